@@ -1,0 +1,55 @@
+// Temporary store and directories for tests.
+#include "platform/testing/temp_store.h"
+
+#include <cstdlib>
+#include <random>
+#include <system_error>
+
+#include "platform/spooler/spooler.h"
+
+namespace qv::testing {
+namespace {
+
+std::filesystem::path MakeUniqueDirectory(const char* prefix) {
+  std::random_device device;
+  std::mt19937_64 random(device());
+  for (;;) {
+    auto candidate = std::filesystem::temp_directory_path() /
+                     (std::string(prefix) + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) return candidate;
+  }
+}
+
+}  // namespace
+
+TempStore::TempStore() : path_(MakeUniqueDirectory("qv620-store-")) {
+  ::setenv("QV620_HOME", path_.c_str(), 1);
+  qv::spooler::SetStoreDirectory(path_.string());
+}
+
+TempStore::~TempStore() {
+  qv::spooler::SetStoreDirectory("");
+  ::unsetenv("QV620_HOME");
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+}
+
+TempDir::TempDir() : path_(MakeUniqueDirectory("qv620-tmp-")) {}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+}
+
+std::filesystem::path SourceDirectory() {
+  const char* value = std::getenv("QV620_TEST_SOURCE");
+  return value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+std::filesystem::path BinDirectory() {
+  const char* value = std::getenv("QV620_TEST_BIN");
+  return value ? std::filesystem::path(value) : std::filesystem::current_path();
+}
+
+}  // namespace qv::testing

@@ -1,0 +1,41 @@
+// Test fixture support: a fresh, empty store directory per test, removed afterwards.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qv::testing {
+
+// Creates a unique directory under the system temporary directory, points the spooler at it
+// (QV620_HOME and the process override) and removes it again on destruction.
+class TempStore {
+ public:
+  TempStore();
+  ~TempStore();
+  TempStore(const TempStore&) = delete;
+  TempStore& operator=(const TempStore&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A unique, empty temporary directory removed on destruction (for files that are not a store).
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The source tree (QV620_TEST_SOURCE) and the build's bin directory (QV620_TEST_BIN).
+std::filesystem::path SourceDirectory();
+std::filesystem::path BinDirectory();
+
+}  // namespace qv::testing
