@@ -1,0 +1,27 @@
+// The table of qv620 commands: each command is one function in a file of its own.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qv::cli {
+
+struct CommandContext {
+  std::vector<std::string> args;  // arguments after the command word (and after --home DIR)
+  std::ostream& out;
+  std::ostream& err;
+};
+
+using CommandFn = int (*)(CommandContext& context);
+
+struct Command {
+  const char* name;     // first word: "printer", "data", "papers", "settings", "print", ...
+  CommandFn run;
+  const char* usage;    // one or more usage lines
+};
+
+// All commands, in the order the usage text lists them.
+const std::vector<Command>& Commands();
+
+}  // namespace qv::cli
