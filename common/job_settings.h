@@ -10,6 +10,7 @@
 namespace qv {
 
 class Description;
+class PaperTable;
 
 inline constexpr WORD kPublicSettingsSize = 220;
 inline constexpr WORD kPrivateSettingsSize = 356;
@@ -104,6 +105,10 @@ bool DefaultJobSettings(JobSettings& settings, const char16_t* deviceName, const
 // small or has no version, or when the paper table cannot be read.
 bool MergeJobSettings(HANDLE printer, JobSettings& current, const DEVMODEW* incoming,
                       const Description& description, int mode);
+
+// The same merge against a given paper table (MergeJobSettings reads the printer's).
+bool MergeJobSettingsWithTable(JobSettings& current, const DEVMODEW* incoming,
+                               const Description& description, int mode, const PaperTable& table);
 
 // Version-tolerant copy; returns bytes copied or −1.
 LONG CopyJobSettings(const DEVMODEW* source, DEVMODEW* destination);

@@ -1,0 +1,62 @@
+// The paper table: the built-in table, parsing and making the LabelData bytes, paper selection.
+#include "common/paper_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kCountSize = 4;
+
+DWORD ReadDword(const BYTE* bytes) {
+  return static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
+         static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
+}
+
+void WriteDword(BYTE* bytes, DWORD value) {
+  bytes[0] = static_cast<BYTE>(value);
+  bytes[1] = static_cast<BYTE>(value >> 8);
+  bytes[2] = static_cast<BYTE>(value >> 16);
+  bytes[3] = static_cast<BYTE>(value >> 24);
+}
+
+}  // namespace
+
+PaperTable PaperTable::BuiltIn() {
+  std::vector<PaperRecord> records;
+  records.reserve(kBuiltInPaperCount);
+  for (int i = 0; i < kBuiltInPaperCount; ++i) records.push_back(BuiltInPaper(i));
+  return PaperTable(std::move(records));
+}
+
+std::optional<PaperTable> PaperTable::FromLabelData(std::span<const BYTE> value) {
+  if (value.size() < kCountSize + kPaperRecordSize) return std::nullopt;
+  if (ReadDword(value.data() + kCountSize) != kPaperRecordSize) return std::nullopt;
+  // The stored count is not trusted: a count beyond the records actually present would read
+  // past the value, so it is cut to the whole records that are there.
+  const std::size_t present = (value.size() - kCountSize) / kPaperRecordSize;
+  const std::size_t count = std::min<std::size_t>(ReadDword(value.data()), present);
+  // A table without papers cannot serve any job; it counts as absent like any malformed value.
+  if (count == 0) return std::nullopt;
+  std::vector<PaperRecord> records(count);
+  // The record layout is asserted byte for byte in its header.
+  std::memcpy(records.data(), value.data() + kCountSize, count * kPaperRecordSize);
+  return PaperTable(std::move(records));
+}
+
+std::vector<BYTE> PaperTable::toLabelData() const {
+  std::vector<BYTE> bytes(kCountSize + records_.size() * kPaperRecordSize);
+  WriteDword(bytes.data(), count());
+  if (!records_.empty())
+    std::memcpy(bytes.data() + kCountSize, records_.data(), records_.size() * kPaperRecordSize);
+  return bytes;
+}
+
+int PaperTable::indexForNumber(int paperNumber) const {
+  const long long index = static_cast<long long>(paperNumber) - kFirstPaperNumber;
+  if (index >= 0 && index < static_cast<long long>(records_.size())) return static_cast<int>(index);
+  return 0;
+}
+
+}  // namespace qv
