@@ -76,6 +76,8 @@ inline constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr DWORD ERROR_PRINTER_ALREADY_EXISTS = 1802;
 inline constexpr DWORD ERROR_INVALID_PRINTER_COMMAND = 1803;
 inline constexpr DWORD ERROR_UNKNOWN_PORT = 1796;
+inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
+inline constexpr DWORD ERROR_SPL_NO_STARTDOC = 3003;
 inline constexpr DWORD ERROR_PRINTER_NOT_FOUND = 3012;
 
 // Stored value types.

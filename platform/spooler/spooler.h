@@ -19,6 +19,15 @@ inline constexpr DWORD PRINTER_ENUM_LOCAL = 0x00000002;
 inline constexpr DWORD PRINTER_ENUM_CONNECTIONS = 0x00000004;
 inline constexpr DWORD PRINTER_ENUM_NAME = 0x00000008;
 
+// PRINTER_INFO_1 flags of a listed printer.
+inline constexpr DWORD PRINTER_ENUM_ICON8 = 0x00800000;
+
+// SetPrinter level-0 commands (there is no queue to pause or purge: they succeed).
+inline constexpr DWORD PRINTER_CONTROL_PAUSE = 1;
+inline constexpr DWORD PRINTER_CONTROL_RESUME = 2;
+inline constexpr DWORD PRINTER_CONTROL_PURGE = 3;
+inline constexpr DWORD PRINTER_CONTROL_SET_STATUS = 4;
+
 // Printer attributes.
 inline constexpr DWORD PRINTER_ATTRIBUTE_DEFAULT = 0x00000004;
 inline constexpr DWORD PRINTER_ATTRIBUTE_LOCAL = 0x00000040;
@@ -52,6 +61,20 @@ struct PRINTER_DEFAULTSA {
   LPSTR pDatatype;
   DEVMODEA* pDevMode;
   DWORD DesiredAccess;
+};
+
+// Level-1 printer information (EnumPrinters): pDescription is "name,driver,location".
+struct PRINTER_INFO_1W {
+  DWORD Flags;
+  LPWSTR pDescription;
+  LPWSTR pName;
+  LPWSTR pComment;
+};
+struct PRINTER_INFO_1A {
+  DWORD Flags;
+  LPSTR pDescription;
+  LPSTR pName;
+  LPSTR pComment;
 };
 
 // Level-2 printer information. In a GetPrinter/EnumPrinters buffer the strings and the job
@@ -221,6 +244,10 @@ std::string LibraryDirectory();
 std::string DataDirectory();
 // Path of the SQLite database file.
 std::string DatabasePath();
+// Test-only: when QV620_TEST_TRUNCATE_VALUES=N is set in the environment, SetPrinterData keeps
+// only the first N bytes of each value it stores (a store short of room), so that callers' checks
+// of what was actually kept can be exercised.
+
 // Port of a printer, for tools that show it.
 std::u16string PortOf(HANDLE printer);
 }  // namespace qv::spooler

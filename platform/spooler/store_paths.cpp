@@ -1,0 +1,60 @@
+// Where the spooler keeps its store, and where the driver libraries and shipped data are found.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/spooler/spooler.h"
+
+namespace qv::spooler {
+namespace {
+
+std::mutex g_overrideMutex;
+std::string g_storeOverride;
+
+std::string NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+std::string StoreDirectory() {
+  {
+    std::lock_guard lock(g_overrideMutex);
+    if (!g_storeOverride.empty()) return g_storeOverride;
+  }
+  if (auto home = NonEmptyEnv("QV620_HOME"); !home.empty()) return home;
+  if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/qv620";
+  if (auto home = NonEmptyEnv("HOME"); !home.empty()) return home + "/.local/share/qv620";
+  return ".qv620";  // no home at all: a store beside the current directory
+}
+
+void SetStoreDirectory(const std::string& directory) {
+  std::lock_guard lock(g_overrideMutex);
+  g_storeOverride = directory;
+}
+
+std::string LibraryDirectory() {
+  if (auto dir = NonEmptyEnv("QV620_LIBDIR"); !dir.empty()) return dir;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryDirectory), &info) != 0 && info.dli_fname) {
+    std::error_code error;
+    auto path = std::filesystem::canonical(info.dli_fname, error);
+    if (!error) return path.parent_path().string();
+    return std::filesystem::path(info.dli_fname).parent_path().string();
+  }
+  return ".";
+}
+
+std::string DataDirectory() {
+  if (auto dir = NonEmptyEnv("QV620_DATADIR"); !dir.empty()) return dir;
+  return (std::filesystem::path(LibraryDirectory()) / ".." / "share" / "qv620")
+      .lexically_normal()
+      .string();
+}
+
+std::string DatabasePath() { return StoreDirectory() + "/spooler.db"; }
+
+}  // namespace qv::spooler

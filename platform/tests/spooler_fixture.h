@@ -1,0 +1,103 @@
+// Shared fixture of the spooler tests: a fresh store, shipped data of our own and no driver
+// libraries, so that each test sees exactly the store it builds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/lasterror.h"
+#include "platform/spooler/spooler.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::testing {
+
+// Sets (or, given null, removes) an environment variable for the life of the object and
+// restores it afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SpoolerTest : public ::testing::Test {
+ protected:
+  SpoolerTest()
+      : libdir_("QV620_LIBDIR", libs_.path().string()),
+        datadir_("QV620_DATADIR", data_.path().string()) {
+    WriteFile(data_.path() / "QV620.PPD", "*% two heads\n");
+    WriteFile(data_.path() / "QV610.PPD", "*% one head\n");
+  }
+
+  HANDLE Open(const char16_t* name, DWORD access = 0) {
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
+    HANDLE printer = nullptr;
+    EXPECT_TRUE(OpenPrinterW(name, &printer, access ? &defaults : nullptr)) << GetLastError();
+    return printer;
+  }
+
+  const std::filesystem::path& libs() const { return libs_.path(); }
+  const std::filesystem::path& storePath() const { return store_.path(); }
+
+ private:
+  TempDir libs_;
+  TempDir data_;
+  ScopedEnv libdir_;
+  ScopedEnv datadir_;
+  TempStore store_;
+};
+
+// A printer handle closed at the end of the scope.
+class ScopedPrinter {
+ public:
+  explicit ScopedPrinter(HANDLE handle) : handle_(handle) {}
+  ~ScopedPrinter() {
+    if (handle_) ClosePrinter(handle_);
+  }
+  ScopedPrinter(const ScopedPrinter&) = delete;
+  ScopedPrinter& operator=(const ScopedPrinter&) = delete;
+  HANDLE get() const { return handle_; }
+  operator HANDLE() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+inline std::vector<BYTE> Bytes(std::initializer_list<int> values) {
+  std::vector<BYTE> bytes;
+  for (int v : values) bytes.push_back(static_cast<BYTE>(v));
+  return bytes;
+}
+
+}  // namespace qv::testing
