@@ -29,6 +29,9 @@ int DescriptionFeatureIndex(std::string_view name);
 // The leading decimal digits of text as a number (saturating), 0 when there are none.
 int DescriptionIntegerPrefix(std::string_view text);
 
+// Continues a description checksum over more bytes.
+std::uint16_t DescriptionChecksumUpdate(std::uint16_t crc, const std::uint8_t* data, std::size_t size);
+
 // A path as UTF-16: UTF-8 decoded, every invalid byte as U+FFFD (never throws).
 std::u16string DescriptionPathText(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 // Parsing printer description files: statements, keyword handling, merging and defaults.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "common/description.h"
@@ -301,6 +302,25 @@ TEST_F(DescriptionParseTest, RequiresPageRegion) {
     ASSERT_EQ(feature->options.size(), 2u);
     EXPECT_EQ(feature->options[0].requiresPageRegion, c.a);
     EXPECT_EQ(feature->options[1].requiresPageRegion, c.b);
+  }
+}
+
+// Cut-off and scrambled files end in a description or in none, never outside the text.
+TEST_F(DescriptionParseTest, MalformedTextNeverCrashes) {
+  const std::string text = testing::ReadBytes(testing::ShippedDescription("QV620.PPD"));
+  ASSERT_FALSE(text.empty());
+  for (std::size_t length = 0; length <= text.size(); ++length) {
+    EXPECT_TRUE(parse(text.substr(0, length))) << "length " << length;
+  }
+  const char specials[] = {'*', '%', '"', '/', ':', '<', '>', ' ', '\t', '\r', '\n', '^', '?', '\0', '\x8E'};
+  std::mt19937 random(610);
+  for (int round = 0; round < 500; ++round) {
+    std::string scrambled = text;
+    for (int i = 0; i < 1 + round % 8; ++i) {
+      scrambled[random() % scrambled.size()] = specials[random() % sizeof specials];
+    }
+    const auto d = parse(scrambled);
+    if (d) d->defaultResolution();
   }
 }
 
