@@ -1,0 +1,180 @@
+// qv620 decode: reads a command stream file, lists its commands (text or JSON) and writes
+// per page one PNG per head in use and a composite picture.
+#include "cli/decode_command.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "cli/stream_decoder.h"
+#include "cli/stream_png.h"
+
+namespace qv::cli {
+namespace {
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+void PrintText(std::ostream& out, const stream::Decoded& decoded) {
+  for (const stream::Command& command : decoded.commands) {
+    char offset[24];
+    std::snprintf(offset, sizeof offset, "%8zu  ", command.offset);
+    out << offset;
+    if (command.name == "zeros") {
+      out << "(" << command.fields[0].value << " zero bytes)\n";
+      continue;
+    }
+    std::string text = command.text;
+    if (text.size() < 24) text.resize(24, ' ');
+    out << text;
+    for (const stream::Field& field : command.fields) {
+      out << "  " << field.name << '=';
+      if (field.isText) {
+        out << field.text;
+      } else {
+        out << field.value;
+      }
+    }
+    out << '\n';
+  }
+  for (const stream::Page& page : decoded.pages) {
+    out << "page " << page.number << ": " << page.copies << (page.copies == 1 ? " copy, " : " copies, ") << page.width
+        << " x " << page.height << " dots";
+    for (std::size_t h = 0; h < 2; ++h) {
+      if (page.headInUse[h]) out << ", head " << h + 1 << ' ' << page.dots[h] << " dots";
+    }
+    out << '\n';
+  }
+}
+
+void PrintJson(std::ostream& out, const stream::Decoded& decoded) {
+  out << "{\"commands\":[";
+  bool first = true;
+  for (const stream::Command& command : decoded.commands) {
+    out << (first ? "" : ",") << "\n  {\"offset\":" << command.offset << ",\"command\":" << JsonString(command.name);
+    first = false;
+    if (command.name != "zeros") out << ",\"text\":" << JsonString(command.text);
+    for (const stream::Field& field : command.fields) {
+      out << ',' << JsonString(field.name) << ':';
+      if (field.isText) {
+        out << JsonString(field.text);
+      } else {
+        out << field.value;
+      }
+    }
+    out << '}';
+  }
+  out << "\n],\"pages\":[";
+  first = true;
+  for (const stream::Page& page : decoded.pages) {
+    out << (first ? "" : ",") << "\n  {\"page\":" << page.number << ",\"offset\":" << page.offset
+        << ",\"copies\":" << page.copies << ",\"width\":" << page.width << ",\"height\":" << page.height
+        << ",\"heads\":[";
+    first = false;
+    bool firstHead = true;
+    for (std::size_t h = 0; h < 2; ++h) {
+      if (!page.headInUse[h]) continue;
+      out << (firstHead ? "" : ",") << "{\"head\":" << h + 1 << ",\"dots\":" << page.dots[h] << '}';
+      firstHead = false;
+    }
+    out << "]}";
+  }
+  out << "\n]}\n";
+}
+
+}  // namespace
+
+int DecodeCommand(CommandContext& context) {
+  std::string file;
+  std::string prefix;
+  bool json = false;
+  bool havePrefix = false;
+  for (std::size_t i = 0; i < context.args.size(); ++i) {
+    const std::string& arg = context.args[i];
+    if (arg == "--json") {
+      json = true;
+    } else if (arg == "--png") {
+      if (i + 1 >= context.args.size()) {
+        context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';
+        return 2;
+      }
+      prefix = context.args[++i];
+      havePrefix = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      context.err << "qv620: unknown option " << arg << "\nusage: " << kDecodeUsage << '\n';
+      return 2;
+    } else if (file.empty()) {
+      file = arg;
+    } else {
+      context.err << "qv620: decode takes one file\nusage: " << kDecodeUsage << '\n';
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    context.err << "usage: " << kDecodeUsage << '\n';
+    return 2;
+  }
+
+  std::ifstream input(file, std::ios::binary);
+  if (!input) {
+    context.err << "qv620: cannot read " << file << '\n';
+    return 1;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  if (input.bad()) {
+    context.err << "qv620: cannot read " << file << '\n';
+    return 1;
+  }
+
+  stream::Decoded decoded;
+  stream::DecodeError error;
+  if (!stream::Decode(bytes, decoded, error)) {
+    if (!json) PrintText(context.out, decoded);
+    context.err << "qv620: malformed stream at byte " << error.offset << ": " << error.message << '\n';
+    return 1;
+  }
+  if (json) {
+    PrintJson(context.out, decoded);
+  } else {
+    PrintText(context.out, decoded);
+  }
+  if (!havePrefix) return 0;
+
+  // The stream is known to be well formed: decode it again, writing the pictures page by page.
+  std::string failedPath;
+  stream::Decode(bytes, decoded, error, [&](const stream::Page& page) {
+    if (!failedPath.empty()) return;
+    const std::string base = prefix + "-p" + std::to_string(page.number);
+    for (std::size_t h = 0; h < 2 && failedPath.empty(); ++h) {
+      if (!page.headInUse[h]) continue;
+      const std::string path = base + "-head" + std::to_string(h + 1) + ".png";
+      if (!stream::WriteFileBytes(path, stream::HeadPng((*page.heads)[h]))) failedPath = path;
+    }
+    const std::string composite = base + "-composite.png";
+    if (failedPath.empty() && !stream::WriteFileBytes(composite, stream::CompositePng(*page.heads))) {
+      failedPath = composite;
+    }
+  });
+  if (!failedPath.empty()) {
+    context.err << "qv620: cannot write " << failedPath << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace qv::cli
