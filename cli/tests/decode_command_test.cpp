@@ -1,0 +1,119 @@
+// qv620 decode: listing, JSON, pictures and errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/decode_command.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::cli {
+namespace {
+
+std::string Cmd(const std::string& text) { return std::string("\x1b") + text + std::string("\n\0", 2); }
+
+// A 2.0 mm wide, 1.0 mm long label (47 × 24 dots): one head-1 block of two dots, issued twice.
+std::string SmallStream() {
+  const std::string block = std::string("\x1b") + "SG0;0000,0000,0008,0001,A," + std::string("\0\0\0\x02,\0\xC0\n\0", 9);
+  return std::string(2, '\0') + Cmd("D0010,0020,0010") + Cmd("AY;+00,0,0") + block + Cmd("XS;I,0002,0000C2500");
+}
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunDecode(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CommandContext context{std::move(args), out, err};
+  const int status = DecodeCommand(context);
+  return {status, out.str(), err.str()};
+}
+
+std::string WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {-1, -1};
+  auto be = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  return {be(16), be(20)};
+}
+
+TEST(DecodeCommand, ListsCommandsWithOffsetsAndFields) {
+  qv::testing::TempDir dir;
+  const Result result = RunDecode({WriteFile(dir.path() / "job.bin", SmallStream())});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "       0  (2 zero bytes)\n"
+            "       2  D0010,0020,0010           length=10  width=20  printable_length=10\n"
+            "      20  AY;+00,0,0                density=0  head=0\n"
+            "      33  SG0;0000,0000,0008,0001,A  head=0  x=0  y=0  width=8  height=1  data=A  bytes=2\n"
+            "      69  XS;I,0002,0000C2500       copies=2  ribbon_save=1  rotate_180=1  page=1\n"
+            "page 1: 2 copies, 47 x 24 dots, head 1 2 dots\n");
+}
+
+TEST(DecodeCommand, JsonHasOneObjectPerCommandAndPage) {
+  qv::testing::TempDir dir;
+  const Result result = RunDecode({WriteFile(dir.path() / "job.bin", SmallStream()), "--json"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"commands\":[\n"
+            "  {\"offset\":0,\"command\":\"zeros\",\"count\":2},\n"
+            "  {\"offset\":2,\"command\":\"D\",\"text\":\"D0010,0020,0010\",\"length\":10,\"width\":20,\"printable_length\":10},\n"
+            "  {\"offset\":20,\"command\":\"AY\",\"text\":\"AY;+00,0,0\",\"density\":0,\"head\":0},\n"
+            "  {\"offset\":33,\"command\":\"SG\",\"text\":\"SG0;0000,0000,0008,0001,A\",\"head\":0,\"x\":0,\"y\":0,"
+            "\"width\":8,\"height\":1,\"data\":\"A\",\"bytes\":2},\n"
+            "  {\"offset\":69,\"command\":\"XS\",\"text\":\"XS;I,0002,0000C2500\",\"copies\":2,\"ribbon_save\":1,"
+            "\"rotate_180\":1,\"page\":1}\n"
+            "],\"pages\":[\n"
+            "  {\"page\":1,\"offset\":69,\"copies\":2,\"width\":47,\"height\":24,\"heads\":[{\"head\":1,\"dots\":2}]}\n"
+            "]}\n");
+}
+
+TEST(DecodeCommand, PngPicturesForTheHeadsInUseAndTheComposite) {
+  qv::testing::TempDir dir;
+  const std::string prefix = (dir.path() / "out").string();
+  const Result result = RunDecode({WriteFile(dir.path() / "job.bin", SmallStream()), "--png", prefix});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(PngSize(dir.path() / "out-p1-head1.png"), std::make_pair(47, 24));
+  EXPECT_EQ(PngSize(dir.path() / "out-p1-composite.png"), std::make_pair(47, 24));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "out-p1-head2.png"));
+}
+
+TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
+  qv::testing::TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string bad = WriteFile(dir.path() / "bad.bin", std::string("\x1b") + "C\nX");
+  const std::string prefix = (dir.path() / "bad").string();
+  const std::vector<Case> cases = {
+      {{bad}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
+      {{bad, "--png", prefix}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
+      {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + "\n"},
+      {{}, 2, std::string("usage: ") + kDecodeUsage + "\n"},
+      {{bad, "--colour"}, 2, std::string("qv620: unknown option --colour\nusage: ") + kDecodeUsage + "\n"},
+  };
+  for (const Case& c : cases) {
+    const Result result = RunDecode(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad-p1-composite.png"));
+}
+
+}  // namespace
+}  // namespace qv::cli
