@@ -66,7 +66,8 @@ class Description {
 std::unique_ptr<Description> LoadDescription(const std::filesystem::path& path);
 // Parses the file, no cache involved. Null when the file is missing or the parse fails.
 std::unique_ptr<Description> ParseDescription(const std::filesystem::path& path);
-// The cache file name: everything after the last "." replaced by "BPD".
+// The cache file name: everything after the last "." of the file name replaced by "BPD"
+// (".BPD" appended when the file name has no "."; a "." in a directory name does not count).
 std::filesystem::path DescriptionCachePath(const std::filesystem::path& path);
 // CRC-16/XMODEM.
 std::uint16_t DescriptionChecksum(const std::uint8_t* data, std::size_t size);

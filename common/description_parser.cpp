@@ -1,5 +1,4 @@
 // Turns the statements of a printer description file into a Description.
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -41,7 +40,9 @@ class DescriptionParse {
   }
   DescriptionFeature& feature(std::size_t at) { return DescriptionBuilder::features(description)[at]; }
 
-  // An option named again in a later statement is the same option.
+  // An option named again in a later statement is the same option. A new option's
+  // requires-page-region flag is 1, so a "RequiresPageRegion" that names a slot before its
+  // "InputSlot" statement keeps its effect.
   DescriptionOption& option(std::string_view featureName, std::string_view name) {
     auto& options = feature(featureAt(featureName)).options;
     for (auto& option : options) {
@@ -128,7 +129,7 @@ bool HandleOption(DescriptionParse& p, const DescriptionStatement& s, std::strin
 
 bool HandleSetResolution(DescriptionParse& p, const DescriptionStatement& s, std::string_view feature) {
   DescriptionOption& option = p.option(feature, s.option);
-  if (option.value2.empty()) option.value2 = s.value;
+  if (option.value2.empty()) option.value2 = s.value;  // like the value: the first one counts
   return true;
 }
 
