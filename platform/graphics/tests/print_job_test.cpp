@@ -1,0 +1,165 @@
+// The print job drives a rendering engine through its hooks only, band by band.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/job_settings.h"
+#include "platform/graphics/page_source.h"
+#include "platform/graphics/print_job.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::graphics {
+namespace {
+
+// The stand-in engine, installed as the printers' rendering engine.
+class PrintJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QV620_LIBDIR", QV620_FAKE_ENGINE_DIR, 1);
+    setenv("QV620_DATADIR", (qv::testing::BinDirectory().parent_path() / "share" / "qv620").c_str(), 1);
+    Calls();  // forget earlier tests' calls
+  }
+  void TearDown() override {
+    unsetenv("QV620_LIBDIR");
+    unsetenv("QV620_DATADIR");
+  }
+  static std::string Calls() {
+    void* library = dlopen(QV620_FAKE_ENGINE_DIR "/libqv620eng.so", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) return {};
+    auto calls = reinterpret_cast<const char* (*)()>(dlsym(library, "FakeEngineCalls"));
+    std::string result = calls ? calls() : "";
+    dlclose(library);
+    return result;
+  }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  // The page as the engine received it: its bands' rows one after the other.
+  static QImage PageFromOutput(const std::string& bytes) {
+    QImage page(40, 30, QImage::Format_BGR888);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+      const std::size_t end = bytes.find('\n', pos);
+      int top = 0;
+      int height = 0;
+      std::sscanf(bytes.c_str() + pos, "band %d %d", &top, &height);
+      pos = end + 1;
+      for (int y = 0; y < height; ++y, pos += 120) std::memcpy(page.scanLine(top + y), bytes.data() + pos, 120);
+    }
+    return page;
+  }
+
+  qv::testing::TempStore store;
+};
+
+TEST_F(PrintJobTest, DocumentPagesAndBandsGoThroughTheHooksInOrder) {
+  const std::filesystem::path output = store.path() / "job.bin";
+  {
+    PrintJob job;
+    ASSERT_TRUE(job.Open(u"ZAM QV-620", nullptr)) << job.Error();
+    EXPECT_EQ(job.Geometry().width, 40);
+    EXPECT_EQ(job.Geometry().height, 30);
+    EXPECT_EQ(job.Geometry().offsetX, 3);
+    EXPECT_EQ(job.Geometry().paperHeight, 38);
+    EXPECT_EQ(job.Geometry().dpi, 600);
+    EXPECT_EQ(job.SetCopyCount(3), 3);
+    ASSERT_TRUE(job.StartDocument(u"test", output.u16string())) << job.Error();
+    // A red square across the band boundary and a blue dot in the second band.
+    ASSERT_TRUE(job.AddPage([](QPainter& painter, const PageGeometry&) {
+      painter.fillRect(10, 12, 8, 8, QColor(255, 0, 0));
+      painter.fillRect(39, 29, 1, 1, QColor(0, 0, 255));
+    })) << job.Error();
+    ASSERT_TRUE(job.EndDocument()) << job.Error();
+  }
+  const std::string calls = Calls();
+  EXPECT_EQ(calls.substr(calls.find("EnablePDEV")),
+            "EnablePDEV CompletePDEV EnableSurface Escape(17,3) StartDoc StartPage StartBanding NextBand(0) "
+            "NextBand(16) SendPage EndDoc DisableSurface DisablePDEV ");
+
+  const QImage page = PageFromOutput(ReadFile(output));
+  EXPECT_EQ(page.pixelColor(10, 12), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(17, 19), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(9, 12), QColor(255, 255, 255));
+  EXPECT_EQ(page.pixelColor(18, 19), QColor(255, 255, 255));
+  EXPECT_EQ(page.pixelColor(39, 29), QColor(0, 0, 255));
+}
+
+TEST_F(PrintJobTest, SettingsReachTheEngineAndAPageSizedImageIsCopiedExactly) {
+  const std::filesystem::path output = store.path() / "job.bin";
+  JobSettings settings{};
+  settings.pub.dmSize = sizeof(DEVMODEW);
+  settings.pub.dmDriverExtra = sizeof(PrivateSettings);
+  settings.pub.dmCopies = 7;
+  // Every pixel its own colour: any resampling or colour change would show.
+  QImage image(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) image.setPixelColor(x, y, QColor(x * 6, y * 8, (x * 7 + y * 3) % 256));
+  }
+  const std::filesystem::path file = store.path() / "page.png";
+  ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
+  std::vector<PageSource> pages;
+  QString error;
+  ASSERT_TRUE(PageSource::Load(QString::fromStdString(file.string()), pages, error)) << error.toStdString();
+  ASSERT_EQ(pages.size(), 1u);
+  {
+    PrintJob job;
+    ASSERT_TRUE(job.Open(u"ZAM QV-620", &settings.pub)) << job.Error();
+    ASSERT_TRUE(job.StartDocument(u"image", output.u16string())) << job.Error();
+    ASSERT_TRUE(job.AddPage(pages[0].Drawer(PagePlacement::Fit))) << job.Error();
+    ASSERT_TRUE(job.EndDocument()) << job.Error();
+  }
+  EXPECT_NE(Calls().find("EnablePDEV(copies=7)"), std::string::npos);
+  const QImage page = PageFromOutput(ReadFile(output));
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(page.pixelColor(x, y), image.pixelColor(x, y)) << x << "," << y;
+  }
+}
+
+TEST_F(PrintJobTest, FailuresBeforeTheDocumentLeaveNoOutput) {
+  PrintJob job;
+  EXPECT_FALSE(job.Open(u"no such printer", nullptr));
+  EXPECT_EQ(job.Error(), "unknown printer no such printer");
+  EXPECT_FALSE(job.StartDocument(u"x", (store.path() / "job.bin").u16string()));
+  EXPECT_FALSE(job.AddPage([](QPainter&, const PageGeometry&) {}));
+  EXPECT_FALSE(std::filesystem::exists(store.path() / "job.bin"));
+}
+
+TEST(PageSource, UnreadableAndUnsupportedFilesAreRefused) {
+  qv::testing::TempDir dir;
+  const auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+    return QString::fromStdString((dir.path() / name).string());
+  };
+  struct Case {
+    QString path;
+    std::string error;
+  };
+  const QString missing = QString::fromStdString((dir.path() / "missing.png").string());
+  const QString text = write("notes.txt", "hello");
+  const QString brokenPng = write("broken.png", "\x89PNG\r\n\x1a\n-broken-");
+  const QString brokenPdf = write("broken.pdf", "%PDF-1.4 garbage");
+  const std::vector<Case> cases = {
+      {missing, "cannot read " + missing.toStdString() + ": no such file"},
+      {text, "cannot print " + text.toStdString() + ": not a PNG, BMP, JPEG or PDF file"},
+      {brokenPng, "cannot read " + brokenPng.toStdString() + ":"},
+      {brokenPdf, "cannot read " + brokenPdf.toStdString() + ": not a readable PDF document"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PageSource> pages;
+    QString error;
+    EXPECT_FALSE(PageSource::Load(c.path, pages, error));
+    EXPECT_EQ(error.toStdString().substr(0, c.error.size()), c.error);
+    EXPECT_TRUE(pages.empty());
+  }
+}
+
+}  // namespace
+}  // namespace qv::graphics
