@@ -179,10 +179,10 @@ std::unique_ptr<Description> UnflattenDescription(const std::uint8_t* block, std
   const std::uint32_t featureCount = Get32(block, 36);
   if (!reader.fits(featuresAt, featureCount, kDescriptionCacheFeatureSize)) return nullptr;
   auto& features = DescriptionBuilder::features(d);
-  features.resize(featureCount);
+  // Records are taken one by one as they pass, so a hostile count cannot make a large allocation.
   for (std::uint32_t i = 0; i < featureCount; ++i) {
     const std::size_t at = featuresAt + std::size_t{i} * kDescriptionCacheFeatureSize;
-    DescriptionFeature& f = features[i];
+    DescriptionFeature& f = features.emplace_back();
     if (!reader.string(at, f.name) || f.name.empty()) return nullptr;
     const std::int32_t index = GetInt(block, at + 8);
     if (index < 0 || index > kFeatureOther || index != DescriptionFeatureIndex(f.name)) return nullptr;
@@ -191,15 +191,15 @@ std::unique_ptr<Description> UnflattenDescription(const std::uint8_t* block, std
     const std::uint32_t optionsAt = Get32(block, at + 16);
     const std::uint32_t optionCount = Get32(block, at + 20);
     if (!reader.fits(optionsAt, optionCount, kDescriptionCacheOptionSize)) return nullptr;
-    if (index == kFeatureResolution ? f.defaultValue <= 0
-                                    : f.defaultValue < 0 || (f.defaultValue > 0 && static_cast<std::uint32_t>(
-                                                                                       f.defaultValue) >= optionCount)) {
-      return nullptr;
-    }
-    f.options.resize(optionCount);
+    // Dots per inch for resolutions, else an option index (0 also when there are no options).
+    const bool defaultFits = index == kFeatureResolution
+                                 ? f.defaultValue > 0
+                                 : f.defaultValue == 0 ||
+                                       (f.defaultValue > 0 && static_cast<std::uint32_t>(f.defaultValue) < optionCount);
+    if (!defaultFits) return nullptr;
     for (std::uint32_t k = 0; k < optionCount; ++k) {
       const std::size_t optionAt = optionsAt + std::size_t{k} * kDescriptionCacheOptionSize;
-      DescriptionOption& o = f.options[k];
+      DescriptionOption& o = f.options.emplace_back();
       if (!reader.string(optionAt, o.name) || o.name.empty() || !reader.string(optionAt + 8, o.translation) ||
           !reader.string(optionAt + 16, o.value) || !reader.string(optionAt + 24, o.value2)) {
         return nullptr;
