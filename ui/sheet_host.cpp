@@ -1,0 +1,31 @@
+// Finding and calling the property-sheet host.
+#include "ui/sheet_host.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/spooler/spooler.h"
+
+namespace qv::ui {
+namespace {
+
+std::atomic<CommonPropertySheetUIWFn> g_testHost{nullptr};
+
+}  // namespace
+
+void SetSheetHostForTesting(CommonPropertySheetUIWFn host) { g_testHost = host; }
+
+LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
+  if (CommonPropertySheetUIWFn host = g_testHost.load()) return host(owner, entry, param, result);
+  std::string path = qv::spooler::LibraryDirectory() + "/" + kSheetHostLibrary;
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) return -1;
+  auto host = reinterpret_cast<CommonPropertySheetUIWFn>(dlsym(library, kCommonPropertySheetUIWName));
+  LONG status = host ? host(owner, entry, param, result) : -1;
+  dlclose(library);
+  return status;
+}
+
+}  // namespace qv::ui
