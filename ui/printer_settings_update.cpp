@@ -10,6 +10,9 @@
 namespace qv::ui {
 namespace {
 
+// A stored size beyond this is damage, not a record, and is read as no record.
+constexpr DWORD kLargestStoredRecord = 64 * 1024;
+
 WORD WordAt(std::span<const BYTE> bytes, std::size_t offset) {
   return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
 }
@@ -20,7 +23,7 @@ std::vector<BYTE> ReadStoredRecord(HANDLE printer) {
   DWORD needed = 0;
   if (GetPrinterDataW(printer, kPrinterDataSizeValue, nullptr, reinterpret_cast<BYTE*>(&size),
                       sizeof(size), &needed) != ERROR_SUCCESS ||
-      size == 0) {
+      size == 0 || size > kLargestStoredRecord) {
     return {};
   }
   std::vector<BYTE> bytes(size);
@@ -28,7 +31,7 @@ std::vector<BYTE> ReadStoredRecord(HANDLE printer) {
       ERROR_SUCCESS) {
     return {};
   }
-  bytes.resize(std::min<std::size_t>(bytes.size(), needed));
+  if (needed != 0 && needed < size) bytes.resize(needed);
   return bytes;
 }
 

@@ -1,0 +1,255 @@
+// The document settings entry points: sizes, the silent path with its copy-out rule, and the
+// sheet protocol driven by a stand-in host.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/description.h"
+#include "common/job_settings.h"
+#include "ui/entry_points.h"
+#include "ui/sheet_host.h"
+#include "ui/sheet_state.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace qv::ui {
+namespace {
+
+using testing::kTwoHeadPrinter;
+using testing::PrinterHandle;
+
+struct AddedPage {
+  int dialogId;
+  std::u16string title;
+  DWORD flags;
+  LPARAM param;
+  bool hasProcedure;
+};
+
+// The sheet callback of the stand-in host: records the pages; fails the page numbered
+// g_failPage (1-based, 0: none).
+std::vector<AddedPage> g_pages;
+int g_failPage = 0;
+
+LONG_PTR RecordingCallback(HANDLE, UINT function, LPARAM param1, LPARAM) {
+  if (function != CPSFUNC_ADD_PROPSHEETPAGEW) return 0;
+  const auto* page = reinterpret_cast<const PROPSHEETPAGEW*>(param1);
+  g_pages.push_back({page->dialogId, page->pszTitle ? page->pszTitle : u"", page->dwFlags,
+                     page->lParam, page->pfnDlgProc != nullptr});
+  if (static_cast<int>(g_pages.size()) == g_failPage) return 0;
+  return 100 + static_cast<LONG_PTR>(g_pages.size());
+}
+
+// A host that runs a sheet through its reasons and answers with g_answer.
+LONG g_answer = CPSUI_OK;
+LONG StandInHost(HWND, PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
+  PROPSHEETUI_INFO info{};
+  info.cbSize = sizeof(info);
+  info.pfnComPropSheet = &RecordingCallback;
+  info.lParamInit = param;
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  if (entry(&info, 0) < 0) return -1;
+  SETRESULT_INFO set{};
+  set.Result = g_answer;
+  info.Reason = PROPSHEETUI_REASON_SET_RESULT;
+  entry(&info, reinterpret_cast<LPARAM>(&set));
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  entry(&info, 0);
+  *result = static_cast<DWORD>(info.Result);
+  return 1;
+}
+
+class DocumentPropertiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(printer_.get(), nullptr);
+    g_pages.clear();
+    g_failPage = 0;
+    g_answer = CPSUI_OK;
+  }
+  void TearDown() override { SetSheetHostForTesting(nullptr); }
+  LONG Properties(DEVMODEW* output, DEVMODEW* input, DWORD mode) {
+    return DrvDocumentProperties(nullptr, printer_.get(), const_cast<LPWSTR>(kTwoHeadPrinter), output,
+                                 input, mode);
+  }
+  qv::testing::TempStore store_;
+  PrinterHandle printer_{kTwoHeadPrinter};
+};
+
+TEST_F(DocumentPropertiesTest, SizeQueries) {
+  JobSettings output{};
+  EXPECT_EQ(Properties(nullptr, nullptr, DM_COPY), 576);
+  EXPECT_EQ(Properties(&output.pub, nullptr, 0), 576);
+  EXPECT_EQ(DrvDocumentProperties(nullptr, nullptr, nullptr, nullptr, nullptr, 0), 576);
+  EXPECT_EQ(DrvAdvancedDocumentProperties(nullptr, printer_.get(), nullptr, nullptr, nullptr), 576);
+}
+
+TEST_F(DocumentPropertiesTest, SilentCopyGivesTheMergedSettings) {
+  JobSettings output{};
+  ASSERT_EQ(Properties(&output.pub, nullptr, DM_COPY), 1);
+  EXPECT_EQ(std::u16string(output.pub.dmDeviceName), u"ZAM QV-620");
+  EXPECT_EQ(output.pub.dmSize, 220);
+  EXPECT_EQ(output.pub.dmDriverExtra, 356);
+  EXPECT_EQ(output.priv.signature, kPrivateSignature);
+  EXPECT_EQ(std::u16string(output.pub.dmFormName), u"名刺４号(55 x 91)");
+
+  // The caller's settings are merged in.
+  JobSettings input = output;
+  input.pub.dmCopies = 12;
+  input.pub.dmFields |= DM_COPIES;
+  JobSettings second{};
+  ASSERT_EQ(Properties(&second.pub, &input.pub, DM_COPY | DM_IN_BUFFER), 1);
+  EXPECT_EQ(second.pub.dmCopies, 12);
+
+  // Settings that cannot be merged give no state: −1.
+  DEVMODEW broken{};
+  EXPECT_EQ(Properties(&second.pub, &broken, DM_COPY), -1);
+}
+
+TEST_F(DocumentPropertiesTest, OlderLayoutInputGetsTheOlderLayoutBack) {
+  JobSettings full{};
+  ASSERT_EQ(Properties(&full.pub, nullptr, DM_COPY), 1);
+  // An input in the older layout: 188 public bytes and 32 private bytes.
+  std::vector<BYTE> input(220, 0);
+  std::memcpy(input.data(), &full.pub, 188);
+  std::memcpy(input.data() + 188, &full.priv, 32);
+  auto* in = reinterpret_cast<DEVMODEW*>(input.data());
+  in->dmSize = 188;
+  in->dmSpecVersion = 0x320;
+  in->dmDriverExtra = 32;
+  in->dmDriverVersion = 0x350;
+
+  std::vector<BYTE> output(600, 0xAA);
+  ASSERT_EQ(Properties(reinterpret_cast<DEVMODEW*>(output.data()), in, DM_COPY | DM_IN_BUFFER), 1);
+  const std::vector<BYTE> header = {0x20, 0x03, 0x50, 0x03, 0xBC, 0x00, 0x20, 0x00};
+  EXPECT_EQ(std::vector<BYTE>(output.begin() + 64, output.begin() + 72), header);
+  EXPECT_EQ(std::memcmp(output.data() + 188, &full.priv, 32), 0);
+  EXPECT_EQ(output[220], 0xAA);
+}
+
+TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
+  JobSettings output{};
+  std::memset(&output, 0x55, sizeof(output));
+  EXPECT_EQ(Properties(&output.pub, nullptr, DM_COPY | DM_PROMPT), -1);
+  EXPECT_EQ(DrvAdvancedDocumentProperties(nullptr, printer_.get(), nullptr, &output.pub, nullptr), 0);
+  EXPECT_EQ(output.pub.dmSize, 0x5555);  // untouched
+}
+
+TEST_F(DocumentPropertiesTest, PromptThroughAHostReportsItsAnswer) {
+  SetSheetHostForTesting(&StandInHost);
+  JobSettings output{};
+  std::memset(&output, 0x55, sizeof(output));
+  g_answer = CPSUI_CANCEL;
+  EXPECT_EQ(Properties(&output.pub, nullptr, DM_COPY | DM_PROMPT), 2);
+  EXPECT_EQ(output.pub.dmSize, 0x5555);  // cancel leaves the output alone
+
+  g_answer = CPSUI_OK;
+  EXPECT_EQ(Properties(&output.pub, nullptr, DM_COPY | DM_PROMPT), 1);
+  EXPECT_EQ(output.pub.dmSize, 220);
+  EXPECT_EQ(DrvAdvancedDocumentProperties(nullptr, printer_.get(), nullptr, &output.pub, nullptr), 1);
+}
+
+TEST_F(DocumentPropertiesTest, DocumentSheetAddsItsFourPages) {
+  DOCUMENTPROPERTYHEADER header{};
+  header.hPrinter = printer_.get();
+  header.pszPrinterName = const_cast<LPWSTR>(kTwoHeadPrinter);
+  PROPSHEETUI_INFO info{};
+  info.pfnComPropSheet = &RecordingCallback;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  info.Reason = PROPSHEETUI_REASON_INIT;
+  ASSERT_EQ(DrvDocumentPropertySheets(&info, 0), 1);
+  EXPECT_EQ(info.Result, 1u);
+  ASSERT_EQ(g_pages.size(), 4u);
+  const int dialogs[] = {318, 315, 11, 319};
+  const char16_t* titles[] = {u"印刷設定", u"印刷品質", u"カラー設定", u"ﾊﾞｰｼﾞｮﾝ情報"};
+  const DWORD flags[] = {PSP_HASHELP, PSP_HASHELP, PSP_HASHELP, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(g_pages[i].dialogId, dialogs[i]);
+    EXPECT_EQ(g_pages[i].title, titles[i]);
+    EXPECT_EQ(g_pages[i].flags, flags[i]);
+    EXPECT_EQ(g_pages[i].param, static_cast<LPARAM>(info.UserData));
+  }
+  EXPECT_TRUE(g_pages[3].hasProcedure);  // the version page
+  auto* state = reinterpret_cast<SheetState*>(info.UserData);
+  ASSERT_TRUE(SheetStateValid(state));
+  EXPECT_EQ(state->pages[0], 101);
+  EXPECT_EQ(state->pages[2], 103);
+  EXPECT_EQ(std::u16string(state->printerName), u"ZAM QV-620");
+  EXPECT_EQ(std::u16string(state->driverName), u"ZAM QV-620");
+  EXPECT_EQ(state->model, 1);
+  EXPECT_EQ(state->printerSettings.version, 515);
+  EXPECT_EQ(state->printerSettings.size, 32);
+  EXPECT_EQ(state->papers.size(), 13u);
+  EXPECT_EQ(state->selectedPaper.nameString(), u"名刺４号(55 x 91)");
+
+  PROPSHEETUI_INFO_HEADER infoHeader{};
+  info.Reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
+  ASSERT_EQ(DrvDocumentPropertySheets(&info, reinterpret_cast<LPARAM>(&infoHeader)), 1);
+  EXPECT_EQ(infoHeader.Flags, PSUIHDRF_PROPTITLE);
+  EXPECT_EQ(std::u16string(infoHeader.pTitle), u"ZAM QV-620");
+  EXPECT_EQ(infoHeader.IconID, 64082u);
+
+  info.Reason = 7;
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), -1);
+
+  // A state whose second self reference is damaged is refused.
+  state->self2 = nullptr;
+  info.Reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, reinterpret_cast<LPARAM>(&infoHeader)), -1);
+  state->self2 = state;
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), 1);
+  EXPECT_EQ(info.UserData, 0u);
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), -1);
+}
+
+TEST_F(DocumentPropertiesTest, FailingPageDestroysTheState) {
+  DOCUMENTPROPERTYHEADER header{};
+  header.hPrinter = printer_.get();
+  PROPSHEETUI_INFO info{};
+  info.pfnComPropSheet = &RecordingCallback;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  g_failPage = 2;
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), -1);
+  EXPECT_EQ(info.UserData, 0u);
+
+  // A printer handle that is not a printer gives no state.
+  header.hPrinter = nullptr;
+  g_failPage = 0;
+  EXPECT_EQ(DrvDocumentPropertySheets(&info, 0), -1);
+}
+
+TEST_F(DocumentPropertiesTest, DeviceSheetAddsPaperSettingsAndVersionPages) {
+  DEVICEPROPERTYHEADER header{};
+  header.hPrinter = printer_.get();
+  header.pszPrinterName = const_cast<LPWSTR>(kTwoHeadPrinter);
+  PROPSHEETUI_INFO info{};
+  info.pfnComPropSheet = &RecordingCallback;
+  info.lParamInit = reinterpret_cast<LPARAM>(&header);
+  info.Result = 5;
+  ASSERT_EQ(DrvDevicePropertySheets(&info, 0), 1);
+  EXPECT_EQ(info.Result, 0u);
+  ASSERT_EQ(g_pages.size(), 2u);
+  EXPECT_EQ(g_pages[0].dialogId, 320);
+  EXPECT_EQ(g_pages[0].title, u"用紙設定");
+  EXPECT_EQ(g_pages[1].dialogId, 319);
+
+  PROPSHEETUI_INFO_HEADER infoHeader{};
+  info.Reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
+  ASSERT_EQ(DrvDevicePropertySheets(&info, reinterpret_cast<LPARAM>(&infoHeader)), 1);
+  EXPECT_EQ(infoHeader.Flags, 6);
+  EXPECT_EQ(infoHeader.IconID, 64062u);
+
+  SETRESULT_INFO set{};
+  set.Result = CPSUI_OK;
+  info.Reason = PROPSHEETUI_REASON_SET_RESULT;
+  ASSERT_EQ(DrvDevicePropertySheets(&info, reinterpret_cast<LPARAM>(&set)), 1);
+  EXPECT_EQ(info.Result, 1u);
+  info.Reason = PROPSHEETUI_REASON_DESTROY;
+  EXPECT_EQ(DrvDevicePropertySheets(&info, 0), 1);
+  EXPECT_EQ(DrvDevicePropertySheets(nullptr, 0), -1);
+}
+
+}  // namespace
+}  // namespace qv::ui

@@ -1,0 +1,102 @@
+// DevQueryPrintEx: accepted settings, the reasons and how their text is handed back.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/description.h"
+#include "common/job_settings.h"
+#include "ui/entry_points.h"
+#include "ui/query_print.h"
+#include "ui/tests/ui_test_support.h"
+
+namespace qv::ui {
+namespace {
+
+using testing::kTwoHeadPrinter;
+using testing::PrinterHandle;
+
+class QueryPrintTest : public ::testing::Test {
+ protected:
+  // Settings as the printer defaults them.
+  JobSettings Defaults() {
+    JobSettings settings{};
+    auto description = ParseDescription(testing::ShippedDescription("QV620.PPD"));
+    EXPECT_NE(description, nullptr);
+    if (description) DefaultJobSettings(settings, kTwoHeadPrinter, *description);
+    return settings;
+  }
+  BOOL Query(DEVMODEW* settings, WCHAR* buffer, DWORD capacity, DWORD* needed) {
+    DEVQUERYPRINT_INFO info{};
+    info.cbSize = sizeof(info);
+    info.hPrinter = printer_.get();
+    info.pDevMode = settings;
+    info.pszErrorStr = buffer;
+    info.cchErrorStr = capacity;
+    BOOL result = DevQueryPrintEx(&info);
+    *needed = info.cchNeeded;
+    return result;
+  }
+  qv::testing::TempStore store_;
+  PrinterHandle printer_{kTwoHeadPrinter};
+};
+
+TEST_F(QueryPrintTest, PrintableSettingsAndNoSettingsAreAccepted) {
+  JobSettings settings = Defaults();
+  WCHAR text[64] = {u'?'};
+  DWORD needed = 12345;
+  EXPECT_TRUE(Query(&settings.pub, text, 64, &needed));
+  EXPECT_EQ(needed, 12345u);
+  EXPECT_EQ(text[0], u'?');
+  EXPECT_TRUE(Query(nullptr, text, 64, &needed));
+
+  // A resolution the printer does not list is merged to its default and so accepted.
+  settings.pub.dmPrintQuality = 1200;
+  EXPECT_TRUE(Query(&settings.pub, text, 64, &needed));
+}
+
+TEST_F(QueryPrintTest, UnmergeableSettingsGiveTheInvalidSettingsText) {
+  DEVMODEW broken{};  // no size, no version
+  std::vector<WCHAR> text(64, u'\xAAAA');
+  DWORD needed = 0;
+  EXPECT_FALSE(Query(&broken, text.data(), 64, &needed));
+  EXPECT_EQ(std::u16string(text.data()), u"無効な DEVMODE 構造体です。");
+  EXPECT_EQ(needed, 19u);
+}
+
+TEST_F(QueryPrintTest, ReasonIsCutToTheBufferAndTerminated) {
+  DEVMODEW broken{};
+  struct Case {
+    DWORD capacity;
+    std::u16string expected;
+  };
+  const Case cases[] = {{5, u"無効な "}, {1, u""}, {19, u"無効な DEVMODE 構造体です。"}};
+  for (const Case& c : cases) {
+    std::vector<WCHAR> text(32, u'\xAAAA');
+    DWORD needed = 0;
+    EXPECT_FALSE(Query(&broken, text.data(), c.capacity, &needed));
+    EXPECT_EQ(std::u16string(text.data()), c.expected) << c.capacity;
+    EXPECT_EQ(text[c.capacity], u'\xAAAA') << c.capacity;  // nothing beyond the buffer
+    EXPECT_EQ(needed, 19u);
+  }
+  // No buffer at all: only the needed size.
+  DWORD needed = 0;
+  EXPECT_FALSE(Query(&broken, nullptr, 0, &needed));
+  EXPECT_EQ(needed, 19u);
+}
+
+TEST_F(QueryPrintTest, MissingDescriptionGivesItsOwnReason) {
+  JobSettings settings = Defaults();
+  EXPECT_EQ(PrintRefusalWith(printer_.get(), nullptr, &settings.pub), 214);
+  // An unknown printer has no driver and so no description either.
+  DEVQUERYPRINT_INFO info{};
+  WCHAR text[64] = {};
+  info.pDevMode = &settings.pub;
+  info.pszErrorStr = text;
+  info.cchErrorStr = 64;
+  EXPECT_FALSE(DevQueryPrintEx(&info));
+  EXPECT_EQ(std::u16string(text), u"ﾌﾟﾘﾝﾀ情報ﾌｧｲﾙを読み込めませんでした");
+  EXPECT_EQ(info.cchNeeded, 23u);
+}
+
+}  // namespace
+}  // namespace qv::ui
