@@ -22,7 +22,7 @@ using testing::StoredValue;
 // The first built-in paper, "名刺４号(55 x 91)", as stored bytes.
 std::vector<BYTE> FirstBuiltInPaperBytes() {
   Bytes b;
-  b.u32(160).text(u"名刺４号(55 x 91)").zeros(64 - 2 * 15);
+  b.u32(160).text(u"名刺４号(55 x 91)").zeros(64 - 2 * 13);
   b.u32(55000).u32(91000).u32(0).u32(0).u32(0).u32(0).u32(0);  // size, margins, type
   b.zeros(4 * 8);                                              // position and density
   b.u32(1).u32(1);                                             // option bits, white text

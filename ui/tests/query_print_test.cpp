@@ -32,6 +32,7 @@ class QueryPrintTest : public ::testing::Test {
     info.pDevMode = settings;
     info.pszErrorStr = buffer;
     info.cchErrorStr = capacity;
+    info.cchNeeded = *needed;
     BOOL result = DevQueryPrintEx(&info);
     *needed = info.cchNeeded;
     return result;

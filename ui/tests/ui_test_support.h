@@ -93,9 +93,9 @@ inline std::filesystem::path WriteDescription(const std::filesystem::path& direc
   return path;
 }
 
-// The shipped description file of a model.
+// The shipped description file of a model, as the build installs it.
 inline std::filesystem::path ShippedDescription(const char* file) {
-  return qv::testing::SourceDirectory() / "data" / file;
+  return std::filesystem::path(qv::spooler::DataDirectory()) / file;
 }
 
 inline std::vector<BYTE> FileBytes(const std::filesystem::path& path) {
