@@ -1,0 +1,340 @@
+// The window registry: one entry file per top-level window naming its class, its title and the
+// abstract local socket the window receives on. The socket disappears with its process, so an
+// entry whose socket refuses a connection is stale and is removed by whoever finds it.
+#include "platform/windows/windows.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "platform/base/lasterror.h"
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::windows {
+
+namespace {
+
+constexpr char kEntrySuffix[] = ".win";
+constexpr std::size_t kMaxEntryBytes = 8192;
+constexpr std::size_t kMaxMessageUnits = 16384;
+constexpr std::uint32_t kMessageMagic = 0x4D575651;  // "QVWM"
+constexpr std::size_t kMessageHeader = 4 + 4 + 8 + 8;
+
+struct Entry {
+  HWND handle = nullptr;
+  std::string path;
+  std::string address;
+  std::u16string className;
+  std::u16string title;
+};
+
+std::string HandleText(HWND handle) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(handle)));
+  return text;
+}
+
+bool FillAddress(const std::string& address, sockaddr_un& socketAddress, socklen_t& length) {
+  std::memset(&socketAddress, 0, sizeof socketAddress);
+  socketAddress.sun_family = AF_UNIX;
+  if (address.size() + 1 > sizeof socketAddress.sun_path) return false;
+  // Abstract namespace: a leading NUL, no file on disk.
+  std::memcpy(socketAddress.sun_path + 1, address.data(), address.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+  return true;
+}
+
+bool EnsureDirectory(const std::string& directory) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) return false;
+  ::chmod(directory.c_str(), 0700);
+  return true;
+}
+
+std::optional<Entry> ReadEntry(const std::filesystem::path& path) {
+  int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  std::string bytes(kMaxEntryBytes, '\0');
+  ssize_t got = ::read(file, bytes.data(), bytes.size());
+  ::close(file);
+  if (got <= 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(got));
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < bytes.size() && parts.size() < 3; ++at)
+    if (bytes[at] == '\0') {
+      parts.push_back(bytes.substr(start, at - start));
+      start = at + 1;
+    }
+  if (parts.size() != 3 || parts[0].empty()) return std::nullopt;
+  std::string stem = path.stem().string();
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(stem.c_str(), &end, 16);
+  if (end == stem.c_str() || *end != '\0' || value == 0) return std::nullopt;
+  Entry entry;
+  entry.handle = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(value));
+  entry.path = path.string();
+  entry.address = parts[0];
+  entry.className = Utf8ToWide(parts[1]);
+  entry.title = Utf8ToWide(parts[2]);
+  return entry;
+}
+
+bool Reachable(const std::string& address) {
+  sockaddr_un socketAddress;
+  socklen_t length;
+  if (!FillAddress(address, socketAddress, length)) return false;
+  int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  bool reachable = ::connect(probe, reinterpret_cast<sockaddr*>(&socketAddress), length) == 0;
+  ::close(probe);
+  return reachable;
+}
+
+// Live entries in handle order; stale ones are removed on the way.
+std::vector<Entry> LiveEntries() {
+  std::vector<Entry> entries;
+  std::error_code error;
+  std::filesystem::directory_iterator it(RegistryDirectory(), error);
+  if (error) return entries;
+  for (const auto& item : it) {
+    if (item.path().extension() != kEntrySuffix) continue;
+    std::optional<Entry> entry = ReadEntry(item.path());
+    if (!entry) continue;
+    if (!Reachable(entry->address)) {
+      ::unlink(entry->path.c_str());
+      continue;
+    }
+    entries.push_back(std::move(*entry));
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return reinterpret_cast<std::uintptr_t>(a.handle) < reinterpret_cast<std::uintptr_t>(b.handle);
+  });
+  return entries;
+}
+
+std::optional<Entry> FindEntry(HWND handle) {
+  if (handle == nullptr || handle == HWND_BROADCAST) return std::nullopt;
+  std::filesystem::path path = std::filesystem::path(RegistryDirectory()) / (HandleText(handle) + kEntrySuffix);
+  std::optional<Entry> entry = ReadEntry(path);
+  if (!entry) return std::nullopt;
+  if (!Reachable(entry->address)) {
+    ::unlink(entry->path.c_str());
+    return std::nullopt;
+  }
+  return entry;
+}
+
+bool Deliver(const std::string& address, UINT message, WPARAM wParam, LPARAM lParam, std::u16string_view text) {
+  sockaddr_un socketAddress;
+  socklen_t length;
+  if (!FillAddress(address, socketAddress, length)) return false;
+  text = text.substr(0, kMaxMessageUnits);
+  std::vector<BYTE> datagram(kMessageHeader + 2 * text.size());
+  std::uint32_t magic = kMessageMagic;
+  std::uint32_t number = message;
+  std::uint64_t first = wParam;
+  std::int64_t second = lParam;
+  std::memcpy(datagram.data(), &magic, 4);
+  std::memcpy(datagram.data() + 4, &number, 4);
+  std::memcpy(datagram.data() + 8, &first, 8);
+  std::memcpy(datagram.data() + 16, &second, 8);
+  if (!text.empty()) std::memcpy(datagram.data() + kMessageHeader, text.data(), 2 * text.size());
+  int sender = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (sender < 0) return false;
+  ssize_t sent = ::sendto(sender, datagram.data(), datagram.size(), MSG_DONTWAIT,
+                          reinterpret_cast<sockaddr*>(&socketAddress), length);
+  ::close(sender);
+  return sent == static_cast<ssize_t>(datagram.size());
+}
+
+bool CarriesString(UINT message) { return message == WM_DEVMODECHANGE || message == WM_WININICHANGE; }
+
+BOOL Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::u16string_view text) {
+  if (window == HWND_BROADCAST) {
+    for (const Entry& entry : LiveEntries()) Deliver(entry.address, message, wParam, CarriesString(message) ? 0 : lParam, text);
+    return TRUE;
+  }
+  std::optional<Entry> entry = FindEntry(window);
+  if (!entry) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return Deliver(entry->address, message, wParam, CarriesString(message) ? 0 : lParam, text) ? TRUE : FALSE;
+}
+
+int CopyOut(const std::u16string& text, LPWSTR out, int size) {
+  if (out == nullptr || size <= 0) return 0;
+  int count = std::min<int>(static_cast<int>(text.size()), size - 1);
+  std::copy_n(text.data(), count, out);
+  out[count] = 0;
+  return count;
+}
+
+std::u16string WideText(LPCWSTR text) {
+  return text == nullptr ? std::u16string() : std::u16string(text, WideLength(text, 1u << 20));
+}
+
+}  // namespace
+
+std::string RegistryDirectory() { return qv::spooler::StoreDirectory() + "/windows"; }
+
+std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16string_view title) {
+  static std::atomic<unsigned> counter{0};
+  std::string directory = RegistryDirectory();
+  if (!EnsureDirectory(directory)) return nullptr;
+  std::unique_ptr<Window> window(new Window());
+  std::uintptr_t value = (static_cast<std::uintptr_t>(::getpid()) << 24) | ((++counter) & 0xFFFFFF);
+  window->handle_ = reinterpret_cast<HWND>(value);
+  std::random_device random;
+  char address[80];
+  std::snprintf(address, sizeof address, "qv620-window-%s-%08x%08x", HandleText(window->handle_).c_str(),
+                random(), random());
+  window->address_ = address;
+  window->socket_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (window->socket_ < 0) return nullptr;
+  sockaddr_un socketAddress;
+  socklen_t length;
+  if (!FillAddress(window->address_, socketAddress, length) ||
+      ::bind(window->socket_, reinterpret_cast<sockaddr*>(&socketAddress), length) != 0)
+    return nullptr;
+  window->entryPath_ = directory + "/" + HandleText(window->handle_) + kEntrySuffix;
+  window->className_ = std::u16string(className);
+  window->title_ = std::u16string(title);
+  if (!window->publish()) return nullptr;
+  return window;
+}
+
+Window::~Window() {
+  if (!entryPath_.empty()) ::unlink(entryPath_.c_str());
+  if (socket_ >= 0) ::close(socket_);
+}
+
+bool Window::publish() {
+  std::string bytes = address_;
+  bytes.push_back('\0');
+  bytes += WideToUtf8(className_);
+  bytes.push_back('\0');
+  bytes += WideToUtf8(title_);
+  bytes.push_back('\0');
+  if (bytes.size() > kMaxEntryBytes) return false;
+  // Written beside the entry and renamed over it, so readers never see half an entry.
+  std::string temporary = entryPath_ + ".tmp";
+  int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  bool written = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(file);
+  if (!written || ::rename(temporary.c_str(), entryPath_.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+void Window::setTitle(std::u16string_view title) {
+  title_ = std::u16string(title);
+  publish();
+}
+
+std::optional<Message> Window::take(int waitMilliseconds) {
+  pollfd watch{socket_, POLLIN, 0};
+  if (::poll(&watch, 1, waitMilliseconds) <= 0) return std::nullopt;
+  std::vector<BYTE> datagram(kMessageHeader + 2 * kMaxMessageUnits);
+  ssize_t got = ::recv(socket_, datagram.data(), datagram.size(), 0);
+  if (got < static_cast<ssize_t>(kMessageHeader)) return std::nullopt;
+  std::uint32_t magic, number;
+  std::uint64_t first;
+  std::int64_t second;
+  std::memcpy(&magic, datagram.data(), 4);
+  if (magic != kMessageMagic) return std::nullopt;
+  std::memcpy(&number, datagram.data() + 4, 4);
+  std::memcpy(&first, datagram.data() + 8, 8);
+  std::memcpy(&second, datagram.data() + 16, 8);
+  Message message;
+  message.message = number;
+  message.wParam = static_cast<WPARAM>(first);
+  message.lParam = static_cast<LPARAM>(second);
+  std::size_t units = (static_cast<std::size_t>(got) - kMessageHeader) / 2;
+  message.text.resize(units);
+  if (units) std::memcpy(message.text.data(), datagram.data() + kMessageHeader, 2 * units);
+  return message;
+}
+
+}  // namespace qv::windows
+
+
+extern "C" {
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  for (const auto& entry : qv::windows::LiveEntries()) {
+    if (className != nullptr && entry.className != qv::windows::WideText(className)) continue;
+    if (windowName != nullptr && entry.title != qv::windows::WideText(windowName)) continue;
+    return entry.handle;
+  }
+  return nullptr;
+}
+
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
+  std::u16string wideClass = className ? qv::AnsiToWide(className) : std::u16string();
+  std::u16string wideTitle = windowName ? qv::AnsiToWide(windowName) : std::u16string();
+  return FindWindowW(className ? wideClass.c_str() : nullptr, windowName ? wideTitle.c_str() : nullptr);
+}
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM parameter) {
+  if (proc == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (const auto& entry : qv::windows::LiveEntries())
+    if (!proc(entry.handle, parameter)) break;
+  return TRUE;
+}
+
+int GetWindowTextW(HWND window, LPWSTR text, int size) {
+  auto entry = qv::windows::FindEntry(window);
+  return entry ? qv::windows::CopyOut(entry->title, text, size) : qv::windows::CopyOut(u"", text, size);
+}
+
+int GetClassNameW(HWND window, LPWSTR text, int size) {
+  auto entry = qv::windows::FindEntry(window);
+  return entry ? qv::windows::CopyOut(entry->className, text, size) : qv::windows::CopyOut(u"", text, size);
+}
+
+BOOL IsWindow(HWND window) { return qv::windows::FindEntry(window) ? TRUE : FALSE; }
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return qv::windows::Send(window, message, wParam, lParam, {});
+}
+
+LRESULT SendMessageTimeoutW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
+                            DWORD_PTR* result) {
+  if (result) *result = 0;
+  std::u16string text;
+  if (qv::windows::CarriesString(message) && lParam != 0)
+    text = qv::windows::WideText(reinterpret_cast<LPCWSTR>(lParam));
+  return qv::windows::Send(window, message, wParam, lParam, text);
+}
+
+LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT,
+                            DWORD_PTR* result) {
+  if (result) *result = 0;
+  std::u16string text;
+  if (qv::windows::CarriesString(message) && lParam != 0) text = qv::AnsiToWide(reinterpret_cast<LPCSTR>(lParam));
+  return qv::windows::Send(window, message, wParam, lParam, text);
+}
+
+}  // extern "C"

@@ -1,0 +1,338 @@
+// The application object of the paper settings tool: printers, papers and the table store.
+#include "tool/papers/paper_tool.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "platform/spooler/spooler.h"
+#include "platform/windows/windows.h"
+#include "tool/papers/legacy_paper_record.h"
+#include "tool/papers/tool_texts.h"
+
+namespace qv::papers {
+
+namespace {
+
+constexpr char kLabelDataValue[] = "LabelData";
+constexpr std::size_t kPaperNameSlot = 64;  // bytes per name of DC_PAPERNAMES
+
+// A zero-filled buffer aligned for the pointer-holding structures the spooler writes into it.
+class Buffer {
+ public:
+  explicit Buffer(std::size_t size) : words_(new std::uint64_t[(size + 7) / 8 + 1]()), size_(size) {}
+  BYTE* data() { return reinterpret_cast<BYTE*>(words_.get()); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<std::uint64_t[]> words_;
+  std::size_t size_;
+};
+
+// Closes a printer handle when it goes out of scope.
+class OpenedPrinter {
+ public:
+  OpenedPrinter(const std::string& name, bool forWriting) {
+    char rawType[] = "RAW";
+    PRINTER_DEFAULTSA defaults{rawType, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterA(name.c_str(), &handle_, forWriting ? &defaults : nullptr)) handle_ = nullptr;
+  }
+  ~OpenedPrinter() {
+    if (handle_) ClosePrinter(handle_);
+  }
+  OpenedPrinter(const OpenedPrinter&) = delete;
+  OpenedPrinter& operator=(const OpenedPrinter&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// PRINTER_INFO_2A of an open printer, read with a size query first.
+std::optional<Buffer> ReadPrinterInfo(HANDLE printer) {
+  DWORD needed = 0;
+  GetPrinterA(printer, 2, nullptr, 0, &needed);
+  if (needed < sizeof(PRINTER_INFO_2A)) return std::nullopt;
+  Buffer buffer(needed);
+  if (!GetPrinterA(printer, 2, buffer.data(), needed, &needed)) return std::nullopt;
+  return buffer;
+}
+
+// A stored value of the printer, read with a size query first.
+std::optional<std::vector<BYTE>> ReadValue(HANDLE printer, const char* name) {
+  DWORD needed = 0;
+  DWORD result = GetPrinterDataA(printer, name, nullptr, nullptr, 0, &needed);
+  if (result != ERROR_MORE_DATA && result != ERROR_SUCCESS) return std::nullopt;
+  std::vector<BYTE> value(needed);
+  if (needed == 0) return value;
+  if (GetPrinterDataA(printer, name, nullptr, value.data(), needed, &needed) != ERROR_SUCCESS) return std::nullopt;
+  value.resize(std::min<std::size_t>(value.size(), needed));
+  return value;
+}
+
+std::optional<DWORD> StoredSize(HANDLE printer, const char* name) {
+  DWORD needed = 0;
+  DWORD result = GetPrinterDataA(printer, name, nullptr, nullptr, 0, &needed);
+  if (result != ERROR_MORE_DATA && result != ERROR_SUCCESS) return std::nullopt;
+  return needed;
+}
+
+std::vector<BYTE> LegacyLabelData(const std::vector<PaperRecord>& table) {
+  std::vector<BYTE> bytes;
+  bytes.reserve(kLegacyRecordSize * table.size());
+  for (const PaperRecord& record : table) {
+    LegacyPaperRecord legacy = ToLegacyRecord(record);
+    bytes.insert(bytes.end(), legacy.begin(), legacy.end());
+  }
+  return bytes;
+}
+
+void StoreCount(HANDLE printer, DWORD count) {
+  BYTE bytes[4] = {static_cast<BYTE>(count), static_cast<BYTE>(count >> 8), static_cast<BYTE>(count >> 16),
+                   static_cast<BYTE>(count >> 24)};
+  SetPrinterDataA(printer, kEntryLabelCountValue, REG_DWORD, bytes, 4);
+}
+
+void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
+  SetPrinterDataA(printer, kLabelDataValue, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+}  // namespace
+
+std::vector<BYTE> TableToLabelData(const std::vector<PaperRecord>& table) {
+  std::vector<BYTE> bytes(4 + kPaperRecordSize * table.size());
+  DWORD count = static_cast<DWORD>(table.size());
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(count >> (8 * i));
+  // The record's layout is asserted byte for byte, so it is its stored form.
+  if (!table.empty()) std::memcpy(bytes.data() + 4, table.data(), kPaperRecordSize * table.size());
+  return bytes;
+}
+
+std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size, std::size_t count) {
+  if (size < 4 || (size - 4) / kPaperRecordSize < count) return std::nullopt;
+  std::vector<PaperRecord> table(count);
+  if (count) std::memcpy(table.data(), data + 4, kPaperRecordSize * count);
+  if (count && table[0].recordSize != kPaperRecordSize) return std::nullopt;
+  return table;
+}
+
+std::string PrinterNameFromCommandLine(std::string_view commandLine) {
+  std::size_t at = commandLine.find("\"/P");
+  if (at == std::string_view::npos) return {};
+  std::string_view rest = commandLine.substr(at + 3);
+  if (rest.empty()) return {};
+  return std::string(rest.substr(0, rest.size() - 1));
+}
+
+const std::string& PaperTool::printerName() const {
+  static const std::string none;
+  if (currentPrinter < 0 || currentPrinter >= static_cast<int>(printerNames.size())) return none;
+  return printerNames[currentPrinter];
+}
+
+HeadForm PaperTool::form() const {
+  bool known = currentPrinter >= 0 && currentPrinter < static_cast<int>(printerModels.size());
+  return known && printerModels[currentPrinter] == kToolModelOneHead ? HeadForm::OneHead : HeadForm::TwoHead;
+}
+
+StartResult PaperTool::startUp(std::string_view commandLine) {
+  if (HWND running = FindWindowW(kMainWindowClass, kMainWindowTitle)) {
+    PostMessageW(running, kActivateMessage, 0, 0);
+    return StartResult::ActivatedOther;
+  }
+  std::string requested = PrinterNameFromCommandLine(commandLine);
+  std::optional<PlatformFamily> family = SupportedPlatform();
+  if (!family) return StartResult::Refused;
+  platform = *family;
+  if (!enumeratePrinters(requested)) return StartResult::Refused;
+  if (!loadPapers(true)) return StartResult::Refused;
+  return StartResult::Run;
+}
+
+bool PaperTool::enumeratePrinters(std::string_view requestedName) {
+  DWORD flags = platform == PlatformFamily::Nt ? PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS : PRINTER_ENUM_LOCAL;
+  DWORD needed = 0, returned = 0;
+  EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned);
+  if (needed == 0) return false;
+  std::vector<std::string> names;
+  std::vector<int> models;
+  try {
+    Buffer buffer(needed);
+    if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return false;
+    if (static_cast<std::size_t>(returned) > needed / sizeof(PRINTER_INFO_2A)) return false;
+    auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i) {
+      const char* driver = printers[i].pDriverName;
+      const char* name = printers[i].pPrinterName;
+      if (driver == nullptr || name == nullptr) continue;
+      if (std::strcmp(driver, kOneHeadDriver) == 0) {
+        names.emplace_back(name);
+        models.push_back(kToolModelOneHead);
+      } else if (std::strcmp(driver, kTwoHeadDriver) == 0) {
+        names.emplace_back(name);
+        models.push_back(kToolModelTwoHead);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (names.empty()) return false;
+  printerNames = std::move(names);
+  printerModels = std::move(models);
+  currentPrinter = 0;
+  if (!requestedName.empty())
+    for (std::size_t i = 0; i < printerNames.size(); ++i)
+      if (printerNames[i] == requestedName) {
+        currentPrinter = static_cast<int>(i);
+        break;
+      }
+  return true;
+}
+
+bool PaperTool::loadPapers(bool takeDefaultPaper) {
+  const std::string name = printerName();
+  if (name.empty()) return false;
+  int paper = currentPaper;
+  try {
+    {
+      OpenedPrinter printer(name, false);
+      if (!printer.get()) return false;
+      std::optional<Buffer> info = ReadPrinterInfo(printer.get());
+      if (!info) return false;
+      const auto* details = reinterpret_cast<const PRINTER_INFO_2A*>(info->data());
+      if (takeDefaultPaper && details->pDevMode) paper = details->pDevMode->dmPaperSize - kFirstPaperNumber;
+    }
+    int count = DeviceCapabilitiesA(name.c_str(), nullptr, DC_PAPERNAMES, nullptr, nullptr);
+    if (count <= 0) return false;
+    std::vector<char> slots(kPaperNameSlot * static_cast<std::size_t>(count) + 1, '\0');
+    int fetched = DeviceCapabilitiesA(name.c_str(), nullptr, DC_PAPERNAMES, slots.data(), nullptr);
+    if (fetched != count) return false;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      const char* slot = slots.data() + kPaperNameSlot * i;
+      names.emplace_back(slot, strnlen(slot, kPaperNameSlot));
+    }
+    if (paper < 0 || paper >= count) paper = 0;
+
+    std::optional<std::vector<BYTE>> value;
+    {
+      OpenedPrinter printer(name, false);
+      if (!printer.get()) return false;
+      value = ReadValue(printer.get(), kLabelDataValue);
+    }
+    if (!value) return false;
+    std::vector<PaperRecord> records;
+    if (platform == PlatformFamily::Nt) {
+      auto read = TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count));
+      if (!read) return false;
+      records = std::move(*read);
+    } else {
+      if (value->size() / kLegacyRecordSize < static_cast<std::size_t>(count)) return false;
+      records.reserve(count);
+      for (int i = 0; i < count; ++i)
+        records.push_back(FromLegacyRecord(
+            std::span<const BYTE, kLegacyRecordSize>(value->data() + kLegacyRecordSize * i, kLegacyRecordSize)));
+    }
+    paperNames = std::move(names);
+    table = std::move(records);
+    currentPaper = paper;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool PaperTool::selectPrinter(int index) {
+  if (index < 0 || index >= static_cast<int>(printerNames.size())) return false;
+  int previousPrinter = currentPrinter, previousPaper = currentPaper;
+  currentPrinter = index;
+  currentPaper = 0;
+  if (loadPapers(true)) return true;
+  // Never go on with the previous printer's table under the new printer's name.
+  currentPrinter = previousPrinter;
+  currentPaper = previousPaper;
+  return false;
+}
+
+bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
+  const std::string name = printerName();
+  if (name.empty()) return false;
+  {
+    OpenedPrinter printer(name, true);
+    if (!printer.get()) return false;
+    if (platform == PlatformFamily::Nt) {
+      StoreBytes(printer.get(), TableToLabelData(table));
+    } else {
+      StoreCount(printer.get(), static_cast<DWORD>(table.size()));
+      StoreBytes(printer.get(), LegacyLabelData(table));
+    }
+    checkCapacity(printer.get(), table.size());
+  }
+  {
+    OpenedPrinter printer(name, true);
+    if (printer.get() && updateDefaultSettings(printer.get(), paperIndex)) sizeChanged = true;
+  }
+  if (sizeChanged)
+    SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL,
+                        1000, nullptr);
+  if (!loadPapers(false)) {
+    // The driver could not be asked: keep the table as written, with its own names.
+    paperNames.clear();
+    for (const PaperRecord& record : table) paperNames.push_back(NameOfRecord(record, platform));
+    if (currentPaper >= paperCount()) currentPaper = paperCount() - 1;
+    if (currentPaper < 0) currentPaper = 0;
+  }
+  return true;
+}
+
+void PaperTool::checkCapacity(void* printer, std::size_t papers) {
+  if (papers <= static_cast<std::size_t>(kPapersBeforeCapacityCheck)) return;
+  bool nt = platform == PlatformFamily::Nt;
+  std::size_t written = nt ? 4 + kPaperRecordSize * papers : kLegacyRecordSize * papers;
+  std::optional<DWORD> stored = StoredSize(printer, kLabelDataValue);
+  if (stored && *stored == written) return;
+  std::size_t size = stored.value_or(0);
+  std::size_t kept = nt ? (size < 4 ? 0 : (size - 4) / kPaperRecordSize) : size / kLegacyRecordSize;
+  kept = std::min(kept, papers);
+  table.resize(kept);
+  if (paperNames.size() > kept) paperNames.resize(kept);
+  if (nt)
+    StoreBytes(printer, TableToLabelData(table));
+  else
+    StoreCount(printer, static_cast<DWORD>(kept));
+  if (currentPaper > static_cast<int>(kept) - 1) currentPaper = static_cast<int>(kept) - 1;
+  if (currentPaper < 0) currentPaper = 0;
+  Warn(messages_, ToolString(kStrAppTitle), text::kStoreFailed);
+}
+
+bool PaperTool::updateDefaultSettings(void* printer, int paperIndex) {
+  if (paperIndex < 0 || paperIndex >= paperCount()) return false;
+  std::string name = printerName();
+  LONG size = DocumentPropertiesA(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  if (size < static_cast<LONG>(sizeof(DEVMODEA))) return false;
+  Buffer settings(static_cast<std::size_t>(size));
+  auto* devMode = reinterpret_cast<DEVMODEA*>(settings.data());
+  if (DocumentPropertiesA(nullptr, printer, name.data(), devMode, nullptr, DM_OUT_BUFFER) < 0) return false;
+  if (devMode->dmPaperSize != kFirstPaperNumber + paperIndex) return false;
+  std::size_t total = static_cast<std::size_t>(devMode->dmSize) + devMode->dmDriverExtra;
+  bool nt = platform == PlatformFamily::Nt;
+  std::size_t copySize = nt ? kPaperRecordSize : kLegacyRecordSize;
+  // The paper copy ends the private part; settings that cannot hold one are left alone.
+  if (total > settings.size() || devMode->dmDriverExtra < copySize) return false;
+  BYTE* copy = settings.data() + total - copySize;
+  if (nt) {
+    std::memcpy(copy, &table[paperIndex], kPaperRecordSize);
+  } else {
+    LegacyPaperRecord legacy = ToLegacyRecord(table[paperIndex]);
+    std::memcpy(copy, legacy.data(), legacy.size());
+  }
+  std::optional<Buffer> info = ReadPrinterInfo(printer);
+  if (!info) return false;
+  // The printer's own pDevMode may be smaller than these settings; point it at them instead
+  // of copying over it.
+  reinterpret_cast<PRINTER_INFO_2A*>(info->data())->pDevMode = devMode;
+  SetPrinterA(printer, 2, info->data(), 0);
+  return true;
+}
+
+}  // namespace qv::papers

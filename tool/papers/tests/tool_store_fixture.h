@@ -1,0 +1,97 @@
+// A fresh store with the tool pointed at one of its printers, and helpers to look at what the
+// tool stored there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/spooler/spooler.h"
+#include "platform/testing/temp_store.h"
+#include "tool/papers/paper_tool.h"
+#include "tool/papers/tests/recording_message_box.h"
+
+namespace qv::papers::testing {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+inline std::optional<std::vector<BYTE>> StoredValue(const std::string& printerName, const char* value,
+                                                    DWORD* type = nullptr) {
+  HANDLE printer = nullptr;
+  if (!OpenPrinterA(printerName.c_str(), &printer, nullptr)) return std::nullopt;
+  DWORD needed = 0;
+  GetPrinterDataA(printer, value, nullptr, nullptr, 0, &needed);
+  std::vector<BYTE> bytes(needed);
+  DWORD result = GetPrinterDataA(printer, value, type, bytes.data(), needed, &needed);
+  ClosePrinter(printer);
+  if (result != ERROR_SUCCESS) return std::nullopt;
+  return bytes;
+}
+
+inline bool StoreValue(const std::string& printerName, const char* value, DWORD type, const std::vector<BYTE>& bytes) {
+  char raw[] = "RAW";
+  PRINTER_DEFAULTSA defaults{raw, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE printer = nullptr;
+  if (!OpenPrinterA(printerName.c_str(), &printer, &defaults)) return false;
+  DWORD result = SetPrinterDataA(printer, value, type, bytes.data(), static_cast<DWORD>(bytes.size()));
+  ClosePrinter(printer);
+  return result == ERROR_SUCCESS;
+}
+
+// A paper named name (ASCII) with width in mm, as the wizard would make it.
+inline PaperRecord Paper(const std::string& name, int widthMm, PlatformFamily family = PlatformFamily::Nt) {
+  PaperRecord r{};
+  r.recordSize = 160;
+  SetNameOfRecord(r, name, family);
+  r.width = widthMm * 1000;
+  r.length = 150000;
+  r.paperType = 4;
+  r.optionBits = 1;
+  r.whiteText = 1;
+  return r;
+}
+
+class ToolStoreTest : public ::testing::Test {
+ protected:
+  static constexpr char kPrinter[] = "ZAM QV-620";
+
+  // The tool on the two-head printer, with table as its in-memory table.
+  void UseTable(const std::vector<PaperRecord>& papers, PlatformFamily family = PlatformFamily::Nt) {
+    tool.platform = family;
+    ASSERT_TRUE(tool.enumeratePrinters(kPrinter));
+    ASSERT_EQ(tool.printerName(), kPrinter);
+    tool.table = papers;
+    tool.paperNames.clear();
+    for (const PaperRecord& r : papers) tool.paperNames.push_back(NameOfRecord(r, family));
+    tool.currentPaper = 0;
+  }
+
+  std::vector<BYTE> LabelData() { return StoredValue(kPrinter, "LabelData").value_or(std::vector<BYTE>{}); }
+
+  qv::testing::TempStore store;
+  RecordingMessageBox box;
+  PaperTool tool{box};
+};
+
+}  // namespace qv::papers::testing
