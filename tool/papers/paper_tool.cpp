@@ -220,9 +220,16 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
       if (!printer.get()) return false;
       value = ReadValue(printer.get(), kLabelDataValue);
     }
-    if (!value) return false;
     std::vector<PaperRecord> records;
-    if (platform == PlatformFamily::Nt) {
+    if (!value) {
+      if (!builtInWhenUnstored || count != kBuiltInPaperCount) return false;
+      for (int i = 0; i < kBuiltInPaperCount; ++i) {
+        std::optional<PaperRecord> record = BuiltInPaper(i);
+        if (platform == PlatformFamily::Win9x) record = NameFieldToAnsi(*record);
+        if (!record) return false;
+        records.push_back(*record);
+      }
+    } else if (platform == PlatformFamily::Nt) {
       auto read = TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count));
       if (!read) return false;
       records = std::move(*read);

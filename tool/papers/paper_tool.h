@@ -52,6 +52,11 @@ class PaperTool {
   // printer's default paper. False (and nothing changed) when the index or loading fails.
   bool selectPrinter(int index);
 
+  // When a printer has no stored table yet, take the built-in papers its driver offers then
+  // instead of failing (the command line, which must work on a fresh printer). The tool itself
+  // ends, as it always has.
+  bool builtInWhenUnstored = false;
+
   // Shared values.
   PlatformFamily platform = PlatformFamily::Nt;
   std::vector<std::string> printerNames;  // system code page

@@ -167,7 +167,9 @@ TEST(NewPaperWizard, NameChecksOfPageOne) {
   } cases[] = {
       {"", "用紙名を入力して下さい。"},
       {"  ", "用紙名が無効です。"},
-      {Repeat(kA, 31), "用紙名が３０文字を超えています。"},
+      {Repeat("x", 31), "用紙名が３０文字を超えています。"},
+      {Repeat(kA, 30), nullptr},
+      {Repeat(kA, 31), "60 文字以内で入力してください。"},  // the framework's byte limit comes first
       {"Card", "用紙名が重複しています。"},
       {"card", nullptr},
       {Repeat("x", 61), "60 文字以内で入力してください。"},

@@ -50,6 +50,7 @@ TEST_F(TableEditTest, ReorderingCommands) {
   };
   for (const Case& c : cases) {
     SetUp();
+    tool.heldPaper.reset();
     tool.currentPaper = 1;
     EXPECT_EQ(c.run(tool, c.selected), c.runs) << c.what;
     EXPECT_EQ(Order(), c.order) << c.what;

@@ -1,0 +1,109 @@
+// Top-level windows across processes: finding, enumerating, posting, broadcasting, and
+// entries that vanish with the process that owned them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/testing/temp_store.h"
+#include "platform/windows/windows.h"
+
+namespace qv::windows {
+namespace {
+
+class WindowRegistryTest : public ::testing::Test {
+ protected:
+  qv::testing::TempStore store;
+};
+
+TEST_F(WindowRegistryTest, FindsByClassAndTitleUntilDestroyed) {
+  auto tool = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+  auto dialog = Window::Create(u"#32770", u"用紙情報変更");
+  ASSERT_TRUE(tool && dialog);
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", u"用紙設定ツール"), tool->handle());
+  EXPECT_EQ(FindWindowW(nullptr, u"用紙情報変更"), dialog->handle());
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", nullptr), tool->handle());
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", u"用紙設定"), nullptr);  // exact titles only
+  EXPECT_EQ(FindWindowA("QV620PAPApp", nullptr), tool->handle());
+
+  WCHAR title[8];
+  EXPECT_EQ(GetWindowTextW(tool->handle(), title, 8), 7);
+  EXPECT_EQ(std::u16string(title), u"用紙設定ツール");
+  EXPECT_EQ(GetWindowTextW(tool->handle(), title, 3), 2);
+  EXPECT_EQ(std::u16string(title), u"用紙");
+
+  tool->setTitle(u"other");
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", u"用紙設定ツール"), nullptr);
+  HWND handle = tool->handle();
+  tool.reset();
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", nullptr), nullptr);
+  EXPECT_FALSE(PostMessageW(handle, WM_USER + 1, 0, 0));
+}
+
+TEST_F(WindowRegistryTest, EnumeratesLiveWindows) {
+  auto a = Window::Create(u"A", u"a");
+  auto b = Window::Create(u"B", u"b");
+  std::vector<HWND> seen;
+  EnumWindows([](HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&seen));
+  EXPECT_EQ(seen, (std::vector<HWND>{a->handle(), b->handle()}));
+}
+
+TEST_F(WindowRegistryTest, PostedAndBroadcastMessagesArrive) {
+  auto a = Window::Create(u"A", u"a");
+  auto b = Window::Create(u"B", u"b");
+  EXPECT_TRUE(PostMessageW(a->handle(), WM_USER + 1, 7, -3));
+  auto posted = a->take(0);
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->message, WM_USER + 1u);
+  EXPECT_EQ(posted->wParam, 7u);
+  EXPECT_EQ(posted->lParam, -3);
+  EXPECT_FALSE(b->take(0));
+
+  char name[] = "ZAM QV-620";
+  SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name), SMTO_NORMAL, 1000,
+                      nullptr);
+  for (auto* window : {a.get(), b.get()}) {
+    auto message = window->take(0);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->message, WM_DEVMODECHANGE);
+    EXPECT_EQ(message->text, u"ZAM QV-620");
+    EXPECT_EQ(message->lParam, 0);
+  }
+}
+
+TEST_F(WindowRegistryTest, WindowOfAnotherProcessIsSeenAndGoesWithIt) {
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+    char byte = window ? 1 : 0;
+    (void)!::write(ready[1], &byte, 1);
+    (void)!::read(done[0], &byte, 1);
+    ::_exit(0);  // no destructor runs: the entry file stays behind
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 1);
+  EXPECT_NE(FindWindowW(u"QV620PAPApp", u"用紙設定ツール"), nullptr);
+  (void)!::write(done[1], &byte, 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(FindWindowW(u"QV620PAPApp", u"用紙設定ツール"), nullptr);
+  std::size_t entries = 0;
+  for (const auto& item : std::filesystem::directory_iterator(RegistryDirectory()))
+    if (item.path().extension() == ".win") ++entries;
+  EXPECT_EQ(entries, 0u);  // the stale entry was cleared by whoever looked
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace qv::windows
