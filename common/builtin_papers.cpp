@@ -7,7 +7,7 @@
 namespace qv {
 namespace {
 
-struct BuiltInSpec {
+struct BuiltInRow {
   std::u16string_view name;
   LONG widthMm;
   LONG lengthMm;
@@ -20,7 +20,7 @@ struct BuiltInSpec {
   LONG head2Ribbon;
 };
 
-constexpr std::array<BuiltInSpec, kBuiltInPaperCount> kSpecs{{
+constexpr std::array<BuiltInRow, kBuiltInPaperCount> kRows{{
     {u"名刺４号(55 x 91)", 55, 91, 0, 0, 0, 0, 0, 1, 1},
     {u"名刺３号(49 x 85)", 49, 85, 0, 0, 0, 0, 0, 1, 1},
     {u"名刺欧米(51 x 89)", 51, 89, 0, 0, 0, 0, 0, 1, 1},
@@ -36,28 +36,28 @@ constexpr std::array<BuiltInSpec, kBuiltInPaperCount> kSpecs{{
     {u"席札Ｍ(62 x 120)", 62, 120, 0, 0, 0, 0, 4, 0, 0},
 }};
 
-PaperRecord MakeRecord(const BuiltInSpec& spec) {
+PaperRecord MakeRecord(const BuiltInRow& row) {
   PaperRecord record{};
   record.recordSize = kPaperRecordSize;
-  record.setName(spec.name);
-  record.width = spec.widthMm * 1000;
-  record.length = spec.lengthMm * 1000;
-  record.topMargin = spec.topMargin;
-  record.bottomMargin = spec.bottomMargin;
-  record.leftMargin = spec.leftMargin;
-  record.rightMargin = spec.rightMargin;
-  record.paperType = spec.paperType;
+  record.setName(row.name);
+  record.width = row.widthMm * 1000;
+  record.length = row.lengthMm * 1000;
+  record.topMargin = row.topMargin;
+  record.bottomMargin = row.bottomMargin;
+  record.leftMargin = row.leftMargin;
+  record.rightMargin = row.rightMargin;
+  record.paperType = row.paperType;
   record.optionBits = 1;
   record.whiteText = 1;
-  record.head1RibbonType = spec.head1Ribbon;
-  record.head2RibbonType = spec.head2Ribbon;
+  record.head1RibbonType = row.head1Ribbon;
+  record.head2RibbonType = row.head2Ribbon;
   return record;
 }
 
 const std::array<PaperRecord, kBuiltInPaperCount>& Records() {
   static const std::array<PaperRecord, kBuiltInPaperCount> records = [] {
     std::array<PaperRecord, kBuiltInPaperCount> result{};
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) result[i] = MakeRecord(kSpecs[i]);
+    for (std::size_t i = 0; i < kRows.size(); ++i) result[i] = MakeRecord(kRows[i]);
     return result;
   }();
   return records;

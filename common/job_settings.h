@@ -102,7 +102,8 @@ bool DefaultJobSettings(JobSettings& settings, const char16_t* deviceName, const
 
 // Validates incoming settings into current. incoming may be null (success, nothing changes).
 // mode is kMergeApplication or kMergeStored. Fails, changing nothing, when incoming is too
-// small or has no version, or when the paper table cannot be read.
+// small (dmSize below the 188-byte oldest public layout) or has no version, or when the paper
+// table cannot be read.
 bool MergeJobSettings(HANDLE printer, JobSettings& current, const DEVMODEW* incoming,
                       const Description& description, int mode);
 

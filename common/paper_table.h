@@ -20,9 +20,9 @@ class PaperTable {
 
   // The 13 built-in papers in order.
   static PaperTable BuiltIn();
-  // Parses a LabelData value. Absent (nullopt) when it is shorter than a count and one record
-  // or when the first record's size field is not 160. A stored count larger than the records
-  // present is cut to the records present.
+  // Parses a LabelData value. Absent (nullopt) when it is shorter than a count and one record,
+  // when the first record's size field is not 160 or when the stored count is 0. A stored count
+  // larger than the records present is cut to the records present.
   static std::optional<PaperTable> FromLabelData(std::span<const BYTE> value);
 
   DWORD count() const { return static_cast<DWORD>(records_.size()); }
