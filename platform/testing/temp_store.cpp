@@ -44,12 +44,12 @@ TempDir::~TempDir() {
 
 std::filesystem::path SourceDirectory() {
   const char* value = std::getenv("QV620_TEST_SOURCE");
-  return value ? std::filesystem::path(value) : std::filesystem::current_path();
+  return value ? std::filesystem::path(value) : std::filesystem::path(QV620_SOURCE_DIR);
 }
 
 std::filesystem::path BinDirectory() {
   const char* value = std::getenv("QV620_TEST_BIN");
-  return value ? std::filesystem::path(value) : std::filesystem::current_path();
+  return value ? std::filesystem::path(value) : std::filesystem::path(QV620_BUILD_BIN_DIR);
 }
 
 }  // namespace qv::testing

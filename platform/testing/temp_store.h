@@ -34,7 +34,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// The source tree (QV620_TEST_SOURCE) and the build's bin directory (QV620_TEST_BIN).
+// The source tree and the build's bin directory (overridable by QV620_TEST_SOURCE and
+// QV620_TEST_BIN, e.g. to run tests against another build).
 std::filesystem::path SourceDirectory();
 std::filesystem::path BinDirectory();
 
