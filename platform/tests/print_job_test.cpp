@@ -1,0 +1,188 @@
+// Print jobs through the printer's port: files, raw TCP sockets and devices.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/codepage/codepage.h"
+#include "platform/tests/spooler_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+using PrintJobTest = SpoolerTest;
+
+// A TCP listener on 127.0.0.1 with an ephemeral port, closed at the end of the test.
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { Close(); }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int Accept() { return ::accept(fd_, nullptr, nullptr); }
+  std::u16string Url() const {
+    return qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port_));
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+std::string ReadAll(int fd) {
+  std::string data;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+  return data;
+}
+
+void SetPort(HANDLE printer, std::u16string port) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
+  reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName = port.data();
+  ASSERT_TRUE(SetPrinterW(printer, 2, buffer.data(), 0)) << GetLastError();
+}
+
+DWORD StartDoc(HANDLE printer, const std::u16string& outputFile = {}) {
+  std::u16string name = u"ラベル";
+  std::u16string file = outputFile;
+  DOC_INFO_1W info{name.data(), outputFile.empty() ? nullptr : file.data(), nullptr};
+  return StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info));
+}
+
+bool Write(HANDLE printer, const std::string& bytes) {
+  DWORD written = 0;
+  const BOOL ok = WritePrinter(printer, bytes.data(), static_cast<DWORD>(bytes.size()), &written);
+  if (ok) {
+    EXPECT_EQ(written, bytes.size());
+  }
+  return ok;
+}
+
+TEST_F(PrintJobTest, FilePortReceivesTheJobAndIsTruncatedAtStart) {
+  const auto output = storePath() / "output" / "QV610.prn";
+  WriteFile(output, "an older, longer job");
+  ScopedPrinter printer(Open(u"ZAM QV-610"));
+  ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
+  EXPECT_TRUE(StartPagePrinter(printer));
+  EXPECT_TRUE(Write(printer, std::string("\x1B" "A\n\0", 4)));
+  EXPECT_TRUE(Write(printer, ""));
+  EXPECT_TRUE(Write(printer, "Z"));
+  EXPECT_TRUE(EndPagePrinter(printer));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_EQ(ReadFile(output), std::string("\x1B" "A\n\0Z", 5));
+}
+
+TEST_F(PrintJobTest, OutputFileOverridesThePort) {
+  TempDir elsewhere;
+  const auto file = elsewhere.path() / "job.prn";
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file.string())), 0u);
+  EXPECT_TRUE(Write(printer, "payload"));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_EQ(ReadFile(file), "payload");
+  EXPECT_FALSE(std::filesystem::exists(storePath() / "output" / "QV620.prn"));
+}
+
+TEST_F(PrintJobTest, SocketPortDeliversTheBytes) {
+  Listener listener;
+  ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  SetPort(printer, listener.Url());
+  ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
+  const int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
+  EXPECT_TRUE(Write(printer, std::string("\x1B" "B\n\0", 4)));
+  EXPECT_TRUE(Write(printer, "raster"));
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_EQ(ReadAll(peer), std::string("\x1B" "B\n\0raster", 10));
+  ::close(peer);
+}
+
+TEST_F(PrintJobTest, PeerClosingMidJobFailsWritePrinter) {
+  Listener listener;
+  ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  SetPort(printer, listener.Url());
+  ASSERT_NE(StartDoc(printer), 0u);
+  const int peer = listener.Accept();
+  ASSERT_TRUE(Write(printer, "first band"));
+  ::close(peer);
+  const std::string band(4096, 'x');
+  bool failed = false;
+  for (int i = 0; i < 10000 && !failed; ++i) failed = !Write(printer, band);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+  EXPECT_FALSE(Write(printer, "more"));  // the job stays failed
+  EXPECT_FALSE(EndDocPrinter(printer));
+  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+}
+
+TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
+  Listener listener;
+  const std::u16string refused = listener.Url();
+  listener.Close();
+  struct Case {
+    const char* label;
+    std::u16string port;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"nobody listening", refused, ERROR_WRITE_FAULT},
+      {"missing device", u"/dev/qv620-no-such-device", ERROR_PATH_NOT_FOUND},
+      {"file in a missing folder", u"file:/nonexistent-qv620/job.prn", ERROR_PATH_NOT_FOUND},
+  };
+  ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetPort(printer, c.port);
+    EXPECT_EQ(StartDoc(printer), 0u);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+}
+
+TEST_F(PrintJobTest, DevicePortIsOpenedForWriting) {
+  ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  SetPort(printer, u"/dev/null");
+  ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
+  EXPECT_TRUE(Write(printer, "discarded"));
+  EXPECT_TRUE(EndDocPrinter(printer));
+}
+
+TEST_F(PrintJobTest, CallsOutsideAJob) {
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  DWORD written = 5;
+  EXPECT_FALSE(WritePrinter(printer, "x", 1, &written));
+  EXPECT_EQ(GetLastError(), ERROR_SPL_NO_STARTDOC);
+  EXPECT_EQ(written, 0u);
+  EXPECT_FALSE(EndDocPrinter(printer));
+  EXPECT_FALSE(StartPagePrinter(printer));
+  ASSERT_NE(StartDoc(printer), 0u);
+  EXPECT_EQ(StartDoc(printer), 0u);  // one document at a time
+  EXPECT_TRUE(AbortPrinter(printer));
+  EXPECT_FALSE(WritePrinter(printer, "x", 1, &written));
+  EXPECT_EQ(StartDocPrinterW(printer, 2, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_LEVEL);
+  int notAHandle = 0;
+  EXPECT_FALSE(WritePrinter(&notAHandle, "x", 1, &written));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+}  // namespace
+}  // namespace qv::testing
