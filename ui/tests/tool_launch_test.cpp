@@ -1,6 +1,10 @@
 // The paper settings tool's launch: program path, working directory and command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/codepage/codepage.h"
+#include "platform/testing/temp_store.h"
 #include "ui/tool_launch.h"
 
 namespace qv::ui {
@@ -22,6 +26,21 @@ TEST(ToolLaunch, ProgramInTheThirdSubdirectoryWithTheQuotedPrinterName) {
     EXPECT_EQ(launch.program, u"/opt/qv620/drivers/3/QV620PAP.EXE");
     EXPECT_EQ(launch.commandLine, c.commandLine);
   }
+}
+
+}  // namespace
+}  // namespace qv::ui
+
+namespace qv::ui {
+namespace {
+
+TEST(ToolLaunch, WorkingDirectoryIsTheStoresDriverFolder) {
+  qv::testing::TempStore store;
+  auto launch = ToolLaunchFor(u"ZAM QV-620");
+  ASSERT_TRUE(launch.has_value());
+  EXPECT_TRUE(std::filesystem::is_directory(WideToUtf8(launch->workingDirectory)));
+  EXPECT_EQ(launch->program, launch->workingDirectory + u"/QV620PAP.EXE");
+  EXPECT_EQ(launch->commandLine, u"\"/PZAM QV-620\"");
 }
 
 }  // namespace
