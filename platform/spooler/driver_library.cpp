@@ -2,6 +2,7 @@
 // printer events, DocumentProperties and DeviceCapabilities, with their single-byte forms.
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -104,9 +105,15 @@ std::size_t NameCellOf(WORD capability) {
   }
 }
 
+std::atomic<bool> g_eventsEnabled{true};
+
 }  // namespace
 
+void SetPrinterEventsEnabled(bool enabled) { g_eventsEnabled = enabled; }
+bool PrinterEventsEnabled() { return g_eventsEnabled; }
+
 void RunInitializeEvent(const std::string& storeDirectory, const std::string& printerName) {
+  if (!g_eventsEnabled) return;
   const DWORD savedError = GetLastError();
   OwnHandle probe(storeDirectory, printerName, PRINTER_ACCESS_USE);
   void* library = LoadInterfaceLibrary(*probe.object);

@@ -248,6 +248,14 @@ std::string DatabasePath();
 // only the first N bytes of each value it stores (a store short of room), so that callers' checks
 // of what was actually kept can be exercised.
 
+// Creates the store of StoreDirectory() now, if it does not exist yet; false when it cannot be
+// opened. Every spooler call does the same on first use.
+bool EnsureStore();
+// Whether creating the store and AddPrinterW run the printers' initialise events in their
+// user-interface libraries (on by default). Tests turn it off to start from a quiet store.
+void SetPrinterEventsEnabled(bool enabled);
+bool PrinterEventsEnabled();
+
 // Port of a printer, for tools that show it.
 std::u16string PortOf(HANDLE printer);
 }  // namespace qv::spooler

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store.h"
 
 namespace qv::spooler {
 namespace {
@@ -56,5 +57,7 @@ std::string DataDirectory() {
 }
 
 std::string DatabasePath() { return StoreDirectory() + "/spooler.db"; }
+
+bool EnsureStore() { return Store::Open(StoreDirectory()) != nullptr; }
 
 }  // namespace qv::spooler

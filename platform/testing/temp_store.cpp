@@ -23,9 +23,16 @@ std::filesystem::path MakeUniqueDirectory(const char* prefix) {
 
 }  // namespace
 
-TempStore::TempStore() : path_(MakeUniqueDirectory("qv620-store-")) {
+TempStore::TempStore(PrinterEvents events) : path_(MakeUniqueDirectory("qv620-store-")) {
   ::setenv("QV620_HOME", path_.c_str(), 1);
   qv::spooler::SetStoreDirectory(path_.string());
+  if (events == PrinterEvents::kSkip) {
+    // Created now, so that no later first use (in this or a child process) runs the events.
+    const bool enabled = qv::spooler::PrinterEventsEnabled();
+    qv::spooler::SetPrinterEventsEnabled(false);
+    qv::spooler::EnsureStore();
+    qv::spooler::SetPrinterEventsEnabled(enabled);
+  }
 }
 
 TempStore::~TempStore() {

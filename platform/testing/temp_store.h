@@ -6,11 +6,17 @@
 
 namespace qv::testing {
 
+// Whether a new store runs the printers' initialise events in their user-interface libraries.
+enum class PrinterEvents {
+  kSkip,  // the store is created at once, quietly: no stored values, no default job settings
+  kRun,   // the store is created on first use, with the events, as on a fresh machine
+};
+
 // Creates a unique directory under the system temporary directory, points the spooler at it
 // (QV620_HOME and the process override) and removes it again on destruction.
 class TempStore {
  public:
-  TempStore();
+  explicit TempStore(PrinterEvents events = PrinterEvents::kSkip);
   ~TempStore();
   TempStore(const TempStore&) = delete;
   TempStore& operator=(const TempStore&) = delete;

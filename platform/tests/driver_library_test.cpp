@@ -21,15 +21,20 @@ std::vector<std::string> Lines(const std::string& text) {
 // The store is created with the stand-in library as every printer's user-interface library.
 class FakeLibraryTest : public SpoolerTest {
  protected:
-  FakeLibraryTest()
-      : fakeDir_("QV620_LIBDIR", QV_FAKE_UI_DIR), log_("QV620_FAKE_UI_LOG", logPath().string()) {}
+  explicit FakeLibraryTest(PrinterEvents events = PrinterEvents::kRun)
+      : SpoolerTest(QV_FAKE_UI_DIR, events) {}
   std::filesystem::path logPath() const { return logDir_.path() / "calls.log"; }
   std::vector<std::string> Calls() const { return Lines(ReadFile(logPath())); }
 
  private:
   TempDir logDir_;
-  ScopedEnv fakeDir_;
-  ScopedEnv log_;
+  ScopedEnv log_{"QV620_FAKE_UI_LOG", (logDir_.path() / "calls.log").string()};
+};
+
+// The same library, but the store is created quietly.
+class NoEventsTest : public FakeLibraryTest {
+ protected:
+  NoEventsTest() : FakeLibraryTest(PrinterEvents::kSkip) {}
 };
 
 TEST_F(FakeLibraryTest, CreationInitialisesEachBuiltInPrinterOnce) {
@@ -54,6 +59,14 @@ TEST_F(FakeLibraryTest, CreationInitialisesEachBuiltInPrinterOnce) {
   EXPECT_EQ(settings->dmSize, sizeof(DEVMODEW));
   EXPECT_EQ(settings->dmDriverExtra, 8);
   EXPECT_EQ(std::u16string(settings->dmDeviceName), u"ZAM QV-610");
+}
+
+TEST_F(NoEventsTest, QuietStoreRunsNoEvents) {
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  EXPECT_TRUE(Calls().empty());
+  DWORD needed = 0;
+  EXPECT_EQ(GetPrinterDataW(printer, u"Initialized", nullptr, nullptr, 0, &needed),
+            ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(FakeLibraryTest, AddPrinterRunsTheInitialiseEventAfterCommitting) {

@@ -53,12 +53,13 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 
 class SpoolerTest : public ::testing::Test {
  protected:
-  SpoolerTest()
-      : libdir_("QV620_LIBDIR", libs_.path().string()),
-        datadir_("QV620_DATADIR", data_.path().string()) {
-    WriteFile(data_.path() / "QV620.PPD", "*% two heads\n");
-    WriteFile(data_.path() / "QV610.PPD", "*% one head\n");
-  }
+  // libraryDirectory: where the printers' libraries are looked for (an empty folder when not
+  // given). With events, the store is created on first use and runs the initialise events.
+  explicit SpoolerTest(const char* libraryDirectory = nullptr,
+                       PrinterEvents events = PrinterEvents::kSkip)
+      : libdir_("QV620_LIBDIR", libraryDirectory ? libraryDirectory : libs_.path().c_str()),
+        datadir_("QV620_DATADIR", WriteData(data_.path())),
+        store_(events) {}
 
   HANDLE Open(const char16_t* name, DWORD access = 0) {
     PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
@@ -68,6 +69,11 @@ class SpoolerTest : public ::testing::Test {
   }
 
   const std::filesystem::path& libs() const { return libs_.path(); }
+  static std::string WriteData(const std::filesystem::path& folder) {
+    WriteFile(folder / "QV620.PPD", "*% two heads\n");
+    WriteFile(folder / "QV610.PPD", "*% one head\n");
+    return folder.string();
+  }
   const std::filesystem::path& storePath() const { return store_.path(); }
 
  private:
