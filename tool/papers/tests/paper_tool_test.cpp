@@ -147,5 +147,25 @@ TEST_F(ToolStoreTest, StoreWithoutAPrinterFails) {
   EXPECT_EQ(tool.paperCount(), 1);
 }
 
+
+TEST_F(ToolStoreTest, StartUpSelectsTheNamedPrinterAndItsDefaultPaper) {
+  // A table stored for the one-head printer; its default settings select the first paper.
+  tool.platform = PlatformFamily::Nt;
+  ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-610"));
+  tool.table = {Paper("A", 55), Paper("B", 60)};
+  tool.paperNames = {"A", "B"};
+  ASSERT_TRUE(tool.storeTable(false, -1));
+
+  testing::RecordingMessageBox otherBox;
+  PaperTool started(otherBox);
+  ASSERT_EQ(started.startUp("qv620pap.exe \"/PZAM QV-610\""), StartResult::Run);
+  EXPECT_EQ(started.printerName(), "ZAM QV-610");
+  EXPECT_EQ(started.form(), HeadForm::OneHead);
+  EXPECT_EQ(started.paperNames, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(started.paperCount(), 2);
+  EXPECT_EQ(started.currentPaper, 0);
+  EXPECT_TRUE(otherBox.shown.empty());
+}
+
 }  // namespace
 }  // namespace qv::papers
