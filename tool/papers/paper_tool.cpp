@@ -116,6 +116,15 @@ std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std
   return table;
 }
 
+std::string CommandLineOf(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
 std::string PrinterNameFromCommandLine(std::string_view commandLine) {
   std::size_t at = commandLine.find("\"/P");
   if (at == std::string_view::npos) return {};

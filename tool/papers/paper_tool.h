@@ -79,6 +79,9 @@ class PaperTool {
   MessageBox& messages_;
 };
 
+// The command line as one string: the program's arguments joined by single spaces (the driver
+// hands the whole line over as one argument, quotes included).
+std::string CommandLineOf(int argc, const char* const* argv);
 // The printer name of the command line: everything after the first "\"/P" but its last
 // character; empty without "\"/P".
 std::string PrinterNameFromCommandLine(std::string_view commandLine);

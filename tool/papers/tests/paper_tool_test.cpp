@@ -29,6 +29,8 @@ TEST(CommandLine, PrinterNameAfterQuotedSlashP) {
       {"x \"/PA\" \"/PB\"", "A\" \"/PB"},  // the first match takes the rest of the line
   };
   for (const Case& c : cases) EXPECT_EQ(PrinterNameFromCommandLine(c.line), c.name) << c.line;
+  const char* argv[] = {"qv620pap", "\"/PZAM QV-620\""};
+  EXPECT_EQ(PrinterNameFromCommandLine(CommandLineOf(2, argv)), "ZAM QV-620");
 }
 
 TEST(Platform, NtAnd98MeAreSupported) {
