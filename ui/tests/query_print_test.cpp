@@ -1,4 +1,5 @@
 // DevQueryPrintEx: accepted settings, the reasons and how their text is handed back.
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include "common/description.h"
 #include "common/job_settings.h"
 #include "ui/entry_points.h"
+#include "platform/codepage/codepage.h"
+#include "ui/printer_info.h"
 #include "ui/query_print.h"
 #include "ui/tests/ui_test_support.h"
 
@@ -97,6 +100,43 @@ TEST_F(QueryPrintTest, MissingDescriptionGivesItsOwnReason) {
   EXPECT_FALSE(DevQueryPrintEx(&info));
   EXPECT_EQ(std::u16string(text), u"ﾌﾟﾘﾝﾀ情報ﾌｧｲﾙを読み込めませんでした");
   EXPECT_EQ(info.cchNeeded, 23u);
+}
+
+}  // namespace
+}  // namespace qv::ui
+
+namespace qv::ui {
+namespace {
+
+// With the printer's description file gone, queries cannot be answered.
+TEST(MissingDescription, CapabilitiesFailAndQueriesGiveTheReason) {
+  qv::testing::TempStore store;
+  PrinterHandle printer(kTwoHeadPrinter);
+  ASSERT_NE(printer.get(), nullptr);
+  auto driver = ReadDriverInfo(printer.get(), 2);
+  ASSERT_TRUE(driver.has_value());
+  std::filesystem::path dataFile = WideToUtf8(driver->as<DRIVER_INFO_2W>()->pDataFile);
+  ASSERT_TRUE(std::filesystem::remove(dataFile));
+  std::filesystem::remove(DescriptionCachePath(dataFile));
+
+  EXPECT_EQ(DrvDeviceCapabilities(printer.get(), nullptr, DC_COPIES, nullptr, nullptr), 0xFFFFFFFFu);
+  JobSettings settings{};
+  settings.pub.dmSize = 220;
+  settings.pub.dmSpecVersion = 0x401;
+  DEVQUERYPRINT_INFO info{};
+  WCHAR text[64] = {};
+  info.hPrinter = printer.get();
+  info.pDevMode = &settings.pub;
+  info.pszErrorStr = text;
+  info.cchErrorStr = 64;
+  EXPECT_FALSE(DevQueryPrintEx(&info));
+  EXPECT_EQ(std::u16string(text), u"ﾌﾟﾘﾝﾀ情報ﾌｧｲﾙを読み込めませんでした");
+  EXPECT_EQ(info.cchNeeded, 23u);
+  JobSettings output{};
+  EXPECT_EQ(DrvDocumentProperties(nullptr, printer.get(), nullptr, &output.pub, nullptr, DM_COPY), -1);
+  LONG size = 576;
+  EXPECT_FALSE(DrvConvertDevMode(const_cast<LPWSTR>(kTwoHeadPrinter), nullptr, &output.pub, &size,
+                                 CDM_DRIVER_DEFAULT));
 }
 
 }  // namespace
