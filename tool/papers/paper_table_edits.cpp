@@ -75,6 +75,10 @@ bool CopyPaper(PaperTool& tool, int index) {
 
 std::string DeleteQuestion(const std::string& ansiName) { return AnsiToUtf8(ansiName) + text::kDeleteQuestionTail; }
 
+bool AskDeletePaper(MessageBox& box, const std::string& ansiName) {
+  return AskYesNo(box, text::kDeleteCaption, DeleteQuestion(ansiName));
+}
+
 std::optional<int> DeletePaper(PaperTool& tool, int index) {
   if (tool.paperCount() <= 1 || !ValidIndex(tool, index)) return std::nullopt;
   try {

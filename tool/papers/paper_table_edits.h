@@ -26,6 +26,8 @@ bool CopyPaper(PaperTool& tool, int index);
 
 // The question asked before deleting: the name followed by "　を削除します。…" (UTF-8).
 std::string DeleteQuestion(const std::string& ansiName);
+// Asks it (caption "用紙の削除", Yes/No); true for Yes.
+bool AskDeletePaper(MessageBox& box, const std::string& ansiName);
 // Deletes paper index when more than one paper remains; the paper after it (or the new last)
 // becomes current. Returns the new current index, or nullopt when nothing was deleted.
 std::optional<int> DeletePaper(PaperTool& tool, int index);

@@ -90,7 +90,12 @@ TEST_F(TableEditTest, DeleteShowsTheFollowingOrTheNewLastPaper) {
   EXPECT_EQ(DeletePaper(tool, 2), 1);
   EXPECT_EQ(Order(), "B,C,");
   EXPECT_EQ(StoredOrder(), "B,C,");
-  EXPECT_EQ(DeleteQuestion("B"), "B　を削除します。\r\nよろしいですか？");
+  box.answers = {Answer::No};
+  EXPECT_FALSE(AskDeletePaper(box, "B"));
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "用紙の削除");
+  EXPECT_EQ(box.shown[0].text, "B　を削除します。\r\nよろしいですか？");
+  EXPECT_EQ(box.shown[0].buttons, Buttons::YesNo);
 }
 
 TEST_F(TableEditTest, CopyCutsTheNameAndRefusesADuplicate) {

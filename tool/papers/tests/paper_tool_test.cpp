@@ -98,6 +98,19 @@ TEST_F(ToolStoreTest, Win9xStoreWritesEntryLabelCountAnd112ByteRecords) {
   EXPECT_EQ(LabelData(), expected);
 }
 
+TEST_F(ToolStoreTest, Win9xLoadConvertsThe112ByteRecords) {
+  // As many papers as the driver names (it offers its 13 built-in ones for this form).
+  std::vector<PaperRecord> papers;
+  for (int i = 0; i < 13; ++i) papers.push_back(Paper("P" + std::to_string(i), 50 + i, PlatformFamily::Win9x));
+  papers[5].head2SupplyVoltage = -50;
+  UseTable(papers, PlatformFamily::Win9x);
+  ASSERT_TRUE(tool.storeTable(false, -1));
+  tool.table.clear();
+  ASSERT_TRUE(tool.loadPapers(false));
+  ASSERT_EQ(tool.paperCount(), 13);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(std::memcmp(&tool.table[i], &papers[i], 160), 0) << i;
+}
+
 TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
   struct Case {
     PlatformFamily family;
