@@ -76,5 +76,26 @@ TEST_F(ConcurrentStoreTest, ReaderInAnotherProcessNeverSeesATornValue) {
   EXPECT_EQ(needed, first.size());  // the last rewrite (odd index) stored the first value
 }
 
+TEST_F(ConcurrentStoreTest, TwoProcessesCreatingOneStoreMakeItOnce) {
+  const auto fresh = storePath() / "fresh";
+  qv::spooler::SetStoreDirectory(fresh.string());
+  auto countPrinters = [] {
+    DWORD needed = 0, returned = 0;
+    std::vector<BYTE> buffer(4096);
+    if (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 1, buffer.data(),
+                       static_cast<DWORD>(buffer.size()), &needed, &returned))
+      return -1;
+    return static_cast<int>(returned);
+  };
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) ::_exit(countPrinters() == 2 ? 0 : 1);
+  EXPECT_EQ(countPrinters(), 2);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(countPrinters(), 2);
+}
+
 }  // namespace
 }  // namespace qv::testing

@@ -293,6 +293,16 @@ TEST_F(PrinterInfoTest, DefaultPrinter) {
   ASSERT_TRUE(DeletePrinter(qv620));
   ASSERT_TRUE(GetDefaultPrinterW(name, &size));
   EXPECT_EQ(std::u16string(name), u"ZAM QV-610");
+
+  // Without printers there is no default and nothing to list.
+  ScopedPrinter qv610(Open(u"ZAM QV-610", PRINTER_ALL_ACCESS));
+  ASSERT_TRUE(DeletePrinter(qv610));
+  EXPECT_FALSE(GetDefaultPrinterW(name, &size));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  DWORD needed = 5, returned = 5;
+  EXPECT_TRUE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(needed, 0u);
+  EXPECT_EQ(returned, 0u);
 }
 
 TEST_F(PrinterInfoTest, ImpersonationDoesNothing) {
