@@ -115,6 +115,10 @@ void Encode(UINT codePage, std::u16string_view input, std::string_view defaultCh
   }
 }
 
+bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Length of the longest prefix of whole characters that fits in capacity.
 std::size_t WholeUnitsWithin(std::u16string_view text, std::size_t capacity) {
   if (capacity >= text.size()) return text.size();
@@ -131,13 +135,22 @@ std::size_t WholeBytesWithin(UINT codePage, std::string_view text, std::size_t c
     std::size_t length = 1;
     if (codePage == CP_UTF8) {
       length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    } else if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+    } else if (IsLeadByte(lead)) {
       length = 2;
     }
     if (position + length > capacity) break;
     position += length;
   }
   return position;
+}
+
+// The caller's default character: one byte, or two when it is a double-byte character.
+std::string_view DefaultCharacter(const char* defaultChar) {
+  if (defaultChar == nullptr || *defaultChar == '\0') return "?";
+  return std::string_view(defaultChar, IsLeadByte(static_cast<unsigned char>(*defaultChar)) &&
+                                                   defaultChar[1] != '\0'
+                                               ? 2
+                                               : 1);
 }
 
 }  // namespace
@@ -189,9 +202,8 @@ extern "C" int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const WCHAR* 
   }
   bool usedDefault = false;
   std::string bytes;
-  Encode(codePage, std::u16string_view(wideChar, length),
-         defaultChar ? std::string_view(defaultChar, 1) : std::string_view("?"), &usedDefault,
-         &bytes);
+  Encode(codePage, std::u16string_view(wideChar, length), DefaultCharacter(defaultChar),
+         &usedDefault, &bytes);
   if (usedDefaultChar) *usedDefaultChar = usedDefault ? TRUE : FALSE;
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     SetLastError(ERROR_INVALID_PARAMETER);

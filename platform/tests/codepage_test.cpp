@@ -126,6 +126,8 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefault) {
   EXPECT_TRUE(usedDefault);
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00E9", 1, bytes, 8, "*", nullptr), 1);
   EXPECT_EQ(bytes[0], '*');
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00E9", 1, bytes, 8, "\x81\x45", nullptr), 2);
+  EXPECT_EQ(std::string(bytes, 2), "\x81\x45");  // a double-byte default stays whole
   // A lone surrogate has no UTF-8 form either.
   EXPECT_EQ(qv::WideToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
 }
