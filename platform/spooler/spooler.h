@@ -197,7 +197,11 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR server, LPWSTR environment, DWORD level, 
 
 // Adds a printer from level-2 information (pPrinterName, pDriverName, pPortName; optional
 // pComment, pDevMode). Returns an all-access handle or null (ERROR_PRINTER_ALREADY_EXISTS,
-// ERROR_UNKNOWN_PRINTER_DRIVER, ERROR_INVALID_PARAMETER).
+// ERROR_UNKNOWN_PRINTER_DRIVER, ERROR_UNKNOWN_PORT, ERROR_INVALID_PRINTER_NAME,
+// ERROR_INVALID_PARAMETER). Once the printer is stored, its user-interface library receives
+// DrvPrinterEvent(PRINTER_EVENT_INITIALIZE); a printer without job settings then takes the
+// library's defaults (DrvDocumentProperties, DM_OUT_BUFFER). Creating the store does the same
+// for the built-in printers.
 HANDLE AddPrinterW(LPWSTR server, DWORD level, BYTE* buffer);
 // Removes the printer and all its stored data. Needs administer or all access.
 BOOL DeletePrinter(HANDLE printer);
@@ -207,6 +211,7 @@ BOOL SetDefaultPrinterW(LPCWSTR printerName);
 
 // Jobs: StartDocPrinterW opens the port (or pOutputFile); WritePrinter delivers bytes to it
 // (a port failure is a WritePrinter failure, ERROR_WRITE_FAULT); EndDocPrinter closes it.
+// Outside a document the job calls fail with ERROR_SPL_NO_STARTDOC.
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, BYTE* docInfo);
 BOOL StartPagePrinter(HANDLE printer);
 BOOL EndPagePrinter(HANDLE printer);
@@ -220,7 +225,10 @@ HANDLE RevertToPrinterSelf();
 
 // Dispatched to the printer's user-interface library (its driver entry's pConfigFile):
 // DrvDocumentProperties and DrvDeviceCapabilities. Without that library they fail
-// (−1 / ERROR_MOD_NOT_FOUND or ERROR_PROC_NOT_FOUND).
+// (−1 / ERROR_MOD_NOT_FOUND or ERROR_PROC_NOT_FOUND). The single-byte forms convert the job
+// settings (DEVMODEA of 156 bytes with CP932 names, private part unchanged; mode 0 answers the
+// size of that form) and return names in CP932 cells: DC_PAPERNAMES and DC_FILEDEPENDENCIES 64
+// bytes each, DC_BINNAMES 24; DC_SIZE answers the single-byte public size.
 LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODEW* output,
                          DEVMODEW* input, DWORD mode);
 LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA* output,
