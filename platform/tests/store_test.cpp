@@ -156,6 +156,19 @@ TEST_F(StoreTest, SwitchingTheHomeSwitchesTheStore) {
   EXPECT_TRUE(std::filesystem::exists(other.path() / "spooler.db"));
 }
 
+TEST_F(StoreTest, DamagedDatabaseFailsCleanly) {
+  const auto damaged = storePath() / "damaged";
+  std::filesystem::create_directories(damaged);
+  WriteFile(damaged / "spooler.db", std::string(8192, '\x5A'));
+  qv::spooler::SetStoreDirectory(damaged.string());
+  HANDLE printer = reinterpret_cast<HANDLE>(1);
+  EXPECT_FALSE(OpenPrinterW(u"ZAM QV-620", &printer, nullptr));
+  EXPECT_EQ(printer, nullptr);
+  DWORD needed = 0, returned = 0;
+  EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(ReadFile(damaged / "spooler.db"), std::string(8192, '\x5A'));  // left as it was
+}
+
 TEST(StorePaths, DirectoryFallbacks) {
   qv::spooler::SetStoreDirectory("");
   ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
