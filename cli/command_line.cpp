@@ -1,0 +1,96 @@
+// Running qv620: options before the command, the command word and its arguments.
+#include "cli/command_line.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/usage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+// Uses the store in directory (made absolute, so that ports derived from it stay valid when
+// the working directory changes). False for an empty directory.
+bool UseStore(const std::string& directory, std::ostream& err) {
+  if (directory.empty()) {
+    err << "qv620: --home needs a directory\n";
+    return false;
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+  qv::spooler::SetStoreDirectory(error ? directory : absolute.lexically_normal().string());
+  return true;
+}
+
+int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  std::size_t next = 1;
+  while (next < arguments.size()) {
+    const std::string& arg = arguments[next];
+    if (arg == "--help" || arg == "-h") {
+      WriteUsage(out);
+      return 0;
+    }
+    if (arg == "--home") {
+      if (next + 1 >= arguments.size()) {
+        err << "qv620: --home needs a directory\n";
+        return 2;
+      }
+      if (!UseStore(arguments[next + 1], err)) return 2;
+      next += 2;
+      continue;
+    }
+    if (arg.rfind("--home=", 0) == 0) {
+      if (!UseStore(arg.substr(7), err)) return 2;
+      ++next;
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') {
+      err << "qv620: unknown option " << arg << "\n";
+      WriteUsage(err);
+      return 2;
+    }
+    break;
+  }
+  if (next >= arguments.size()) {
+    WriteUsage(err);
+    return 2;
+  }
+  const std::string& word = arguments[next];
+  for (const Command& command : Commands()) {
+    if (word != command.name) continue;
+    CommandContext context{{arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end()}, out, err};
+    if (!context.args.empty() && (context.args[0] == "--help" || context.args[0] == "-h")) {
+      WriteCommandUsage(out, command);
+      return 0;
+    }
+    return command.run(context);
+  }
+  err << "qv620: unknown command \"" << word << "\" (qv620 --help lists the commands)\n";
+  return 2;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    return RunCommandLine(arguments, out, err);
+  } catch (const std::exception& exception) {
+    err << "qv620: " << exception.what() << '\n';
+    return 1;
+  }
+}
+
+int Run(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+  if (arguments.empty()) arguments.emplace_back("qv620");
+  const int status = Run(arguments, std::cout, std::cerr);
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,28 @@
+// The command table: one entry per command word, in the order the usage text lists them.
+#include "cli/commands.h"
+
+namespace qv::cli {
+
+// Each command lives in a file of its own (printer_command.cpp, data_command.cpp, ...).
+int RunPrinterCommand(CommandContext& context);
+int RunDataCommand(CommandContext& context);
+int RunPapersCommand(CommandContext& context);
+int RunSettingsCommand(CommandContext& context);
+
+const std::vector<Command>& Commands() {
+  // Usage lines start with the command word; the usage text puts "qv620 " before each line.
+  static const std::vector<Command> commands = {
+      {"printer", RunPrinterCommand,
+       "printer list [--json]\n"
+       "printer add NAME --model QV-620|QV-610 [--port PORT]\n"
+       "printer remove NAME"},
+      {"data", RunDataCommand,
+       "data get PRINTER VALUE\n"
+       "data set PRINTER VALUE --binary HEX | --dword N"},
+      {"papers", RunPapersCommand, "papers PRINTER [--json]"},
+      {"settings", RunSettingsCommand, "settings PRINTER [--json]"},
+  };
+  return commands;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,66 @@
+// qv620 papers: a printer's paper table as the drivers read it.
+#include <ostream>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "cli/paper_json.h"
+#include "cli/printer_access.h"
+#include "cli/usage.h"
+#include "common/paper_table.h"
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr char kCommand[] = "papers";
+
+// Micrometres as millimetres: "55", "55.5", "-0.25".
+std::string Millimetres(LONG micrometres) {
+  const std::int64_t value = micrometres;
+  const std::int64_t magnitude = value < 0 ? -value : value;
+  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+  std::int64_t fraction = magnitude % 1000;
+  if (fraction != 0) {
+    std::string digits = std::to_string(1000 + fraction).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return text;
+}
+
+}  // namespace
+
+int RunPapersCommand(CommandContext& context) {
+  const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
+  if (!parsed) return 2;
+  if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "papers needs one printer name");
+  const std::string& printerName = parsed->words[0];
+  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
+  if (!printer) return 1;
+  const std::optional<PaperTable> table = ReadPaperTable(printer.get());
+  if (!table) {
+    context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
+    return 1;
+  }
+  const auto& papers = table->records();
+  if (parsed->has("--json")) {
+    JsonWriter json(context.out);
+    json.beginArray();
+    for (std::size_t i = 0; i < papers.size(); ++i) WritePaperJson(json, papers[i], static_cast<int>(i));
+    json.endArray();
+    return 0;
+  }
+  // index, paper-size number, name, width x length in mm; separated by tabs.
+  for (std::size_t i = 0; i < papers.size(); ++i) {
+    const PaperRecord& paper = papers[i];
+    context.out << i << '\t' << kFirstPaperNumber + static_cast<int>(i) << '\t'
+                << WideToUtf8(std::u16string_view(paper.name, WideLength(paper.name, kPaperNameUnits))) << '\t'
+                << Millimetres(paper.width) << " x " << Millimetres(paper.length) << " mm\n";
+  }
+  return 0;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,52 @@
+// Opening printers by their command-line name and reading the spooler's size-first answers.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+
+// An open printer handle, closed when it goes.
+class PrinterHandle {
+ public:
+  PrinterHandle() = default;
+  explicit PrinterHandle(HANDLE handle) : handle_(handle) {}
+  ~PrinterHandle();
+  PrinterHandle(PrinterHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  PrinterHandle& operator=(PrinterHandle&& other) noexcept;
+  PrinterHandle(const PrinterHandle&) = delete;
+  PrinterHandle& operator=(const PrinterHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+// Opens the printer named in UTF-8 with the access asked for. On failure writes
+// "qv620: printer "NAME" not found" (or the spooler's error) to err and returns no handle.
+PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err);
+
+// Runs a spooler call that first reports the size it needs (call(nullptr, 0, &needed)), then
+// fills a buffer of that size. nullopt when the call fails for another reason than the size.
+std::optional<std::vector<BYTE>> QueryWithSize(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& call);
+
+// Level-2 printer information and level-2 driver information of an open printer, in buffers
+// that own the strings and job settings they point to.
+std::optional<std::vector<BYTE>> GetPrinterInfo2(HANDLE printer);
+std::optional<std::vector<BYTE>> GetDriverInfo2(HANDLE printer);
+
+// A NUL-terminated UTF-16 string from the spooler as UTF-8 ("" for null).
+std::string Utf8Of(const WCHAR* text);
+
+// The spooler's last error as " (error N)" for messages.
+std::string LastErrorSuffix();
+
+}  // namespace qv::cli

@@ -1,0 +1,170 @@
+// qv620 printer list | add | remove: the installed printers.
+#include <filesystem>
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/default_port.h"
+#include "cli/json_writer.h"
+#include "cli/printer_access.h"
+#include "cli/usage.h"
+#include "platform/base/lasterror.h"
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr char kCommand[] = "printer";
+
+struct PrinterEntry {
+  std::string name;
+  std::string driver;
+  std::string port;
+  bool isDefault;
+};
+
+std::u16string DefaultPrinterName() {
+  DWORD size = 0;
+  GetDefaultPrinterW(nullptr, &size);
+  if (size == 0) return {};
+  std::u16string buffer(size, u'\0');
+  if (!GetDefaultPrinterW(buffer.data(), &size)) return {};
+  return std::u16string(buffer.c_str());
+}
+
+int List(const ParsedArguments& parsed, CommandContext& context) {
+  if (!parsed.words.empty()) return UsageError(context.err, kCommand, "printer list takes no names");
+  DWORD returned = 0;
+  const auto buffer = QueryWithSize([&returned](BYTE* data, DWORD size, DWORD* needed) {
+    return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, data, size, needed, &returned);
+  });
+  if (!buffer) {
+    context.err << "qv620: the printers cannot be listed" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  if (buffer->size() < static_cast<std::size_t>(returned) * sizeof(PRINTER_INFO_2W)) returned = 0;
+  const std::u16string defaultName = DefaultPrinterName();
+  std::vector<PrinterEntry> printers;
+  const auto* infos = reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data());
+  for (DWORD i = 0; i < returned; ++i) {
+    const PRINTER_INFO_2W& info = infos[i];
+    const bool isDefault = (info.Attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0 ||
+                           (info.pPrinterName && !defaultName.empty() && defaultName == info.pPrinterName);
+    printers.push_back({Utf8Of(info.pPrinterName), Utf8Of(info.pDriverName), Utf8Of(info.pPortName), isDefault});
+  }
+  if (parsed.has("--json")) {
+    JsonWriter json(context.out);
+    json.beginArray();
+    for (const PrinterEntry& printer : printers) {
+      json.beginObject();
+      json.key("name");
+      json.string(printer.name);
+      json.key("driver");
+      json.string(printer.driver);
+      json.key("port");
+      json.string(printer.port);
+      json.key("default");
+      json.boolean(printer.isDefault);
+      json.endObject();
+    }
+    json.endArray();
+  } else {
+    // "*" marks the default printer; then name, driver and port, separated by tabs.
+    for (const PrinterEntry& printer : printers) {
+      context.out << (printer.isDefault ? "* " : "  ") << printer.name << '\t' << printer.driver << '\t'
+                  << printer.port << '\n';
+    }
+  }
+  return 0;
+}
+
+// "QV-620" and "QV-610", or the driver names themselves.
+std::u16string DriverForModel(const std::string& model) {
+  if (model == "QV-620" || model == "ZAM QV-620") return u"ZAM QV-620";
+  if (model == "QV-610" || model == "ZAM QV-610") return u"ZAM QV-610";
+  return {};
+}
+
+int Add(const ParsedArguments& parsed, CommandContext& context) {
+  if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer add needs one printer name");
+  const std::string& name = parsed.words[0];
+  const std::string* model = parsed.option("--model");
+  if (!model) return UsageError(context.err, kCommand, "printer add needs --model QV-620 or --model QV-610");
+  std::u16string driver = DriverForModel(*model);
+  if (driver.empty()) {
+    context.err << "qv620: unknown model \"" << *model << "\" (QV-620 or QV-610)\n";
+    return 2;
+  }
+  if (name.empty()) {
+    context.err << "qv620: the printer name is empty\n";
+    return 2;
+  }
+  const std::string* givenPort = parsed.option("--port");
+  const std::string store = qv::spooler::StoreDirectory();
+  const std::string port = givenPort ? *givenPort : DefaultPortFor(store, name);
+  if (port.empty()) {
+    context.err << "qv620: the port is empty\n";
+    return 2;
+  }
+
+  std::u16string wideName = Utf8ToWide(name);
+  std::u16string widePort = Utf8ToWide(port);
+  PRINTER_INFO_2W info{};
+  info.pPrinterName = wideName.data();
+  info.pDriverName = driver.data();
+  info.pPortName = widePort.data();
+  PrinterHandle handle(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info)));
+  if (!handle) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_PRINTER_ALREADY_EXISTS) {
+      context.err << "qv620: printer \"" << name << "\" already exists\n";
+    } else {
+      context.err << "qv620: printer \"" << name << "\" cannot be added (error " << error << ")\n";
+    }
+    return 1;
+  }
+  if (!givenPort) {
+    // The job file's directory; a failure here shows as a port failure when printing.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(store) / "output", ignored);
+  }
+  context.out << "added printer \"" << name << "\" (" << WideToUtf8(driver) << ", " << port << ")\n";
+  return 0;
+}
+
+int Remove(const ParsedArguments& parsed, CommandContext& context) {
+  if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer remove needs one printer name");
+  const std::string& name = parsed.words[0];
+  PrinterHandle handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  if (!handle) return 1;
+  if (!DeletePrinter(handle.get())) {
+    context.err << "qv620: printer \"" << name << "\" cannot be removed" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  context.out << "removed printer \"" << name << "\"\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunPrinterCommand(CommandContext& context) {
+  if (context.args.empty()) return UsageError(context.err, kCommand, "printer needs list, add or remove");
+  const std::string action = context.args[0];
+  const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
+  if (action == "list") {
+    const auto parsed = ParseArguments(rest, {{"--json"}, {}}, context.err);
+    return parsed ? List(*parsed, context) : 2;
+  }
+  if (action == "add") {
+    const auto parsed = ParseArguments(rest, {{}, {"--model", "--port"}}, context.err);
+    return parsed ? Add(*parsed, context) : 2;
+  }
+  if (action == "remove") {
+    const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
+    return parsed ? Remove(*parsed, context) : 2;
+  }
+  return UsageError(context.err, kCommand, "unknown printer action \"" + action + "\"");
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,41 @@
+// Usage text of qv620 and its commands.
+#include "cli/usage.h"
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace qv::cli {
+namespace {
+
+void WriteLines(std::ostream& out, const char* usage, const char* prefix) {
+  std::istringstream lines(usage);
+  std::string line;
+  while (std::getline(lines, line)) out << prefix << "qv620 " << line << '\n';
+}
+
+}  // namespace
+
+void WriteUsage(std::ostream& out) {
+  out << "usage: qv620 [--home DIR] COMMAND [ARGUMENTS]\n"
+         "\n"
+         "  --home DIR   use the store in DIR instead of $QV620_HOME\n"
+         "  --help       show this text\n"
+         "\n"
+         "commands:\n";
+  for (const Command& command : Commands()) WriteLines(out, command.usage, "  ");
+}
+
+void WriteCommandUsage(std::ostream& out, const Command& command) {
+  WriteLines(out, command.usage, "usage: ");
+}
+
+int UsageError(std::ostream& err, const char* commandName, const std::string& message) {
+  err << "qv620: " << message << '\n';
+  for (const Command& command : Commands()) {
+    if (std::string(command.name) == commandName) WriteCommandUsage(err, command);
+  }
+  return 2;
+}
+
+}  // namespace qv::cli
