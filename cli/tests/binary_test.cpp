@@ -1,0 +1,39 @@
+// The built qv620 program itself: run once against a temporary store.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/testing/temp_store.h"
+
+namespace qv::cli {
+namespace {
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+TEST(BinaryTest, ProgramListsThePrintersOfItsStore) {
+  qv::testing::TempStore store;
+  const std::string program = (qv::testing::BinDirectory() / "qv620").string();
+  const std::string command =
+      ShellQuoted(program) + " --home " + ShellQuoted(store.path().string()) + " printer list --json 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_EQ(out.substr(0, 16), "[\n  {\n    \"name\"");
+  EXPECT_NE(out.find("\"driver\": \"ZAM QV-620\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"driver\": \"ZAM QV-610\""), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace qv::cli

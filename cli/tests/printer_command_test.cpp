@@ -1,0 +1,147 @@
+// qv620 printer list, add and remove against a fresh store; usage and unknown commands.
+#include <gtest/gtest.h>
+
+#include "cli/tests/cli_runner.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::cli {
+namespace {
+
+using testing::RunCli;
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class PrinterCommandTest : public ::testing::Test {
+ protected:
+  qv::testing::TempStore store_;
+  std::string Output() const { return (store_.path() / "output").string(); }
+};
+
+TEST_F(PrinterCommandTest, FreshStoreListsBothModels) {
+  const auto result = RunCli({"printer", "list", "--json"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\"name\": \"ZAM QV-620\",\n    \"driver\": \"ZAM QV-620\",\n    \"port\": \"file:"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"name\": \"ZAM QV-610\",\n    \"driver\": \"ZAM QV-610\",\n    \"port\": \"file:"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(Count(result.out, "\"default\": true"), 1) << result.out;
+  EXPECT_EQ(Count(result.out, "\"default\": false"), 1) << result.out;
+
+  const auto text = RunCli({"printer", "list"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(Count(text.out, "\n"), 2) << text.out;
+  EXPECT_EQ(Count(text.out, "* "), 1) << text.out;
+  EXPECT_NE(text.out.find("ZAM QV-620\tZAM QV-620\tfile:"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("ZAM QV-610\tZAM QV-610\tfile:"), std::string::npos) << text.out;
+}
+
+TEST_F(PrinterCommandTest, AddedPrinterIsListedWithItsPortUntilRemoved) {
+  auto added = RunCli({"printer", "add", "Label 1", "--model", "QV-610"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  added = RunCli({"printer", "add", "Label 2", "--model=QV-620", "--port", "socket://127.0.0.1:9100"});
+  ASSERT_EQ(added.status, 0) << added.err;
+
+  auto list = RunCli({"printer", "list", "--json"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("\"name\": \"Label 1\",\n    \"driver\": \"ZAM QV-610\",\n    \"port\": \"file:" +
+                          Output() + "/Label 1.prn\""),
+            std::string::npos)
+      << list.out;
+  EXPECT_NE(list.out.find("\"name\": \"Label 2\",\n    \"driver\": \"ZAM QV-620\",\n"
+                          "    \"port\": \"socket://127.0.0.1:9100\""),
+            std::string::npos)
+      << list.out;
+
+  const auto removed = RunCli({"printer", "remove", "Label 1"});
+  ASSERT_EQ(removed.status, 0) << removed.err;
+  list = RunCli({"printer", "list", "--json"});
+  EXPECT_EQ(list.out.find("Label 1"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Label 2"), std::string::npos) << list.out;
+}
+
+TEST_F(PrinterCommandTest, NameWithPathPartsGetsAPortInsideTheStore) {
+  const auto added = RunCli({"printer", "add", "../x/y", "--model", "QV-620"});
+  if (added.status != 0) GTEST_SKIP() << "the spooler refuses the name: " << added.err;
+  const auto list = RunCli({"printer", "list", "--json"});
+  EXPECT_NE(list.out.find("\"port\": \"file:" + Output() + "/_._x_y.prn\""), std::string::npos) << list.out;
+}
+
+TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"printer", "add", "ZAM QV-620", "--model", "QV-620"}, 1, "qv620: printer \"ZAM QV-620\" already exists\n"},
+      {{"printer", "remove", "Nobody"}, 1, "qv620: printer \"Nobody\" not found\n"},
+      {{"printer", "add", "X", "--model", "QV-630"}, 2, "qv620: unknown model \"QV-630\" (QV-620 or QV-610)\n"},
+      {{"printer", "add", "X", "--model", "QV-620", "--colour"}, 2, "qv620: unknown option --colour\n"},
+      {{"printer", "list", "--json", "extra"}, 2,
+       "qv620: printer list takes no names\n"
+       "usage: qv620 printer list [--json]\n"
+       "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
+       "usage: qv620 printer remove NAME\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, c.status) << c.args[1];
+    EXPECT_EQ(result.err, c.err) << c.args[1];
+    EXPECT_EQ(result.out, "");
+  }
+  // The refused add changed nothing.
+  const auto list = RunCli({"printer", "list"});
+  EXPECT_EQ(Count(list.out, "\n"), 2) << list.out;
+}
+
+TEST_F(PrinterCommandTest, UsageComesFromTheCommandTable) {
+  const auto help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  const std::string header =
+      "usage: qv620 [--home DIR] COMMAND [ARGUMENTS]\n"
+      "\n"
+      "  --home DIR   use the store in DIR instead of $QV620_HOME\n"
+      "  --help       show this text\n"
+      "\n"
+      "commands:\n"
+      "  qv620 printer list [--json]\n"
+      "  qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
+      "  qv620 printer remove NAME\n";
+  EXPECT_EQ(help.out.substr(0, header.size()), header);
+  for (const char* line : {"\n  qv620 data get PRINTER VALUE\n", "\n  qv620 data set PRINTER VALUE --binary HEX | --dword N\n",
+                           "\n  qv620 papers PRINTER [--json]\n", "\n  qv620 settings PRINTER [--json]\n"}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(RunCli({"papers", "--help"}).out, "usage: qv620 papers PRINTER [--json]\n");
+
+  const auto none = RunCli({});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, help.out);
+
+  const auto unknown = RunCli({"frobnicate"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "qv620: unknown command \"frobnicate\" (qv620 --help lists the commands)\n");
+}
+
+TEST_F(PrinterCommandTest, HomeOptionSelectsAnotherStore) {
+  qv::testing::TempDir other;
+  auto added = RunCli({"--home", other.path().string(), "printer", "add", "Elsewhere", "--model", "QV-610"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  auto list = RunCli({"--home", other.path().string(), "printer", "list"});
+  EXPECT_NE(list.out.find("Elsewhere\tZAM QV-610\tfile:" + (other.path() / "output").string() + "/Elsewhere.prn"),
+            std::string::npos)
+      << list.out;
+  list = RunCli({"--home", store_.path().string(), "printer", "list"});
+  EXPECT_EQ(list.out.find("Elsewhere"), std::string::npos) << list.out;
+  EXPECT_EQ(RunCli({"--home"}).status, 2);
+  EXPECT_EQ(RunCli({"--home", "", "printer", "list"}).err, "qv620: --home needs a directory\n");
+}
+
+}  // namespace
+}  // namespace qv::cli
