@@ -1,6 +1,8 @@
 // The command table: one entry per command word, in the order the usage text lists them.
 #include "cli/commands.h"
 
+#include "cli/decode_command.h"
+
 namespace qv::cli {
 
 // Each command lives in a file of its own (printer_command.cpp, data_command.cpp, ...).
@@ -10,7 +12,8 @@ int RunPapersCommand(CommandContext& context);
 int RunSettingsCommand(CommandContext& context);
 
 const std::vector<Command>& Commands() {
-  // Usage lines start with the command word; the usage text puts "qv620 " before each line.
+  // Usage lines start with the command word (or "qv620 "); the usage text puts "qv620 " before
+  // each line that lacks it.
   static const std::vector<Command> commands = {
       {"printer", RunPrinterCommand,
        "printer list [--json]\n"
@@ -21,6 +24,7 @@ const std::vector<Command>& Commands() {
        "data set PRINTER VALUE --binary HEX | --dword N"},
       {"papers", RunPapersCommand, "papers PRINTER [--json]"},
       {"settings", RunSettingsCommand, "settings PRINTER [--json]"},
+      {"decode", DecodeCommand, kDecodeUsage},
   };
   return commands;
 }

@@ -11,7 +11,11 @@ namespace {
 void WriteLines(std::ostream& out, const char* usage, const char* prefix) {
   std::istringstream lines(usage);
   std::string line;
-  while (std::getline(lines, line)) out << prefix << "qv620 " << line << '\n';
+  while (std::getline(lines, line)) {
+    // Lines may name the program themselves.
+    if (line.rfind("qv620 ", 0) == 0) line.erase(0, 6);
+    out << prefix << "qv620 " << line << '\n';
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the main job against a store in build/demo-store.
+# Sets up, builds and runs the main job against a store in build/demo-store: lists the printers,
+# then shows the papers and the default job settings of the default printer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,6 +8,13 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$(nproc)"
 export QV620_HOME="$PWD/build/demo-store"
 qv=build/bin/qv620
+echo "== printers (* marks the default)"
 "$qv" printer list
-"$qv" papers "ZAM QV-620"
-"$qv" settings "ZAM QV-620"
+printer=$("$qv" printer list | awk -F'\t' '/^\* / { sub(/^\* /, "", $1); print $1; exit }')
+if [ -z "$printer" ]; then
+  printer="ZAM QV-620"
+fi
+echo "== papers of $printer"
+"$qv" papers "$printer"
+echo "== default job settings of $printer"
+"$qv" settings "$printer"
