@@ -77,7 +77,7 @@ TEST_F(PapersCommandTest, JsonHasEveryFieldOfEveryPaper) {
             std::string::npos);
   EXPECT_NE(result.out.find("    \"index\": 12,\n    \"number\": 269,\n"), std::string::npos);
   EXPECT_EQ(result.out.find("\"index\": 13,"), std::string::npos);
-  EXPECT_EQ(result.out.substr(result.out.size() - 6), "\n  }\n]\n");
+  EXPECT_EQ(result.out.substr(result.out.size() - 7), "\n  }\n]\n");
 }
 
 TEST_F(PapersCommandTest, StoredTableIsShownAsStored) {

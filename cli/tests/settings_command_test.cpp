@@ -123,6 +123,26 @@ TEST_F(SettingsCommandTest, TextFormShowsOneFieldPerLine) {
   }
 }
 
+TEST_F(SettingsCommandTest, MissingDescriptionIsAClearError) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterW(u"ZAM QV-610", &printer, nullptr));
+  DWORD needed = 0;
+  GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterDriverW(printer, nullptr, 2, buffer.data(), needed, &needed));
+  ClosePrinter(printer);
+  const std::u16string dataFile(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile);
+  const std::filesystem::path path(std::string(dataFile.begin(), dataFile.end()));  // ASCII path
+  std::filesystem::remove(path);
+  std::filesystem::remove(DescriptionCachePath(path));
+
+  const auto result = RunCli({"settings", "ZAM QV-610", "--json"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "qv620: the printer description \"" + path.string() +
+                            "\" of printer \"ZAM QV-610\" cannot be read\n");
+  EXPECT_EQ(result.out, "");
+}
+
 TEST_F(SettingsCommandTest, UnknownPrinterIsNamed) {
   const auto result = RunCli({"settings", "Nobody"});
   EXPECT_EQ(result.status, 1);
