@@ -19,7 +19,7 @@ const std::string* ParsedArguments::option(std::string_view name) const {
 }
 
 std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& args,
-                                              const ArgumentSpec& spec, std::ostream& err) {
+                                              const AcceptedArguments& accepted, std::ostream& err) {
   ParsedArguments parsed;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -34,7 +34,7 @@ std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& ar
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (Listed(spec.switches, name)) {
+    if (Listed(accepted.switches, name)) {
       if (equals != std::string::npos) {
         err << "qv620: " << name << " takes no value\n";
         return std::nullopt;
@@ -42,7 +42,7 @@ std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& ar
       parsed.switches.insert(name);
       continue;
     }
-    if (!Listed(spec.options, name)) {
+    if (!Listed(accepted.options, name)) {
       err << "qv620: unknown option " << name << "\n";
       return std::nullopt;
     }

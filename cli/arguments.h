@@ -23,7 +23,7 @@ struct ParsedArguments {
 
 // What a command accepts besides its words: switches (no value) and options (one value, given as
 // "--name VALUE" or "--name=VALUE"). "--" ends the options, so that a word may begin with "-".
-struct ArgumentSpec {
+struct AcceptedArguments {
   std::initializer_list<const char*> switches;
   std::initializer_list<const char*> options;
 };
@@ -31,6 +31,6 @@ struct ArgumentSpec {
 // nullopt after writing "qv620: ..." to err for an unknown option, a missing value, a value given
 // to a switch or an option given twice.
 std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& args,
-                                              const ArgumentSpec& spec, std::ostream& err);
+                                              const AcceptedArguments& accepted, std::ostream& err);
 
 }  // namespace qv::cli
