@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/paper_json.h"
+#include "cli/papers_edit.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
 #include "common/paper_table.h"
@@ -34,6 +35,8 @@ std::string Millimetres(LONG micrometres) {
 }  // namespace
 
 int RunPapersCommand(CommandContext& context) {
+  // The sub-commands that change the papers follow the paper settings tool (papers_edit.cpp).
+  if (IsPapersEditCommand(context.args)) return RunPapersEditCommand(context);
   const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "papers needs one printer name");

@@ -1,0 +1,71 @@
+// qv620 papers PRINTER add: a new paper by the new-paper wizard's rules, appended to the table.
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/papers_edit.h"
+#include "tool/papers/paper_rules.h"
+#include "tool/papers/paper_table_edits.h"
+
+namespace qv::cli {
+
+namespace {
+void Show(TerminalMessageBox& box, const papers::Refusal& refusal) {
+  papers::Warn(box, refusal.caption, refusal.text);
+}
+}  // namespace
+
+int RunPapersAdd(PapersEditContext& context) {
+  const auto parsed = ParseArguments(
+      context.args, {{}, {"--name", "--type", "--width", "--length", "--top", "--bottom", "--left", "--right"}},
+      context.err);
+  if (!parsed) return 2;
+  if (!parsed->words.empty()) return PapersUsageError(context.err, "add takes no further words");
+  const std::string* name = parsed->option("--name");
+  const std::string* type = parsed->option("--type");
+  if (!name || !type) return PapersUsageError(context.err, "add needs --name and --type");
+
+  // Page 1: name and type.
+  std::optional<std::string> ansiName = papers::Utf8ToAnsi(*name);
+  if (!ansiName) {
+    context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
+    return 1;
+  }
+  papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
+  if (paperType.refusal) return Show(context.box, *paperType.refusal), 1;
+  if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames)) return Show(context.box, *refusal), 1;
+
+  // Page 2: the type's sizes, then what was given.
+  papers::PaperSize size = papers::SizeDefaultsForType(paperType.value);
+  struct Box {
+    const char* option;
+    int papers::PaperSize::*value;
+    int low, high;
+  };
+  const Box boxes[] = {
+      {"--width", &papers::PaperSize::width, 45, 120},        {"--length", &papers::PaperSize::length, 55, 300},
+      {"--top", &papers::PaperSize::topMargin, 0, 290},       {"--bottom", &papers::PaperSize::bottomMargin, 0, 290},
+      {"--left", &papers::PaperSize::leftMargin, 0, 110},     {"--right", &papers::PaperSize::rightMargin, 0, 110},
+  };
+  for (const Box& box : boxes) {
+    const std::string* text = parsed->option(box.option);
+    if (!text) continue;
+    papers::Exchanged value = papers::ExchangeNumber(*text, papers::FieldKind::Unsigned, box.low, box.high);
+    if (value.refusal) return Show(context.box, *value.refusal), 1;
+    size.*box.value = value.value;
+  }
+  if (auto refusal = papers::CheckNewPaperSize(size)) return Show(context.box, *refusal), 1;
+
+  std::optional<PaperRecord> record = papers::NewPaperRecord(*ansiName, paperType.value, size, context.tool.platform);
+  if (!record) {
+    context.err << "qv620: the paper name does not fit the paper record\n";
+    return 1;
+  }
+  if (!papers::AppendPaper(context.tool, *record, *ansiName) || context.box.refused()) {
+    if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
+    return 1;
+  }
+  context.out << context.tool.currentPaper << '\n';
+  return 0;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,99 @@
+// Dispatch of the papers sub-commands: the printer is opened the way the paper settings tool
+// opens it, its papers loaded, and the sub-command runs on the tool's values.
+#include "cli/papers_edit.h"
+
+#include <optional>
+
+#include "cli/number_argument.h"
+
+namespace qv::cli {
+
+namespace {
+struct SubCommand {
+  const char* word;
+  int (*run)(PapersEditContext&);
+};
+constexpr SubCommand kSubCommands[] = {
+    {"add", RunPapersAdd},       {"set", RunPapersSet},       {"copy", RunPapersCopy},
+    {"remove", RunPapersRemove}, {"move", RunPapersMove},     {"export", RunPapersExport},
+    {"import", RunPapersImport},
+};
+
+const SubCommand* FindSubCommand(const std::vector<std::string>& args) {
+  if (args.size() < 2) return nullptr;
+  for (const SubCommand& sub : kSubCommands)
+    if (args[1] == sub.word) return &sub;
+  return nullptr;
+}
+
+std::string Terminal(std::string text) {
+  // Message texts break lines the Windows way.
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+}  // namespace
+
+papers::Answer TerminalMessageBox::show(const std::string&, const std::string& text, papers::Buttons buttons,
+                                        papers::Icon) {
+  if (buttons == papers::Buttons::YesNo) return papers::Answer::Yes;
+  err_ << Terminal(text) << '\n';
+  refused_ = true;
+  return papers::Answer::Ok;
+}
+
+bool IsPapersEditCommand(const std::vector<std::string>& args) { return FindSubCommand(args) != nullptr; }
+
+// The sub-commands' usage; the command table keeps the listing form's line.
+constexpr const char* kUsageLines[] = {
+    "papers PRINTER add --name NAME --type 0-4 [--width W] [--length L] [--top T] [--bottom B] [--left L] [--right R]",
+    "papers PRINTER set INDEX FIELD=VALUE...",
+    "papers PRINTER copy INDEX",
+    "papers PRINTER remove INDEX",
+    "papers PRINTER move INDEX top|bottom",
+    "papers PRINTER export FILE",
+    "papers PRINTER import FILE",
+};
+
+int PapersUsageError(std::ostream& err, const std::string& message) {
+  err << "qv620: " << message << '\n';
+  for (const char* line : kUsageLines) err << "usage: qv620 " << line << '\n';
+  return 2;
+}
+
+std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err) {
+  std::optional<std::int64_t> index = ParseInteger(text, 0, tool.paperCount() - 1);
+  if (!index) {
+    err << "qv620: no paper with index " << text << " (the printer has " << tool.paperCount() << " papers)\n";
+    return std::nullopt;
+  }
+  return static_cast<int>(*index);
+}
+
+int RunPapersEditCommand(CommandContext& context) {
+  const SubCommand* sub = FindSubCommand(context.args);
+  if (!sub) return PapersUsageError(context.err, "unknown papers sub-command");
+  const std::string& printerName = context.args[0];
+  std::optional<std::string> ansiName = papers::Utf8ToAnsi(printerName);
+  TerminalMessageBox box(context.err);
+  papers::PaperTool tool(box);
+  tool.builtInWhenUnstored = true;
+  std::optional<papers::PlatformFamily> family = papers::SupportedPlatform();
+  if (!family) {
+    context.err << "qv620: the paper settings do not run on this platform\n";
+    return 1;
+  }
+  tool.platform = *family;
+  if (!ansiName || ansiName->empty() || !tool.enumeratePrinters(*ansiName) || tool.printerName() != *ansiName) {
+    context.err << "qv620: printer \"" << printerName << "\" not found\n";
+    return 1;
+  }
+  if (!tool.loadPapers(true)) {
+    context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
+    return 1;
+  }
+  PapersEditContext edit{tool, box, std::vector<std::string>(context.args.begin() + 2, context.args.end()),
+                         context.out, context.err};
+  return sub->run(edit);
+}
+
+}  // namespace qv::cli

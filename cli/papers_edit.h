@@ -1,0 +1,54 @@
+// qv620 papers PRINTER add|set|copy|remove|move|export|import: changing a printer's papers by
+// the paper settings tool's own rules, with its messages on stderr when a rule refuses.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "tool/papers/message_box.h"
+#include "tool/papers/paper_tool.h"
+
+namespace qv::cli {
+
+// True when the arguments after "papers" name a printer and then one of the sub-commands.
+bool IsPapersEditCommand(const std::vector<std::string>& args);
+// Runs it; args are those after "papers". Exit status 0, 1 when refused, 2 for usage errors.
+int RunPapersEditCommand(CommandContext& context);
+
+// The tool's message boxes on a terminal: the text on err, questions answered Yes.
+class TerminalMessageBox : public papers::MessageBox {
+ public:
+  explicit TerminalMessageBox(std::ostream& err) : err_(err) {}
+  papers::Answer show(const std::string& caption, const std::string& text, papers::Buttons buttons,
+                      papers::Icon icon) override;
+  bool refused() const { return refused_; }
+
+ private:
+  std::ostream& err_;
+  bool refused_ = false;
+};
+
+// The sub-commands, each in a file of its own; args are those after the sub-command word.
+struct PapersEditContext {
+  papers::PaperTool& tool;
+  TerminalMessageBox& box;
+  std::vector<std::string> args;
+  std::ostream& out;
+  std::ostream& err;
+};
+int RunPapersAdd(PapersEditContext& context);
+int RunPapersSet(PapersEditContext& context);
+int RunPapersCopy(PapersEditContext& context);
+int RunPapersRemove(PapersEditContext& context);
+int RunPapersMove(PapersEditContext& context);
+int RunPapersExport(PapersEditContext& context);
+int RunPapersImport(PapersEditContext& context);
+
+// A paper index argument (0 … count − 1); writes the error and returns nullopt otherwise.
+std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err);
+// Writes "qv620: papers: MESSAGE" with the usage and returns 2.
+int PapersUsageError(std::ostream& err, const std::string& message);
+
+}  // namespace qv::cli

@@ -1,0 +1,21 @@
+// qv620 papers PRINTER export|import FILE: paper-information files.
+#include <ostream>
+
+#include "cli/papers_edit.h"
+#include "tool/papers/paper_file.h"
+
+namespace qv::cli {
+
+int RunPapersExport(PapersEditContext& context) {
+  if (context.args.size() != 1) return PapersUsageError(context.err, "export needs one file");
+  return papers::ExportPapers(context.tool, context.args[0]) ? 0 : 1;
+}
+
+int RunPapersImport(PapersEditContext& context) {
+  if (context.args.size() != 1) return PapersUsageError(context.err, "import needs one file");
+  if (papers::ImportPapers(context.tool, context.args[0], nullptr) && !context.box.refused()) return 0;
+  if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
+  return 1;
+}
+
+}  // namespace qv::cli
