@@ -119,6 +119,10 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     const DWORD error = GetLastError();
     if (error == ERROR_PRINTER_ALREADY_EXISTS) {
       context.err << "qv620: printer \"" << name << "\" already exists\n";
+    } else if (error == ERROR_INVALID_PRINTER_NAME) {
+      context.err << "qv620: \"" << name << "\" is not a valid printer name\n";
+    } else if (error == ERROR_UNKNOWN_PORT) {
+      context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
     } else {
       context.err << "qv620: printer \"" << name << "\" cannot be added (error " << error << ")\n";
     }
