@@ -1,0 +1,261 @@
+// qv620 print: options, and the job settings they make, all checked before anything is sent.
+#include "cli/print_command.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "cli/number_argument.h"
+#include "cli/printer_access.h"
+#include "cli/settings_fields.h"
+#include "common/description.h"
+#include "common/paper_table.h"
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr int kMostCopies = 9999;
+// Print-area edges are whole millimetres on the largest paper (120 × 300 mm, either way round).
+constexpr std::int64_t kLargestAreaEdge = 300;
+// A channel window wider than the channel's range would match every colour.
+constexpr std::int64_t kLargestTolerance = 255;
+
+int Usage(std::ostream& err, const std::string& message) {
+  err << "qv620: " << message << "\nusage: qv620 " << kPrintUsage << '\n';
+  return 2;
+}
+
+// Fields that describe the printer or the record rather than the job.
+bool IsFixedField(const std::string& name) {
+  return name == "signature" || name == "checksum" || name == "model" || name == "color_device";
+}
+
+void RangeOf(const SettingsField& field, std::int64_t& min, std::int64_t& max) {
+  min = field.min;
+  max = field.max;
+  if (std::string(field.name) == "area") {
+    min = 0;
+    max = kLargestAreaEdge;
+  } else if (std::string(field.name) == "tolerance") {
+    min = 0;
+    max = kLargestTolerance;
+  }
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+bool ApplySetting(JobSettings& settings, const std::string& name, const std::string& value, std::ostream& err) {
+  const SettingsField* field = FindSettingsField(PrivateSettingsFields(), name);
+  if (field == nullptr || IsFixedField(name) ||
+      (field->kind != SettingsFieldKind::Number && field->kind != SettingsFieldKind::Colour) || field->set == nullptr) {
+    err << "qv620: unknown setting \"" << name << "\" (see qv620 settings for the names that can be set)\n";
+    return false;
+  }
+  std::int64_t min = 0;
+  std::int64_t max = 0;
+  RangeOf(*field, min, max);
+  const std::vector<std::string> parts = SplitCommas(value);
+  if (static_cast<int>(parts.size()) != field->count) {
+    err << "qv620: " << name << " takes " << field->count << (field->count == 1 ? " value" : " values separated by commas")
+        << ", not \"" << value << "\"\n";
+    return false;
+  }
+  std::vector<std::int64_t> numbers;
+  for (const std::string& part : parts) {
+    const auto number = ParseInteger(part, min, max);
+    if (!number) {
+      err << "qv620: " << name << " must be ";
+      if (field->kind == SettingsFieldKind::Colour) {
+        err << "a colour 0x000000 … 0xFFFFFF (0xBBGGRR)";
+      } else {
+        err << "a whole number " << min << " … " << max;
+      }
+      err << ", not \"" << part << "\"\n";
+      return false;
+    }
+    numbers.push_back(*number);
+  }
+  for (int i = 0; i < field->count; ++i) field->set(settings, i, numbers[static_cast<std::size_t>(i)]);
+  return true;
+}
+
+bool SelectPaper(HANDLE printer, JobSettings& settings, const std::string& wanted, const std::string& printerName,
+                 std::ostream& err) {
+  const std::optional<PaperTable> table = ReadPaperTable(printer);
+  if (!table) {
+    err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
+    return false;
+  }
+  const auto count = static_cast<std::int64_t>(table->count());
+  int number = 0;
+  if (const auto given = ParseInteger(wanted, kFirstPaperNumber, kFirstPaperNumber + count - 1)) {
+    number = static_cast<int>(*given);
+  } else {
+    const std::u16string name = Utf8ToWide(wanted);
+    for (std::int64_t i = 0; i < count && number == 0; ++i) {
+      if ((*table)[static_cast<std::size_t>(i)].nameString() == name) number = kFirstPaperNumber + static_cast<int>(i);
+    }
+  }
+  if (number == 0) {
+    err << "qv620: printer \"" << printerName << "\" has no paper \"" << wanted << "\" (see qv620 papers)\n";
+    return false;
+  }
+  settings.pub.dmFields |= DM_PAPERSIZE;
+  settings.pub.dmPaperSize = static_cast<SHORT>(number);
+  return true;
+}
+
+}  // namespace
+
+std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args, std::ostream& err) {
+  PrintOptions options;
+  std::vector<std::string> words;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name = arg;
+    std::optional<std::string> inlineValue;
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      inlineValue = arg.substr(equals + 1);
+    }
+    if (name == "--landscape" || name == "--actual-size") {
+      if (inlineValue) {
+        Usage(err, name + " takes no value");
+        return std::nullopt;
+      }
+      (name == "--landscape" ? options.landscape : options.actualSize) = true;
+      continue;
+    }
+    if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview") {
+      Usage(err, "unknown option " + name);
+      return std::nullopt;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      Usage(err, name + " needs a value");
+      return std::nullopt;
+    }
+    if (name == "--set") {
+      const std::size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        Usage(err, "--set needs NAME=VALUE, not \"" + value + "\"");
+        return std::nullopt;
+      }
+      options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+      continue;
+    }
+    const bool repeated = (name == "--paper" && options.paper) || (name == "--copies" && options.copies) ||
+                          (name == "--output" && !options.output.empty()) ||
+                          (name == "--preview" && !options.preview.empty());
+    if (repeated) {
+      Usage(err, name + " given twice");
+      return std::nullopt;
+    }
+    if (value.empty()) {
+      Usage(err, name + " needs a value");
+      return std::nullopt;
+    }
+    if (name == "--paper") {
+      options.paper = value;
+    } else if (name == "--copies") {
+      const auto copies = ParseInteger(value, 1, kMostCopies);
+      if (!copies) {
+        Usage(err, "--copies must be 1 … 9999, not \"" + value + "\"");
+        return std::nullopt;
+      }
+      options.copies = static_cast<int>(*copies);
+    } else if (name == "--output") {
+      options.output = value;
+    } else {
+      options.preview = value;
+    }
+  }
+  if (words.size() < 2) {
+    Usage(err, "print needs a printer name and at least one file");
+    return std::nullopt;
+  }
+  options.printer = words[0];
+  options.files.assign(words.begin() + 1, words.end());
+  return options;
+}
+
+bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err) {
+  PrinterHandle printer = OpenPrinterByName(options.printer, PRINTER_ACCESS_USE, err);
+  if (!printer) return false;
+  const auto driverBuffer = GetDriverInfo2(printer.get());
+  if (!driverBuffer) {
+    err << "qv620: the driver of printer \"" << options.printer << "\" cannot be read" << LastErrorSuffix() << "\n";
+    return false;
+  }
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(driverBuffer->data());
+  const std::string dataFile = Utf8Of(driver->pDataFile);
+  std::unique_ptr<Description> description;
+  if (!dataFile.empty()) description = LoadDescription(std::filesystem::path(dataFile));
+  if (!description) {
+    err << "qv620: the printer description \"" << dataFile << "\" of printer \"" << options.printer
+        << "\" cannot be read\n";
+    return false;
+  }
+  const std::u16string wideName = Utf8ToWide(options.printer);
+  settings = JobSettings{};
+  if (!DefaultJobSettings(settings, wideName.c_str(), *description)) {
+    err << "qv620: the default settings of printer \"" << options.printer << "\" cannot be made\n";
+    return false;
+  }
+  const auto printerBuffer = GetPrinterInfo2(printer.get());
+  if (!printerBuffer) {
+    err << "qv620: printer \"" << options.printer << "\" cannot be read" << LastErrorSuffix() << "\n";
+    return false;
+  }
+  // Unusable stored settings leave the defaults, as the drivers do.
+  const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerBuffer->data());
+  if (info->pDevMode) MergeJobSettings(printer.get(), settings, info->pDevMode, *description, kMergeStored);
+
+  if (options.paper && !SelectPaper(printer.get(), settings, *options.paper, options.printer, err)) return false;
+  if (options.copies) {
+    settings.pub.dmFields |= DM_COPIES;
+    settings.pub.dmCopies = static_cast<SHORT>(*options.copies);
+  }
+  if (options.landscape) {
+    settings.pub.dmFields |= DM_ORIENTATION;
+    settings.pub.dmOrientation = DMORIENT_LANDSCAPE;
+  }
+  for (const auto& [name, value] : options.settings) {
+    if (!ApplySetting(settings, name, value, err)) return false;
+  }
+  return true;
+}
+
+int PrintCommand(CommandContext& context) {
+  const std::optional<PrintOptions> options = ParsePrintOptions(context.args, context.err);
+  if (!options) return 2;
+  JobSettings settings{};
+  if (!BuildPrintSettings(*options, settings, context.err)) return 1;
+  return RunPrintJob(*options, settings, context);
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,43 @@
+// qv620 print: prints image and PDF files as the pages of one document.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/commands.h"
+#include "common/job_settings.h"
+
+namespace qv::cli {
+
+inline constexpr char kPrintUsage[] =
+    "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]...\n"
+    "      [--actual-size] [--output FILE] [--preview PNG]";
+
+struct PrintOptions {
+  std::string printer;
+  std::vector<std::string> files;
+  std::optional<std::string> paper;  // paper-size number (257 …) or paper name
+  std::optional<int> copies;
+  bool landscape = false;
+  std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
+  bool actualSize = false;
+  std::string output;   // the job goes to this file instead of the port
+  std::string preview;  // composite picture of what the heads print
+};
+
+// Splits the arguments; nullopt after writing a usage error to err.
+std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args, std::ostream& err);
+
+// The printer's default job settings (its defaults with its stored settings merged over them)
+// with the options applied. False after writing "qv620: ..." to err: unknown printer or paper,
+// unknown or fixed setting name, value out of range.
+bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err);
+
+// Prints the files with the settings; the part that draws (Qt). Returns the exit status.
+int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context);
+
+int PrintCommand(CommandContext& context);
+
+}  // namespace qv::cli

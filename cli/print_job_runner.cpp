@@ -1,0 +1,175 @@
+// qv620 print, the drawing part: reads the files, prints them through the printer's engine and
+// writes the preview picture from the bytes the engine produced.
+#include <QGuiApplication>
+#include <QString>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+
+#include "cli/print_command.h"
+#include "cli/stream_decoder.h"
+#include "cli/stream_png.h"
+#include "platform/codepage/codepage.h"
+#include "platform/graphics/page_source.h"
+#include "platform/graphics/print_job.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+// Pages are drawn off screen; a display is never needed.
+void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "qv620";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)application;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Picture file of page n: the given name for the first page, NAME-pN.EXT for the others.
+std::string PreviewPath(const std::string& preview, int page) {
+  if (page == 1) return preview;
+  const std::filesystem::path path(preview);
+  return (path.parent_path() / (path.stem().string() + "-p" + std::to_string(page) + path.extension().string())).string();
+}
+
+// Sends finished job bytes to the printer's port, as the spooler would from its spool file.
+bool SendToPort(const std::string& printerName, const std::vector<std::uint8_t>& bytes) {
+  const std::u16string name = Utf8ToWide(printerName);
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(name.c_str(), &printer, &defaults)) return false;
+  std::u16string documentName = u"qv620 print";
+  DOC_INFO_1W info{documentName.data(), nullptr, nullptr};
+  bool ok = StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info)) != 0;
+  std::size_t sent = 0;
+  while (ok && sent < bytes.size()) {
+    DWORD written = 0;
+    ok = WritePrinter(printer, bytes.data() + sent, static_cast<DWORD>(bytes.size() - sent), &written) != 0 && written > 0;
+    sent += written;
+  }
+  if (!EndDocPrinter(printer)) ok = false;
+  ClosePrinter(printer);
+  return ok;
+}
+
+// A job file of our own beside nothing else, removed when done.
+struct TemporaryFile {
+  std::string path;
+  TemporaryFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv620-print-XXXXXX").string();
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor >= 0) {
+      close(descriptor);
+      path = pattern;
+    }
+  }
+  ~TemporaryFile() {
+    if (!path.empty()) std::filesystem::remove(path);
+  }
+};
+
+bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& preview, std::ostream& err) {
+  stream::Decoded decoded;
+  stream::DecodeError error;
+  std::string failed;
+  const bool ok = stream::Decode(bytes, decoded, error, [&](const stream::Page& page) {
+    const std::string path = PreviewPath(preview, page.number);
+    if (failed.empty() && !stream::WriteFileBytes(path, stream::CompositePng(*page.heads))) failed = path;
+  });
+  if (!ok) {
+    err << "qv620: the printer stream cannot be decoded for the preview: malformed stream at byte " << error.offset
+        << ": " << error.message << '\n';
+    return false;
+  }
+  if (!failed.empty()) {
+    err << "qv620: cannot write " << failed << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Whether a file can be made at path: its folder exists.
+bool FolderExists(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  return folder.empty() || std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace
+
+int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
+  for (const std::string* path : {&options.output, &options.preview}) {
+    if (!path->empty() && !FolderExists(*path)) {
+      context.err << "qv620: cannot write " << *path << ": no such folder\n";
+      return 1;
+    }
+  }
+  EnsureApplication();
+  std::vector<graphics::PageSource> pages;
+  for (const std::string& file : options.files) {
+    QString error;
+    if (!graphics::PageSource::Load(QString::fromStdString(file), pages, error)) {
+      context.err << "qv620: " << error.toStdString() << '\n';
+      return 1;
+    }
+  }
+
+  graphics::PrintJob job;
+  if (!job.Open(Utf8ToWide(options.printer), &settings.pub)) {
+    context.err << "qv620: " << job.Error() << '\n';
+    return 1;
+  }
+  // With a preview and no output file the job is made in a file first, then sent to the port.
+  std::unique_ptr<TemporaryFile> spool;
+  std::string target = options.output;
+  if (target.empty() && !options.preview.empty()) {
+    spool = std::make_unique<TemporaryFile>();
+    if (spool->path.empty()) {
+      context.err << "qv620: cannot make a temporary file for the preview\n";
+      return 1;
+    }
+    target = spool->path;
+  }
+  const std::u16string documentName = Utf8ToWide(std::filesystem::path(options.files.front()).filename().string());
+  if (!job.StartDocument(documentName, Utf8ToWide(target))) {
+    context.err << "qv620: " << job.Error() << '\n';
+    return 1;
+  }
+  const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
+  for (const graphics::PageSource& page : pages) {
+    if (!job.AddPage(page.Drawer(placement))) {
+      context.err << "qv620: " << job.Error() << '\n';
+      job.EndDocument();
+      return 1;
+    }
+  }
+  if (!job.EndDocument()) {
+    context.err << "qv620: " << job.Error() << '\n';
+    return 1;
+  }
+  job.Close();
+
+  if (options.preview.empty()) return 0;
+  const std::vector<std::uint8_t> bytes = ReadBytes(target);
+  if (spool && !SendToPort(options.printer, bytes)) {
+    context.err << "qv620: cannot send the job to the port of printer \"" << options.printer << "\"\n";
+    return 1;
+  }
+  return WritePreview(bytes, options.preview, context.err) ? 0 : 1;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,13 @@
+// qv620 print in a build without the Qt drawing layer: everything is checked, nothing printed.
+#include <ostream>
+
+#include "cli/print_command.h"
+
+namespace qv::cli {
+
+int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context) {
+  context.err << "qv620: this build of qv620 cannot print (it was built without Qt)\n";
+  return 1;
+}
+
+}  // namespace qv::cli

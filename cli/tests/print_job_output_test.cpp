@@ -1,0 +1,176 @@
+// qv620 print end to end: the bytes the printer receives for image pages, written out by hand.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/temp_store.h"
+
+namespace {
+
+using Bytes = std::string;
+
+Bytes Line(const std::string& text) { return Bytes("\x1b") + text + Bytes("\n\0", 2); }
+
+// The job setup of the first built-in paper (55 × 91 mm, no margins) with the two-head defaults.
+Bytes TwoHeadSetup() {
+  Bytes out;
+  for (const char* text :
+       {"RO;040,0,0,000", "RO;040,0,1,000", "RO;020,1,0", "D0910,0550,0910", "RO;014,0000,0000",
+        "AX;+000,+000,+00,+0000,+000", "AY;+00,0,0", "AZ;0,+000,+000", "RM;2,+00+000", "RM;9,+00+000", "AY;+00,0,1",
+        "AZ;1,+000,+000", "RM;2,+00+001", "RM;9,+00+001", "RO;011,11", "RO;005,1", "RO;025,0", "C"}) {
+    out += Line(text);
+  }
+  return out;
+}
+
+// The same paper on the single-head model (draw type 1, head number 1 only).
+Bytes OneHeadSetup() {
+  Bytes out;
+  for (const char* text : {"RO;040,0,1,000", "RO;020,0,1", "D0910,0550,0910", "RO;014,0000,0000",
+                           "AX;+000,+000,+00,+0000,+000", "AY;+00,0,1", "RM;2,+00+001", "RM;9,+00+001", "RO;011,11",
+                           "RO;005,1", "RO;025,0", "C"}) {
+    out += Line(text);
+  }
+  return out;
+}
+
+const Bytes kPreamble(3000, '\0');
+const Bytes kIssue = Line("XS;I,0001,0000C2500");
+
+// A raster block: header, letter, 32-bit big-endian count, data, LF NUL.
+Bytes Block(const std::string& header, char letter, std::initializer_list<int> data) {
+  Bytes out = Bytes("\x1b") + header + letter + ',';
+  const auto n = static_cast<std::uint32_t>(data.size());
+  for (int shift : {24, 16, 8, 0}) out += static_cast<char>((n >> shift) & 0xFF);
+  out += ',';
+  for (int value : data) out += static_cast<char>(value);
+  return out + Bytes("\n\0", 2);
+}
+
+class PrintOutput : public ::testing::Test {
+ protected:
+  // Runs the qv620 program on the test's store; stderr is kept in error_.
+  int Print(const std::vector<std::string>& args) {
+    std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
+                          "' print";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " 2>'" + (store_.path() / "stderr.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    error_ = Read(store_.path() / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static Bytes Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  // A white page of the given size with black rectangles (x, y, width, height).
+  std::string Page(const std::string& name, int width, int height, std::initializer_list<QRect> marks) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    for (const QRect& mark : marks) {
+      for (int y = mark.top(); y <= mark.bottom(); ++y) {
+        for (int x = mark.left(); x <= mark.right(); ++x) image.setPixelColor(x, y, Qt::black);
+      }
+    }
+    const std::string path = (store_.path() / name).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    return path;
+  }
+  std::string Path(const char* name) const { return (store_.path() / name).string(); }
+
+  qv::testing::TempStore store_;
+  std::string error_;
+};
+
+// The printable area of the first built-in paper at 600 dpi: 55 × 91 mm.
+constexpr int kWidth = 1299;
+constexpr int kHeight = 2150;
+
+TEST_F(PrintOutput, WhitePageOfThePrintableSizeIsSetupAndIssueOnly) {
+  const std::string page = Page("white.png", kWidth, kHeight, {});
+  ASSERT_EQ(Print({"ZAM QV-620", page, "--output", Path("job.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("job.bin")), kPreamble + TwoHeadSetup() + kIssue);
+}
+
+TEST_F(PrintOutput, OneHeadPrinterSendsHeadNumberOneOnly) {
+  // An 8 × 2 black mark at the top-left: head number 1, one row code and one repetition.
+  const std::string page = Page("mark.png", kWidth, kHeight, {QRect(0, 0, 8, 2)});
+  ASSERT_EQ(Print({"ZAM QV-610", page, "--output", Path("job.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("job.bin")),
+            kPreamble + OneHeadSetup() + Block("SG1;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) + kIssue);
+}
+
+TEST_F(PrintOutput, TwoPagesInStandardAndVariableDataTransfer) {
+  const std::string first = Page("first.png", kWidth, kHeight, {QRect(0, 0, 8, 2)});
+  const std::string second = Page("second.png", kWidth, kHeight, {QRect(8, 0, 8, 2)});
+  const Bytes page1 = Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01});
+
+  ASSERT_EQ(Print({"ZAM QV-620", first, second, "--output", Path("standard.bin")}), 0) << error_;
+  // Column 8 is not position-exact, so the second mark's block starts at column 0.
+  EXPECT_EQ(Read(Path("standard.bin")),
+            kPreamble + TwoHeadSetup() + page1 + kIssue + Line("C") +
+                Block("SG0;0000,0000,0016,0002,", 'A', {0x01, 0x00, 0xFF, 0x7F, 0x01}) + kIssue);
+
+  // Variable data: no clear; page 2 is the difference FF FF, coded as two single bytes.
+  ASSERT_EQ(Print({"ZAM QV-620", first, second, "--set", "transfer=1", "--output", Path("variable.bin")}), 0)
+      << error_;
+  EXPECT_EQ(Read(Path("variable.bin")),
+            kPreamble + TwoHeadSetup() + page1 + kIssue +
+                Block("SG0;0000,0000,0016,0002,", 'B', {0x00, 0xFF, 0x00, 0xFF, 0x7F, 0x01}) + kIssue);
+}
+
+TEST_F(PrintOutput, LandscapeTurnsThePageOntoTheHead) {
+  // Landscape page 91 × 55 mm; its bottom-left corner is the plane's first row and column.
+  const std::string page = Page("landscape.png", kHeight, kWidth, {QRect(0, kWidth - 8, 8, 8)});
+  ASSERT_EQ(Print({"ZAM QV-620", page, "--landscape", "--output", Path("job.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("job.bin")),
+            kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0008,", 'A', {0x00, 0xFF, 0x7F, 0x07}) + kIssue);
+}
+
+TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
+  // Black goes to Head 1, red to Head 2 with the default draw type.
+  QImage image(kWidth, kHeight, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  for (int y = 100; y < 140; ++y) {
+    for (int x = 100; x < 140; ++x) image.setPixelColor(x, y, Qt::black);
+    for (int x = 200; x < 240; ++x) image.setPixelColor(x, y, Qt::red);
+  }
+  ASSERT_TRUE(image.save(QString::fromStdString(Path("colours.png"))));
+  ASSERT_EQ(Print({"ZAM QV-620", Path("colours.png"), "--output", Path("job.bin"), "--preview", Path("preview.png")}), 0)
+      << error_;
+  const QImage preview(QString::fromStdString(Path("preview.png")));
+  ASSERT_EQ(preview.size(), QSize(1298, 2148));  // 55.0 × 91.0 mm at the printer's 2.36 dots per tenth
+  EXPECT_EQ(preview.pixelColor(120, 120), QColor(Qt::black));
+  EXPECT_EQ(preview.pixelColor(220, 120), QColor(Qt::red));
+  EXPECT_EQ(preview.pixelColor(170, 120), QColor(Qt::white));
+}
+
+TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
+  std::ofstream(Path("job.bin")) << "old";
+  std::ofstream(Path("notes.txt")) << "not a picture";
+  const std::string page = Page("white.png", kWidth, kHeight, {});
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"ZAM QV-620", page, Path("missing.png")}, "qv620: cannot read " + Path("missing.png") + ": no such file\n"},
+      {{"ZAM QV-620", Path("notes.txt")}, "qv620: cannot print " + Path("notes.txt") + ": not a PNG, BMP, JPEG or PDF file\n"},
+      {{"ZAM QV-620", page, "--preview", Path("no/such/folder/p.png")},
+       "qv620: cannot write " + Path("no/such/folder/p.png") + ": no such folder\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--output", Path("job.bin")});
+    EXPECT_EQ(Print(args), 1);
+    EXPECT_EQ(error_, c.error);
+    EXPECT_EQ(Read(Path("job.bin")), "old");
+  }
+}
+
+}  // namespace
