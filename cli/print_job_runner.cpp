@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,15 @@
 namespace qv::cli {
 namespace {
 
+// Qt's own notices (about the run-time folder and the like) are no concern of the user's.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "qv620: %s\n", qPrintable(message));
+}
+
 // Pages are drawn off screen; a display is never needed.
 void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
+  qInstallMessageHandler(QuietQtMessages);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "qv620";

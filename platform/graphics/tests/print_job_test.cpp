@@ -132,6 +132,30 @@ TEST_F(PrintJobTest, FailuresBeforeTheDocumentLeaveNoOutput) {
   EXPECT_FALSE(std::filesystem::exists(store.path() / "job.bin"));
 }
 
+TEST(PageSource, PdfPagesAreRenderedToFitThePage) {
+  std::vector<PageSource> pages;
+  QString error;
+  const QString sample = QString::fromStdString((qv::testing::SourceDirectory() / "data" / "sample_label.pdf").string());
+  ASSERT_TRUE(PageSource::Load(sample, pages, error)) << error.toStdString();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(pages[0].IsPdf());
+  // The label is 55 × 91 mm with a red bar along its top; drawn on a page twice as long, it
+  // is centred with white above and below.
+  QImage page(130, 430, QImage::Format_BGR888);
+  page.fill(Qt::white);
+  PageGeometry geometry;
+  geometry.width = 130;
+  geometry.height = 430;
+  geometry.dpi = 36;
+  {
+    QPainter painter(&page);
+    pages[0].Drawer(PagePlacement::Fit)(painter, geometry);
+  }
+  EXPECT_EQ(page.pixelColor(65, 100), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(5, 110), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(65, 420), QColor(Qt::white));
+}
+
 TEST(PageSource, UnreadableAndUnsupportedFilesAreRefused) {
   qv::testing::TempDir dir;
   const auto write = [&](const char* name, const std::string& bytes) {
