@@ -238,9 +238,15 @@ class Decoder {
 
   void Run() {
     std::size_t pos = 0;
-    while (pos < bytes_.size() && bytes_[pos] == 0) ++pos;
-    if (pos > 0) decoded_.commands.push_back(Command{0, "zeros", {}, {Number("count", static_cast<long>(pos))}});
     while (pos < bytes_.size()) {
+      // Zero bytes lead every job that is the first after the engine was loaded; a port that
+      // collects several jobs has them between commands too.
+      const std::size_t zerosAt = pos;
+      while (pos < bytes_.size() && bytes_[pos] == 0) ++pos;
+      if (pos > zerosAt) {
+        decoded_.commands.push_back(Command{zerosAt, "zeros", {}, {Number("count", static_cast<long>(pos - zerosAt))}});
+        continue;
+      }
       if (bytes_[pos] != kEsc) Fail(pos, "expected ESC (0x1B) at the start of a command, found " + Hex(bytes_[pos]));
       if (Has(pos + 1, 2) && bytes_[pos + 1] == 'S' && bytes_[pos + 2] == 'G') {
         pos = RasterBlock(pos);

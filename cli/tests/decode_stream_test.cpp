@@ -94,6 +94,14 @@ TEST(DecodeStream, JobSetupOfTheWorkedExampleIsListedWithItsFields) {
   EXPECT_EQ(issue.fields[2].value, 1);
 
   ASSERT_EQ(run.decoded.pages.size(), 1u);
+
+  // A port that collected two such jobs holds the zeros again before the second.
+  const Outcome twice = DecodeBytes(stream + stream);
+  ASSERT_TRUE(twice.ok) << twice.error.message;
+  EXPECT_EQ(twice.decoded.pages.size(), 2u);
+  EXPECT_EQ(twice.decoded.commands[names.size()].name, "zeros");
+  EXPECT_EQ(twice.decoded.commands[names.size()].offset, stream.size());
+
   const Page& page = run.decoded.pages[0];
   EXPECT_EQ(page.width, 1298);   // 550 tenths: trunc(550 × 2.36 + 0.5)
   EXPECT_EQ(page.height, 2148);  // 910 tenths
