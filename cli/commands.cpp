@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/decode_command.h"
+#include "cli/print_command.h"
 
 namespace qv::cli {
 
@@ -25,6 +26,7 @@ const std::vector<Command>& Commands() {
       {"papers", RunPapersCommand, "papers PRINTER [--json]"},
       {"settings", RunSettingsCommand, "settings PRINTER [--json]"},
       {"decode", DecodeCommand, kDecodeUsage},
+      {"print", PrintCommand, kPrintUsage},
   };
   return commands;
 }

@@ -12,8 +12,8 @@
 namespace qv::cli {
 
 inline constexpr char kPrintUsage[] =
-    "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]...\n"
-    "      [--actual-size] [--output FILE] [--preview PNG]";
+    "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]... "
+    "[--actual-size] [--output FILE] [--preview PNG]";
 
 struct PrintOptions {
   std::string printer;

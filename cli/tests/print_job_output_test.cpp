@@ -54,6 +54,12 @@ Bytes Block(const std::string& header, char letter, std::initializer_list<int> d
 
 class PrintOutput : public ::testing::Test {
  protected:
+  // Printing needs the rendering engine, which a build without engine sources lacks.
+  void SetUp() override {
+    if (!std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so")) {
+      GTEST_SKIP() << "no rendering engine in this build";
+    }
+  }
   // Runs the qv620 program on the test's store; stderr is kept in error_.
   int Print(const std::vector<std::string>& args) {
     std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
