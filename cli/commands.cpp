@@ -11,6 +11,8 @@ int RunPrinterCommand(CommandContext& context);
 int RunDataCommand(CommandContext& context);
 int RunPapersCommand(CommandContext& context);
 int RunSettingsCommand(CommandContext& context);
+int RunCapsCommand(CommandContext& context);
+int RunQueryCommand(CommandContext& context);
 
 const std::vector<Command>& Commands() {
   // Usage lines start with the command word (or "qv620 "); the usage text puts "qv620 " before
@@ -19,12 +21,16 @@ const std::vector<Command>& Commands() {
       {"printer", RunPrinterCommand,
        "printer list [--json]\n"
        "printer add NAME --model QV-620|QV-610 [--port PORT]\n"
-       "printer remove NAME"},
+       "printer remove NAME\n"
+       "printer upgrade NAME"},
       {"data", RunDataCommand,
        "data get PRINTER VALUE\n"
        "data set PRINTER VALUE --binary HEX | --dword N"},
       {"papers", RunPapersCommand, "papers PRINTER [--json]"},
-      {"settings", RunSettingsCommand, "settings PRINTER [--json]"},
+      {"settings", RunSettingsCommand, "settings PRINTER [--json]\n"
+       "settings PRINTER --driver-default [--json]"},
+      {"caps", RunCapsCommand, "caps PRINTER [--json]"},
+      {"query", RunQueryCommand, "query PRINTER [--set NAME=VALUE ...]"},
       {"decode", DecodeCommand, kDecodeUsage},
       {"print", PrintCommand, kPrintUsage},
   };

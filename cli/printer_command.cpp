@@ -7,6 +7,7 @@
 #include "cli/default_port.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"
+#include "cli/upgrade_command.h"
 #include "cli/usage.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
@@ -153,7 +154,7 @@ int Remove(const ParsedArguments& parsed, CommandContext& context) {
 }  // namespace
 
 int RunPrinterCommand(CommandContext& context) {
-  if (context.args.empty()) return UsageError(context.err, kCommand, "printer needs list, add or remove");
+  if (context.args.empty()) return UsageError(context.err, kCommand, "printer needs list, add, remove or upgrade");
   const std::string action = context.args[0];
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "list") {
@@ -168,6 +169,7 @@ int RunPrinterCommand(CommandContext& context) {
     const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
     return parsed ? Remove(*parsed, context) : 2;
   }
+  if (action == "upgrade") return RunPrinterUpgrade(rest, context);
   return UsageError(context.err, kCommand, "unknown printer action \"" + action + "\"");
 }
 

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"
+#include "cli/query_ui_library.h"
 #include "cli/settings_output.h"
 #include "cli/usage.h"
 #include "common/description.h"
@@ -22,10 +23,21 @@ constexpr char kCommand[] = "settings";
 }  // namespace
 
 int RunSettingsCommand(CommandContext& context) {
-  const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--json", "--driver-default"}, {}}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "settings needs one printer name");
   const std::string& printerName = parsed->words[0];
+  if (parsed->has("--driver-default")) {
+    const auto defaults = DriverDefaultSettings(printerName, context.err);
+    if (!defaults) return 1;
+    if (parsed->has("--json")) {
+      JsonWriter json(context.out);
+      WriteSettingsJson(json, *defaults);
+    } else {
+      WriteSettingsText(context.out, *defaults);
+    }
+    return 0;
+  }
   PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
 

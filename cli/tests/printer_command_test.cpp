@@ -90,7 +90,8 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
        "qv620: printer list takes no names\n"
        "usage: qv620 printer list [--json]\n"
        "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
-       "usage: qv620 printer remove NAME\n"},
+       "usage: qv620 printer remove NAME\n"
+       "usage: qv620 printer upgrade NAME\n"},
   };
   for (const Case& c : cases) {
     const auto result = RunCli(c.args);

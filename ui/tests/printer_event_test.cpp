@@ -52,6 +52,21 @@ class PrinterEventTest : public ::testing::Test {
   WORD checksum_ = 0;
 };
 
+TEST_F(PrinterEventTest, InitializeGivesAFreshPrinterItsRecordAndPapers) {
+  // The store was made without running the events: nothing is stored yet.
+  for (const char16_t* value : {u"PrinterData", u"PrinterDataSize", u"PrinterHT", u"LabelData"}) {
+    ASSERT_FALSE(StoredValue(printer_.get(), value).has_value());
+  }
+  EXPECT_TRUE(Event(kTwoHeadPrinter, PRINTER_EVENT_INITIALIZE));
+  EXPECT_EQ(Value(u"PrinterData"), Bytes().u16(515).u16(32).u32(1).zeros(20).u16(checksum_).u16(0).get());
+  EXPECT_EQ(Value(u"PrinterDataSize"), Bytes().u32(32).get());
+  EXPECT_EQ(Value(u"PrinterHT"), Bytes().u32(0).get());
+  std::vector<BYTE> table = Value(u"LabelData");
+  ASSERT_EQ(table.size(), 4u + 13 * 160);
+  EXPECT_EQ(std::vector<BYTE>(table.begin(), table.begin() + 4), Bytes().u32(13).get());
+  EXPECT_EQ(std::vector<BYTE>(table.begin() + 4, table.begin() + 164), FirstBuiltInPaperBytes());
+}
+
 TEST_F(PrinterEventTest, InitializeRebuildsAnOlderRecord) {
   // Version 514, 28 bytes, flags 3.
   std::vector<BYTE> stored = Bytes().u16(514).u16(28).u32(3);

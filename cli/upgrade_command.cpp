@@ -1,0 +1,40 @@
+// qv620 printer upgrade NAME: the driver's upgrade of a printer (DrvUpgradePrinter level 1),
+// which brings its printer settings record up to date.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/upgrade_command.h"
+#include "cli/printer_access.h"
+#include "cli/query_ui_library.h"
+#include "cli/usage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+
+int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& context) {
+  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) {
+    return UsageError(context.err, "printer", "printer upgrade needs one printer name");
+  }
+  const std::string& name = args[0];
+  PrinterHandle printer = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  if (!printer) return 1;
+  auto library = UiLibrary::ForPrinter(printer.get(), name, context.err);
+  if (!library) return 1;
+  auto upgrade = library->entry<DrvUpgradePrinterFn>(kDrvUpgradePrinterName);
+  if (!upgrade) {
+    context.err << "qv620: the driver of printer \"" << name << "\" has no upgrade\n";
+    return 1;
+  }
+  std::u16string wideName = Utf8ToWide(name);
+  DRIVER_UPGRADE_INFO_1 info{wideName.data(), nullptr};
+  if (!upgrade(1, reinterpret_cast<LPBYTE>(&info))) {
+    context.err << "qv620: printer \"" << name << "\" cannot be upgraded" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  context.out << "upgraded printer \"" << name << "\"\n";
+  return 0;
+}
+
+}  // namespace qv::cli
