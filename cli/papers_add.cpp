@@ -60,11 +60,13 @@ int RunPapersAdd(PapersEditContext& context) {
     context.err << "qv620: the paper name does not fit the paper record\n";
     return 1;
   }
+  // The index the paper gets in the table written (what the driver reads back may differ).
+  const int newIndex = context.tool.paperCount();
   if (!papers::AppendPaper(context.tool, *record, *ansiName) || context.box.refused()) {
     if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
     return 1;
   }
-  context.out << context.tool.currentPaper << '\n';
+  context.out << newIndex << '\n';
   return 0;
 }
 

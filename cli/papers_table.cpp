@@ -19,9 +19,10 @@ int RunPapersCopy(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "copy needs one index");
   std::optional<int> index = PaperIndexArgument(context.tool, context.args[0], context.err);
   if (!index) return 1;
+  const int newIndex = context.tool.paperCount();
   if (!papers::CopyPaper(context.tool, *index)) return Stored(context, false);
   int status = Stored(context, true);
-  if (status == 0) context.out << context.tool.currentPaper << '\n';
+  if (status == 0) context.out << newIndex << '\n';
   return status;
 }
 

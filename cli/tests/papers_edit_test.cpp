@@ -158,5 +158,19 @@ TEST_F(PapersEditTest, ImportAndExport) {
   }
 }
 
+TEST_F(PapersEditTest, Win9xStoresTheCountAnd112ByteRecords) {
+  setenv("QV620_PLATFORM", "win98", 1);
+  auto added = RunCli({"papers", kTwoHead, "add", "--name", "あい", "--type", "0"});
+  unsetenv("QV620_PLATFORM");
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.out, "13\n");
+  EXPECT_EQ(RunCli({"data", "get", kTwoHead, "EntryLabelCount"}).out, "REG_DWORD 4\n0e000000\n");
+  std::string data = RunCli({"data", "get", kTwoHead, "LabelData"}).out;
+  // Record 13 of 112 bytes: reserved 0, "あい" in Shift-JIS, width 550 and length 910 tenths.
+  std::string last = "0000" "82a082a2" + std::string(120, '0') + "2602" "8e03";
+  EXPECT_EQ(data.substr(0, std::string("REG_BINARY 1568\n").size()), "REG_BINARY 1568\n");
+  EXPECT_NE(data.find(last), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qv::cli

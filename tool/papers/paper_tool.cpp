@@ -97,6 +97,31 @@ void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
   SetPrinterDataA(printer, kLabelDataValue, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
+// The records of a 98/Me LabelData value for count papers. Only whole 112-byte records make a
+// value of that form; one of the NT family's form (4 + 160 × n bytes, never a multiple of
+// 112) is not read as one.
+std::optional<std::vector<PaperRecord>> LegacyTable(const std::vector<BYTE>& value, std::size_t count) {
+  if (value.size() % kLegacyRecordSize != 0 || value.size() / kLegacyRecordSize < count) return std::nullopt;
+  std::vector<PaperRecord> records;
+  records.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    records.push_back(FromLegacyRecord(
+        std::span<const BYTE, kLegacyRecordSize>(value.data() + kLegacyRecordSize * i, kLegacyRecordSize)));
+  return records;
+}
+
+// The built-in papers with their names in the family's form.
+std::optional<std::vector<PaperRecord>> BuiltInTable(PlatformFamily family) {
+  std::vector<PaperRecord> records;
+  for (int i = 0; i < kBuiltInPaperCount; ++i) {
+    std::optional<PaperRecord> record = BuiltInPaper(i);
+    if (family == PlatformFamily::Win9x) record = NameFieldToAnsi(*record);
+    if (!record) return std::nullopt;
+    records.push_back(*record);
+  }
+  return records;
+}
+
 }  // namespace
 
 std::vector<BYTE> TableToLabelData(const std::vector<PaperRecord>& table) {
@@ -229,28 +254,15 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
       if (!printer.get()) return false;
       value = ReadValue(printer.get(), kLabelDataValue);
     }
-    std::vector<PaperRecord> records;
-    if (!value) {
-      if (!builtInWhenUnstored || count != kBuiltInPaperCount) return false;
-      for (int i = 0; i < kBuiltInPaperCount; ++i) {
-        std::optional<PaperRecord> record = BuiltInPaper(i);
-        if (platform == PlatformFamily::Win9x) record = NameFieldToAnsi(*record);
-        if (!record) return false;
-        records.push_back(*record);
-      }
-    } else if (platform == PlatformFamily::Nt) {
-      auto read = TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count));
-      if (!read) return false;
-      records = std::move(*read);
-    } else {
-      if (value->size() / kLegacyRecordSize < static_cast<std::size_t>(count)) return false;
-      records.reserve(count);
-      for (int i = 0; i < count; ++i)
-        records.push_back(FromLegacyRecord(
-            std::span<const BYTE, kLegacyRecordSize>(value->data() + kLegacyRecordSize * i, kLegacyRecordSize)));
-    }
+    std::optional<std::vector<PaperRecord>> records;
+    if (value)
+      records = platform == PlatformFamily::Nt
+                    ? TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count))
+                    : LegacyTable(*value, static_cast<std::size_t>(count));
+    if (!records && builtInWhenUnstored && count == kBuiltInPaperCount) records = BuiltInTable(platform);
+    if (!records) return false;
     paperNames = std::move(names);
-    table = std::move(records);
+    table = std::move(*records);
     currentPaper = paper;
     return true;
   } catch (const std::bad_alloc&) {

@@ -52,9 +52,9 @@ class PaperTool {
   // printer's default paper. False (and nothing changed) when the index or loading fails.
   bool selectPrinter(int index);
 
-  // When a printer has no stored table yet, take the built-in papers its driver offers then
-  // instead of failing (the command line, which must work on a fresh printer). The tool itself
-  // ends, as it always has.
+  // When a printer has no readable table of the running family yet, take the built-in papers
+  // its driver offers then instead of failing (the command line, which must work on a fresh
+  // printer). The tool itself ends, as it always has.
   bool builtInWhenUnstored = false;
 
   // Shared values.

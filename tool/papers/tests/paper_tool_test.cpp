@@ -111,6 +111,20 @@ TEST_F(ToolStoreTest, Win9xLoadConvertsThe112ByteRecords) {
   for (int i = 0; i < 13; ++i) EXPECT_EQ(std::memcmp(&tool.table[i], &papers[i], 160), 0) << i;
 }
 
+TEST_F(ToolStoreTest, Win9xNeverReadsAnNtFormTableAsRecords) {
+  std::vector<PaperRecord> papers;
+  for (int i = 0; i < 13; ++i) papers.push_back(Paper("P" + std::to_string(i), 60));
+  UseTable(papers);
+  ASSERT_TRUE(tool.storeTable(false, -1));  // 4 + 160 × 13 bytes
+  tool.platform = PlatformFamily::Win9x;
+  EXPECT_FALSE(tool.loadPapers(false));
+  tool.builtInWhenUnstored = true;
+  ASSERT_TRUE(tool.loadPapers(false));
+  ASSERT_EQ(tool.paperCount(), 13);
+  EXPECT_EQ(NameOfRecord(tool.table[0], PlatformFamily::Win9x), "\x96\xBC\x8E\x68\x82\x53\x8D\x86(55 x 91)");
+  EXPECT_EQ(tool.table[0].width, 55000);
+}
+
 TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
   struct Case {
     PlatformFamily family;
