@@ -140,6 +140,18 @@ TEST_F(CapabilitiesTest, InputSettingsAreMergedAsPrinterDefaults) {
   EXPECT_EQ(Ask(DC_FIELDS, nullptr, &broken), kError);
 }
 
+TEST_F(CapabilitiesTest, UnterminatedStoredNameIsCutToThirtyOneUnits) {
+  PaperRecord paper = BuiltInPaper(0);
+  std::fill(std::begin(paper.name), std::end(paper.name), u'Ａ');  // no terminator at all
+  ASSERT_TRUE(WritePaperTable(printer_.get(), PaperTable(std::vector<PaperRecord>{paper})));
+  std::vector<WCHAR> names(64, u'\xAAAA');
+  ASSERT_EQ(Ask(DC_PAPERNAMES, names.data()), 1u);
+  std::vector<WCHAR> expected(64, u'\xAAAA');
+  std::fill(expected.begin(), expected.begin() + 31, u'Ａ');
+  expected[31] = u'\0';
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(CapabilitiesTest, UnknownPrinterFails) {
   EXPECT_EQ(DrvDeviceCapabilities(nullptr, nullptr, DC_PAPERS, nullptr, nullptr), kError);
 }

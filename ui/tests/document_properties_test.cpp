@@ -1,5 +1,6 @@
 // The document settings entry points: sizes, the silent path with its copy-out rule, and the
 // sheet protocol driven by a stand-in host.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "common/description.h"
 #include "common/job_settings.h"
+#include "ui/description_cache.h"
 #include "ui/entry_points.h"
 #include "ui/sheet_host.h"
 #include "ui/sheet_state.h"
@@ -107,25 +109,59 @@ TEST_F(DocumentPropertiesTest, SilentCopyGivesTheMergedSettings) {
   EXPECT_EQ(Properties(&second.pub, &broken, DM_COPY), -1);
 }
 
-TEST_F(DocumentPropertiesTest, OlderLayoutInputGetsTheOlderLayoutBack) {
+TEST_F(DocumentPropertiesTest, SmallerInputLayoutsGetTheirLayoutBack) {
   JobSettings full{};
   ASSERT_EQ(Properties(&full.pub, nullptr, DM_COPY), 1);
-  // An input in the older layout: 188 public bytes and 32 private bytes.
-  std::vector<BYTE> input(220, 0);
-  std::memcpy(input.data(), &full.pub, 188);
-  std::memcpy(input.data() + 188, &full.priv, 32);
-  auto* in = reinterpret_cast<DEVMODEW*>(input.data());
-  in->dmSize = 188;
-  in->dmSpecVersion = 0x320;
-  in->dmDriverExtra = 32;
-  in->dmDriverVersion = 0x350;
+  struct Case {
+    WORD publicSize;
+    WORD specVersion;
+    WORD privateSize;
+    WORD driverVersion;
+    std::vector<BYTE> header;  // bytes 64 … 71 of the output
+  };
+  const Case cases[] = {
+      // NT 3.51 layout: everything the input's.
+      {188, 0x320, 32, 0x350, {0x20, 0x03, 0x50, 0x03, 0xBC, 0x00, 0x20, 0x00}},
+      // A 212-byte public part with a full private part: this library's driver version.
+      {212, 0x400, 356, 0x203, {0x00, 0x04, 0x03, 0x02, 0xD4, 0x00, 0x64, 0x01}},
+      // A larger private part than this library's is answered with this library's size.
+      {220, 0x401, 400, 0x999, {0x01, 0x04, 0x03, 0x02, 0xDC, 0x00, 0x64, 0x01}},
+  };
+  for (const Case& c : cases) {
+    std::vector<BYTE> input(c.publicSize + c.privateSize, 0);
+    std::memcpy(input.data(), &full.pub, c.publicSize);
+    std::memcpy(input.data() + c.publicSize, &full.priv, std::min<std::size_t>(c.privateSize, 356));
+    auto* in = reinterpret_cast<DEVMODEW*>(input.data());
+    in->dmSize = c.publicSize;
+    in->dmSpecVersion = c.specVersion;
+    in->dmDriverExtra = c.privateSize;
+    in->dmDriverVersion = c.driverVersion;
 
-  std::vector<BYTE> output(600, 0xAA);
-  ASSERT_EQ(Properties(reinterpret_cast<DEVMODEW*>(output.data()), in, DM_COPY | DM_IN_BUFFER), 1);
-  const std::vector<BYTE> header = {0x20, 0x03, 0x50, 0x03, 0xBC, 0x00, 0x20, 0x00};
-  EXPECT_EQ(std::vector<BYTE>(output.begin() + 64, output.begin() + 72), header);
-  EXPECT_EQ(std::memcmp(output.data() + 188, &full.priv, 32), 0);
-  EXPECT_EQ(output[220], 0xAA);
+    std::vector<BYTE> output(1000, 0xAA);
+    ASSERT_EQ(Properties(reinterpret_cast<DEVMODEW*>(output.data()), in, DM_COPY | DM_IN_BUFFER), 1);
+    EXPECT_EQ(std::vector<BYTE>(output.begin() + 64, output.begin() + 72), c.header) << c.publicSize;
+    const std::size_t privateCopied = std::min<std::size_t>(c.privateSize, 356);
+    EXPECT_EQ(std::memcmp(output.data() + c.publicSize, &full.priv, privateCopied), 0) << c.publicSize;
+    EXPECT_EQ(output[c.publicSize + privateCopied], 0xAA) << c.publicSize;  // nothing beyond
+  }
+}
+
+TEST_F(DocumentPropertiesTest, SheetsOnDifferentDescriptionsShareOnlyTheCachedOne) {
+  DescriptionCache& cache = TheDescriptionCache();
+  PrinterHandle other(testing::kOneHeadPrinter);
+  SheetState* first = CreateSheetState(cache, printer_.get(), nullptr);
+  ASSERT_NE(first, nullptr);
+  const std::uint16_t usesWithFirst = cache.useCount();
+  SheetState* second = CreateSheetState(cache, other.get(), nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(cache.cached(), first->description);
+  EXPECT_NE(second->description, first->description);  // its own, uncached
+  EXPECT_EQ(second->model, kModelOneHead);
+  EXPECT_EQ(cache.useCount(), usesWithFirst);
+  DestroySheetState(cache, second);  // frees its description
+  EXPECT_EQ(cache.cached(), first->description);
+  DestroySheetState(cache, first);
+  EXPECT_EQ(cache.useCount(), usesWithFirst - 1);
 }
 
 TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
