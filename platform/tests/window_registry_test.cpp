@@ -87,6 +87,10 @@ TEST_F(WindowRegistryTest, WindowOfAnotherProcessIsSeenAndGoesWithIt) {
     auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
     char byte = window ? 1 : 0;
     (void)!::write(ready[1], &byte, 1);
+    // Tell the parent what a broadcast brought: 1 for the printer name, 2 for anything else.
+    auto message = window ? window->take(10000) : std::nullopt;  // bounded, so no child is left behind
+    byte = message && message->message == WM_DEVMODECHANGE && message->text == u"ZAM QV-610" ? 1 : 2;
+    (void)!::write(ready[1], &byte, 1);
     (void)!::read(done[0], &byte, 1);
     ::_exit(0);  // no destructor runs: the entry file stays behind
   }
@@ -94,6 +98,10 @@ TEST_F(WindowRegistryTest, WindowOfAnotherProcessIsSeenAndGoesWithIt) {
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 1);
   EXPECT_NE(FindWindowW(u"QV620PAPApp", u"用紙設定ツール"), nullptr);
+  SendMessageTimeoutW(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(u"ZAM QV-610"), SMTO_NORMAL,
+                      1000, nullptr);
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 1) << "the other process received the broadcast with the printer name";
   (void)!::write(done[1], &byte, 1);
   int status = 0;
   ::waitpid(child, &status, 0);
