@@ -30,9 +30,10 @@ bool SamePathIgnoringCase(const std::u16string& a, const std::u16string& b) {
 void DescriptionCache::attach(HMODULE module) {
   std::lock_guard guard(lock_);
   module_ = module;
+  // A repeated attach must not free a description somebody still holds.
+  if (useCount_ != 0) return;
   cached_.reset();
   cachedFile_.clear();
-  useCount_ = 0;
 }
 
 void DescriptionCache::detach() {

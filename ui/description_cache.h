@@ -14,7 +14,7 @@ namespace qv::ui {
 
 class DescriptionCache {
  public:
-  // Process attach: keeps the module handle and clears the cache.
+  // Process attach: keeps the module handle and clears the cache (unless it is in use).
   void attach(HMODULE module);
   // Process detach: frees the cached description and clears the use count.
   void detach();

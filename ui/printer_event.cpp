@@ -1,7 +1,5 @@
 // DrvPrinterEvent: a newly initialised printer gets a current settings record and a paper
 // table; a cache refresh copies the table as the spooler itself.
-#include <mutex>
-
 #include "common/paper_table.h"
 #include "platform/spooler/spooler.h"
 #include "ui/description_cache.h"

@@ -1,8 +1,6 @@
 // Creating and destroying the sheet state.
 #include "ui/sheet_state.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "platform/spooler/spooler.h"

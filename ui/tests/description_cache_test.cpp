@@ -91,6 +91,16 @@ TEST_F(DescriptionCacheTest, ExtraReleaseDoesNotUnderflow) {
   EXPECT_EQ(cache_.useCount(), 0);
 }
 
+TEST_F(DescriptionCacheTest, RepeatedAttachKeepsADescriptionInUse) {
+  const Description* a = cache_.acquireFile(fileA_);
+  cache_.attach(nullptr);
+  EXPECT_EQ(cache_.cached(), a);
+  EXPECT_EQ(a->modelCode(), 1);  // still alive
+  cache_.release(a);
+  cache_.attach(nullptr);
+  EXPECT_EQ(cache_.cached(), nullptr);
+}
+
 TEST_F(DescriptionCacheTest, DetachFreesTheCachedDescription) {
   const Description* a = cache_.acquireFile(fileA_);
   cache_.release(a);
