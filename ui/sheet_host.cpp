@@ -13,14 +13,24 @@ namespace {
 
 std::atomic<CommonPropertySheetUIWFn> g_testHost{nullptr};
 
+std::string HostLibraryPath() { return qv::spooler::LibraryDirectory() + "/" + kSheetHostLibrary; }
+
 }  // namespace
+
+bool SheetHostAvailable() {
+  if (g_testHost.load()) return true;
+  void* library = dlopen(HostLibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) return false;
+  const bool found = dlsym(library, kCommonPropertySheetUIWName) != nullptr;
+  dlclose(library);
+  return found;
+}
 
 void SetSheetHostForTesting(CommonPropertySheetUIWFn host) { g_testHost = host; }
 
 LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
   if (CommonPropertySheetUIWFn host = g_testHost.load()) return host(owner, entry, param, result);
-  std::string path = qv::spooler::LibraryDirectory() + "/" + kSheetHostLibrary;
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(HostLibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) return -1;
   auto host = reinterpret_cast<CommonPropertySheetUIWFn>(dlsym(library, kCommonPropertySheetUIWName));
   LONG status = host ? host(owner, entry, param, result) : -1;

@@ -11,6 +11,9 @@ namespace qv::ui {
 
 inline constexpr char kSheetHostLibrary[] = "libqv620sheets.so";
 
+// Whether a host is there to show sheets (the library with its entry point, or a test host).
+bool SheetHostAvailable();
+
 // Runs the sheet that entry builds with param; stores the sheet's result. Returns the host's
 // status, or −1 when the host library or its entry point is missing.
 LONG RunCommonPropertySheet(HWND owner, PFNPROPSHEETUI entry, LPARAM param, DWORD* result);

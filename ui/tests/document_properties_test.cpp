@@ -165,6 +165,7 @@ TEST_F(DocumentPropertiesTest, SheetsOnDifferentDescriptionsShareOnlyTheCachedOn
 }
 
 TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
+  ASSERT_FALSE(SheetHostAvailable());
   JobSettings output{};
   std::memset(&output, 0x55, sizeof(output));
   EXPECT_EQ(Properties(&output.pub, nullptr, DM_COPY | DM_PROMPT), -1);
@@ -174,6 +175,7 @@ TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
 
 TEST_F(DocumentPropertiesTest, PromptThroughAHostReportsItsAnswer) {
   SetSheetHostForTesting(&StandInHost);
+  EXPECT_TRUE(SheetHostAvailable());
   JobSettings output{};
   std::memset(&output, 0x55, sizeof(output));
   g_answer = CPSUI_CANCEL;
