@@ -14,7 +14,7 @@ std::string HeaderOf(PlatformFamily family) {
   return ToolString(family == PlatformFamily::Nt ? kStrFileHeaderNt : kStrFileHeader9x);
 }
 
-// Reads a whole file, refusing one larger than any table could make.
+// Reads a file, up to a little more than the largest table a file could hold.
 std::optional<std::vector<BYTE>> ReadWholeFile(const std::filesystem::path& path) {
   constexpr std::uintmax_t kLargestFile = 64u << 20;
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -23,13 +23,9 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::filesystem::path& path
   BYTE chunk[65536];
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > kLargestFile) {
-      // Only the header, the count and the records the count names are read; the rest of
-      // a very large file does not matter.
-      bytes.insert(bytes.end(), chunk, chunk + got);
-      break;
-    }
     bytes.insert(bytes.end(), chunk, chunk + got);
+    // Beyond any table's size the rest cannot matter: the count is checked against what was read.
+    if (bytes.size() > kLargestFile) break;
   }
   bool failed = std::ferror(file) != 0;
   std::fclose(file);

@@ -33,8 +33,8 @@ bool MarginsValid(int width, int length, int top, int bottom, int left, int righ
   // 64-bit sums: the values come from outside and may be anything.
   long long printableLength = static_cast<long long>(length) - top - bottom;
   long long printableWidth = static_cast<long long>(width) - left - right;
-  return printableLength >= 0 && printableLength >= 10 && printableWidth >= 0 && printableWidth >= 10 &&
-         printableWidth <= 104;
+  // (The printable length and width being at least 10 includes the margins fitting the paper.)
+  return printableLength >= 10 && printableWidth >= 10 && printableWidth <= 104;
 }
 
 int NonNegativeModulo2(int value) { return ((value % 2) + 2) % 2; }
