@@ -1,0 +1,245 @@
+// Colour separation: every pass of a draw type is done for a pixel before the next pixel, in
+// the passes' order, so the band is swept once. White pixels, the bulk of a label, are skipped
+// eight at a time when no head colour window takes in white.
+#include "engine/colour_separation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qv::engine {
+namespace {
+
+using Matrix = std::array<std::array<std::uint8_t, 8>, 8>;
+
+constexpr Matrix kCoarse = {{{5, 23, 46, 63, 53, 29, 9, 7},
+                             {21, 44, 36, 34, 32, 42, 31, 15},
+                             {49, 40, 24, 12, 18, 38, 51, 56},
+                             {58, 25, 10, 0, 2, 16, 54, 60},
+                             {52, 28, 8, 6, 4, 22, 47, 62},
+                             {37, 43, 30, 14, 20, 45, 33, 35},
+                             {19, 41, 50, 57, 48, 39, 26, 13},
+                             {3, 17, 55, 61, 59, 27, 11, 1}}};
+constexpr Matrix kFine = {{{48, 39, 23, 59, 61, 37, 21, 50},
+                           {16, 0, 7, 40, 18, 2, 5, 42},
+                           {32, 8, 15, 24, 46, 10, 13, 26},
+                           {63, 31, 44, 55, 53, 29, 34, 57},
+                           {60, 36, 20, 51, 49, 38, 22, 58},
+                           {19, 3, 4, 43, 17, 1, 6, 41},
+                           {47, 11, 12, 27, 33, 9, 14, 25},
+                           {52, 28, 35, 56, 62, 30, 45, 54}}};
+
+enum class Tail { None, Grey, OtherColours };
+
+struct Window {
+  std::uint8_t low[3];   // blue, green, red
+  std::uint8_t span[3];  // high − low
+  bool contains(const std::uint8_t* pixel) const {
+    return static_cast<std::uint8_t>(pixel[0] - low[0]) <= span[0] &&
+           static_cast<std::uint8_t>(pixel[1] - low[1]) <= span[1] &&
+           static_cast<std::uint8_t>(pixel[2] - low[2]) <= span[2];
+  }
+};
+
+struct Pipeline {
+  int slotCount = 0;
+  Window window[3];
+  unsigned mask[3];       // planes a slot marks: bit 0 plane 0, bit 1 plane 1
+  unsigned whiteAfter[3];  // planes marked by later slots whose window takes in white
+  unsigned whiteMask = 0;  // planes a white pixel marks
+  Tail tail = Tail::None;
+  int tailPlane = 0;
+  bool adjust = false;     // brightness or contrast applies
+  std::uint8_t bright[256];
+  std::uint8_t contrast[256];
+  std::uint8_t level[256];
+  const Matrix* matrix = &kCoarse;
+};
+
+bool IsBlackOrWhite(const std::uint8_t* p) {
+  return (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
+}
+
+bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
+  int slots[3];
+  int count = 0;
+  switch (s.drawType) {
+    case 0: slots[count++] = 0; break;
+    case 1: slots[count++] = 1; break;
+    case 2: pipe.tail = Tail::Grey, pipe.tailPlane = 0; break;
+    case 3: pipe.tail = Tail::Grey, pipe.tailPlane = 1; break;
+    case 4:
+    case 5: slots[count++] = 2, slots[count++] = 0, slots[count++] = 1; break;
+    case 6: slots[count++] = 2, slots[count++] = 0, pipe.tail = Tail::Grey, pipe.tailPlane = 1; break;
+    case 7: slots[count++] = 2, slots[count++] = 1, pipe.tail = Tail::Grey, pipe.tailPlane = 0; break;
+    case 8: slots[count++] = 2, slots[count++] = 0, pipe.tail = Tail::OtherColours, pipe.tailPlane = 1; break;
+    case 9: slots[count++] = 2, slots[count++] = 1, pipe.tail = Tail::OtherColours, pipe.tailPlane = 0; break;
+    default: return false;
+  }
+  bool whiteIn[3] = {};
+  for (int i = 0; i < count; ++i) {
+    const int slot = slots[i];
+    if (!s.slotEnabled[static_cast<std::size_t>(slot)]) continue;
+    const COLORREF c = s.slotColour[static_cast<std::size_t>(slot)];
+    const int channel[3] = {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                            static_cast<int>(c & 0xFF)};
+    const int n = pipe.slotCount++;
+    bool emptyWindow = false;
+    bool white = true;
+    for (int k = 0; k < 3; ++k) {
+      const std::int64_t low = std::max<std::int64_t>(0, channel[k] - s.tolerance);
+      const std::int64_t high = std::min<std::int64_t>(255, channel[k] + s.tolerance);
+      if (low > high) emptyWindow = true;
+      pipe.window[n].low[k] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(low, 0, 255));
+      pipe.window[n].span[k] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(high - low, 0, 255));
+      white = white && high == 255 && low <= 255;
+    }
+    if (emptyWindow) {  // a negative tolerance matches nothing
+      --pipe.slotCount;
+      continue;
+    }
+    pipe.mask[n] = slot == 2 ? 3u : (1u << slot);
+    whiteIn[n] = white;
+  }
+  for (int i = pipe.slotCount - 1; i >= 0; --i) {
+    pipe.whiteAfter[i] = 0;
+    for (int j = i + 1; j < pipe.slotCount; ++j)
+      if (whiteIn[j]) pipe.whiteAfter[i] |= pipe.mask[j];
+    if (whiteIn[i]) pipe.whiteMask |= pipe.mask[i];
+  }
+  if (pipe.tail == Tail::Grey) {
+    pipe.adjust = s.brightness != 0 || s.contrast != 0;
+    for (int v = 0; v < 256; ++v) {
+      pipe.bright[v] = static_cast<std::uint8_t>(Brightened(v, s.brightness));
+      pipe.contrast[v] = static_cast<std::uint8_t>(Contrasted(v, s.contrast));
+      pipe.level[v] = static_cast<std::uint8_t>(LevelOf(v));
+    }
+    pipe.matrix = &DitherMatrix(s.halftone);
+  }
+  return true;
+}
+
+// Everything the passes do to one pixel; returns the planes it marks, except for the tail's
+// halftone dot, which needs the pixel's position and is reported through grey/other.
+struct PixelResult {
+  unsigned planes;
+  int level;  // halftone level of the grey tail, −1 for none
+};
+
+inline PixelResult ProcessPixel(const Pipeline& pipe, std::uint8_t* p) {
+  for (int i = 0; i < pipe.slotCount; ++i) {
+    if (pipe.window[i].contains(p)) {
+      p[0] = p[1] = p[2] = 255;
+      return {pipe.mask[i] | pipe.whiteAfter[i], -1};
+    }
+  }
+  switch (pipe.tail) {
+    case Tail::None: return {0, -1};
+    case Tail::OtherColours:
+      return {(p[0] <= 240 || p[1] <= 240 || p[2] <= 240) ? (1u << pipe.tailPlane) : 0u, -1};
+    case Tail::Grey:
+      if (pipe.adjust && !IsBlackOrWhite(p)) {
+        p[0] = pipe.bright[p[0]], p[1] = pipe.bright[p[1]], p[2] = pipe.bright[p[2]];
+        if (!IsBlackOrWhite(p)) p[0] = pipe.contrast[p[0]], p[1] = pipe.contrast[p[1]], p[2] = pipe.contrast[p[2]];
+      }
+      return {0, pipe.level[(2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4]};
+  }
+  return {0, -1};
+}
+
+inline void SetDot(std::uint8_t* plane, std::size_t bytesPerRow, std::size_t row, std::size_t column) {
+  plane[row * bytesPerRow + (column >> 3)] |= static_cast<std::uint8_t>(0x80u >> (column & 7));
+}
+
+bool AllWhite8(const std::uint8_t* p) {
+  std::uint64_t a, b, c;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  std::memcpy(&c, p + 16, 8);
+  return (a & b & c) == ~std::uint64_t{0};
+}
+
+}  // namespace
+
+SeparationSettings SeparationSettings::FromJob(const JobSettings& settings) {
+  const PrivateSettings& p = settings.priv;
+  SeparationSettings s;
+  s.drawType = p.drawType;
+  s.slotEnabled = {p.head1Use != 0, p.head2Use != 0, p.head12Use != 0};
+  s.slotColour = {p.head1Colour, p.head2Colour, p.head12Colour};
+  s.tolerance = p.tolerance;
+  s.brightness = p.brightness;
+  s.contrast = p.contrast;
+  s.halftone = p.halftone;
+  return s;
+}
+
+const std::array<std::array<std::uint8_t, 8>, 8>& DitherMatrix(int halftone) {
+  return halftone == 1 ? kFine : kCoarse;
+}
+
+int ToneOf(int luminance) {
+  return static_cast<int>(std::floor(std::sqrt(255.0 * luminance) + 0.5));
+}
+
+int LevelOf(int luminance) { return (255 - ToneOf(luminance)) / 4; }
+
+int Brightened(int value, std::int64_t brightness) {
+  return static_cast<int>(std::clamp<std::int64_t>(value + std::clamp<std::int64_t>(brightness, -255, 255), 0, 255));
+}
+
+int Contrasted(int value, std::int64_t contrast) {
+  if (contrast == 0) return value;
+  const long double hundredth = 0.01f;  // the single-precision hundredth, widened exactly
+  const long double factor = contrast < 0 ? (contrast + 100) * hundredth * 0.75L + 0.25L
+                                          : contrast * hundredth * 4 + 1;
+  const long double result = std::trunc((value - 128) * factor) + 128;
+  return static_cast<int>(std::clamp<long double>(result, 0, 255));
+}
+
+void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes) {
+  Pipeline pipe;
+  if (!BuildPipeline(settings, pipe) || !band.bits || band.width <= 0 || band.height <= 0) return;
+  if (pipe.slotCount == 0 && pipe.tail == Tail::None) return;
+  // Keep to the planes: in portrait the band is at most the plane wide, rotated at most as high.
+  std::size_t width = static_cast<std::size_t>(band.width), height = static_cast<std::size_t>(band.height);
+  if (!planes.rotated) {
+    width = std::min(width, planes.columns);
+    height = planes.firstRow < planes.rows ? std::min(height, planes.rows - planes.firstRow) : 0;
+  } else {
+    height = std::min(height, planes.columns);
+    width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
+  }
+  const std::size_t bpr = planes.bytesPerRow;
+  const Matrix& m = *pipe.matrix;
+  const bool skipWhite = pipe.whiteMask == 0;
+
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
+    std::size_t x = 0;
+    while (x < width) {
+      if (skipWhite && (x & 7) == 0 && x + 8 <= width && AllWhite8(row + x * 3)) {
+        x += 8;
+        continue;
+      }
+      std::uint8_t* p = row + x * 3;
+      if (skipWhite && p[0] == 255 && p[1] == 255 && p[2] == 255) {
+        ++x;
+        continue;
+      }
+      const PixelResult result = ProcessPixel(pipe, p);
+      const std::size_t planeRow = planes.rotated ? planes.firstRow + x : planes.firstRow + y;
+      const std::size_t column = planes.rotated ? height - 1 - y : x;
+      unsigned marks = result.planes;
+      if (result.level > 0) {
+        const int threshold = planes.rotated ? m[column & 7][planeRow & 7] : m[planeRow & 7][column & 7];
+        if (result.level > threshold) marks |= 1u << pipe.tailPlane;
+      }
+      if (marks & 1u) SetDot(planes.plane[0], bpr, planeRow, column);
+      if (marks & 2u) SetDot(planes.plane[1], bpr, planeRow, column);
+      ++x;
+    }
+  }
+}
+
+}  // namespace qv::engine

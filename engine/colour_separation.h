@@ -1,0 +1,57 @@
+// Turning a rendered 24-bit band into the two 1-bit head planes by the job's draw type.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/job_settings.h"
+
+namespace qv::engine {
+
+struct SeparationSettings {
+  int drawType = 4;
+  std::array<bool, 3> slotEnabled{};     // Head 1, Head 2, Head 1+2
+  std::array<COLORREF, 3> slotColour{};  // 0x00BBGGRR
+  std::int64_t tolerance = 16;
+  std::int64_t brightness = 0;
+  std::int64_t contrast = 0;
+  int halftone = 0;  // 0 coarse, 1 fine
+
+  static SeparationSettings FromJob(const JobSettings& settings);
+};
+
+// A band of the surface: top-down rows of blue, green, red bytes.
+struct BandPixels {
+  std::uint8_t* bits = nullptr;
+  std::ptrdiff_t stride = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The two head planes the band is separated into. In portrait band pixel (x, y) is plane row
+// firstRow + y, column x; rotated, it is plane row firstRow + x, column height − 1 − y.
+struct HeadPlanes {
+  std::uint8_t* plane[2] = {nullptr, nullptr};
+  std::size_t rows = 0;
+  std::size_t bytesPerRow = 0;
+  std::size_t columns = 0;
+  std::size_t firstRow = 0;
+  bool rotated = false;
+};
+
+// Separates the band (pixels given to a head colour become white in the band; brightness and
+// contrast corrections stay in it) and ORs the dots into the planes.
+void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes);
+
+// The dither matrix of a halftone pattern (0 coarse, 1 fine), rows top to bottom.
+const std::array<std::array<std::uint8_t, 8>, 8>& DitherMatrix(int halftone);
+// Tone curve and halftone level of a luminance.
+int ToneOf(int luminance);
+int LevelOf(int luminance);
+// The brightness and contrast corrections of one channel value (applied to pixels that are
+// neither pure black nor pure white).
+int Brightened(int value, std::int64_t brightness);
+int Contrasted(int value, std::int64_t contrast);
+
+}  // namespace qv::engine
