@@ -1,0 +1,272 @@
+// Colour separation: head colour windows, brightness, contrast, tone curve, dither and mapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/colour_separation.h"
+
+namespace qv::engine {
+namespace {
+
+using Pixel = std::array<std::uint8_t, 3>;  // blue, green, red as in the band
+
+// A band of w × h pixels, white unless painted, and the planes it separates into.
+struct Band {
+  Band(int w, int h, bool rotated = false) : w(w), h(h), pixels(static_cast<std::size_t>(w * h * 3), 255) {
+    planes.rotated = rotated;
+    planes.columns = static_cast<std::size_t>(rotated ? h : w);
+    planes.rows = static_cast<std::size_t>(rotated ? w : h);
+    planes.bytesPerRow = (planes.columns + 7) / 8;
+    for (auto& p : plane) p.assign(planes.rows * planes.bytesPerRow, 0);
+    planes.plane[0] = plane[0].data();
+    planes.plane[1] = plane[1].data();
+  }
+  void paint(int x, int y, Pixel p) { std::copy(p.begin(), p.end(), pixels.begin() + (y * w + x) * 3); }
+  void fill(Pixel p) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) paint(x, y, p);
+  }
+  Pixel at(int x, int y) const {
+    const auto* p = &pixels[static_cast<std::size_t>((y * w + x) * 3)];
+    return {p[0], p[1], p[2]};
+  }
+  void separate(const SeparationSettings& s) {
+    SeparateBand({pixels.data(), static_cast<std::ptrdiff_t>(w * 3), w, h}, s, planes);
+  }
+  bool dot(int k, std::size_t row, std::size_t column) const {
+    return plane[k][row * planes.bytesPerRow + column / 8] & (0x80 >> (column % 8));
+  }
+  int dots(int k) const {
+    int n = 0;
+    for (auto b : plane[k]) n += __builtin_popcount(b);
+    return n;
+  }
+  int w, h;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> plane[2];
+  HeadPlanes planes;
+};
+
+SeparationSettings Settings(int drawType) {
+  SeparationSettings s;
+  s.drawType = drawType;
+  s.slotEnabled = {true, true, false};
+  s.slotColour = {0x000000, 0x0000FF, 0};
+  return s;
+}
+
+TEST(ColourSeparation, HeadColourMatchesWithinTheTolerance) {
+  struct Case {
+    const char* name;
+    COLORREF colour;
+    Pixel pixel;
+    bool matched;
+  };
+  const Case cases[] = {
+      {"black, 16 off in every channel", 0x000000, {16, 16, 16}, true},
+      {"black, 17 off in blue", 0x000000, {17, 0, 0}, false},
+      {"channel 250: window reaches 234", 0xFAFAFA, {234, 234, 234}, true},
+      {"channel 250: 233 is outside", 0xFAFAFA, {233, 250, 250}, false},
+      {"red compares with the third byte", 0x0000FF, {0, 0, 255}, true},
+      {"red is not the first byte", 0x0000FF, {255, 0, 0}, false},
+      {"blue compares with the first byte", 0xFF0000, {255, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SeparationSettings s = Settings(0);
+    s.slotColour[0] = c.colour;
+    Band band(8, 1);
+    band.paint(2, 0, c.pixel);
+    band.separate(s);
+    EXPECT_EQ(band.dot(0, 0, 2), c.matched) << c.name;
+    EXPECT_EQ(band.at(2, 0) == (Pixel{255, 255, 255}), c.matched) << c.name << ": matched pixels turn white";
+  }
+}
+
+TEST(ColourSeparation, AWindowTakingInWhiteMarksEveryWhitePixel) {
+  SeparationSettings s = Settings(0);
+  s.slotColour[0] = 0xFAFAFA;
+  Band band(20, 3);
+  band.separate(s);
+  EXPECT_EQ(band.dots(0), 60);
+}
+
+TEST(ColourSeparation, DrawTypesSendEachPixelWhereTheTableSays) {
+  const Pixel black{0, 0, 0}, red{0, 0, 255}, green{0, 255, 0}, purple{128, 0, 128};
+  struct Case {
+    const char* name;
+    int drawType;
+    bool head12;
+    Pixel pixel;
+    bool plane0, plane1;
+  };
+  const Case cases[] = {
+      {"0: Head 1 colour", 0, false, black, true, false},
+      {"0: Head 2 colour ignored", 0, false, red, false, false},
+      {"1: Head 2 colour", 1, false, red, false, true},
+      {"4: Head 1 colour", 4, false, black, true, false},
+      {"4: Head 2 colour", 4, false, red, false, true},
+      {"4: other colour ignored", 4, false, green, false, false},
+      {"4: Head 1+2 colour goes to both", 4, true, purple, true, true},
+      {"6: Head 1 colour is not also halftoned", 6, false, black, true, false},
+      {"7: Head 2 colour is not also halftoned", 7, false, red, false, true},
+      {"8: other colours to plane 1", 8, false, green, false, true},
+      {"9: other colours to plane 0", 9, false, green, true, false},
+      {"9: Head 2 colour", 9, false, red, false, true},
+      {"10: nothing", 10, false, black, false, false},
+      {"-1: nothing", -1, false, black, false, false},
+  };
+  for (const Case& c : cases) {
+    SeparationSettings s = Settings(c.drawType);
+    s.slotEnabled[2] = c.head12;
+    s.slotColour[2] = 0x800080;
+    Band band(8, 8);
+    band.fill(c.pixel);
+    band.separate(s);
+    EXPECT_EQ(band.dots(0) > 0, c.plane0) << c.name;
+    EXPECT_EQ(band.dots(1) > 0, c.plane1) << c.name;
+  }
+}
+
+TEST(ColourSeparation, DisabledHeadColourMatchesNothing) {
+  SeparationSettings s = Settings(0);
+  s.slotEnabled[0] = false;
+  Band band(8, 8);
+  band.fill({0, 0, 0});
+  band.separate(s);
+  EXPECT_EQ(band.dots(0), 0);
+}
+
+TEST(ColourSeparation, OtherColoursNeedOneChannelAtMost240) {
+  SeparationSettings s = Settings(8);
+  Band band(8, 1);
+  band.paint(0, 0, {241, 241, 241});
+  band.paint(1, 0, {241, 241, 240});
+  band.separate(s);
+  EXPECT_FALSE(band.dot(1, 0, 0));
+  EXPECT_TRUE(band.dot(1, 0, 1));
+}
+
+TEST(ColourSeparation, BrightnessAndContrastChangeOnlyNonBlackNonWhitePixels) {
+  struct Case {
+    const char* name;
+    int brightness, contrast;
+    Pixel before, after;
+  };
+  const Case cases[] = {
+      {"brightness keeps black", 50, 0, {0, 0, 0}, {0, 0, 0}},
+      {"brightness adds and clamps", 50, 0, {10, 20, 255}, {60, 70, 255}},
+      {"contrast -100: quarter slope", 0, -100, {0, 128, 200}, {96, 128, 146}},
+      {"contrast 100: factor just below 5", 0, 100, {129, 200, 1}, {132, 255, 0}},
+      {"brightness to black skips contrast", -250, -100, {10, 20, 30}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SeparationSettings s = Settings(2);
+    s.brightness = c.brightness;
+    s.contrast = c.contrast;
+    Band band(1, 1);
+    band.paint(0, 0, c.before);
+    band.separate(s);
+    EXPECT_EQ(band.at(0, 0), c.after) << c.name;
+  }
+}
+
+TEST(ColourSeparation, ContrastFactorUsesTheSinglePrecisionHundredth) {
+  struct Case {
+    int value, contrast, result;
+  };
+  const Case cases[] = {{0, -100, 96},  {255, -100, 159}, {129, 100, 132}, {200, 100, 255},
+                        {128, 100, 128}, {100, 50, 45},   {150, -50, 141}, {0, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(Contrasted(c.value, c.contrast), c.result) << c.value << " " << c.contrast;
+}
+
+TEST(ColourSeparation, ToneCurveAndLevels) {
+  struct Case {
+    int luminance, tone, level;
+  };
+  const Case cases[] = {{0, 0, 63}, {1, 16, 59}, {64, 128, 31}, {128, 181, 18}, {255, 255, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToneOf(c.luminance), c.tone) << c.luminance;
+    EXPECT_EQ(LevelOf(c.luminance), c.level) << c.luminance;
+  }
+}
+
+TEST(ColourSeparation, DitherMatricesHoldEachThresholdOnce) {
+  for (int pattern : {0, 1}) {
+    std::vector<int> seen(64);
+    for (const auto& row : DitherMatrix(pattern))
+      for (int value : row) ++seen[static_cast<std::size_t>(value)];
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 64) << pattern;
+  }
+  EXPECT_EQ(DitherMatrix(0)[0][3], 63);
+  EXPECT_EQ(DitherMatrix(1)[1][1], 0);
+}
+
+TEST(ColourSeparation, GreyPrintsItsLevelInDotsPerCell) {
+  struct Case {
+    const char* name;
+    Pixel grey;
+    int halftone;
+    int dotsPerCell;
+  };
+  const Case cases[] = {{"grey 128, coarse", {128, 128, 128}, 0, 18},
+                        {"grey 128, fine", {128, 128, 128}, 1, 18},
+                        {"black", {0, 0, 0}, 0, 63},
+                        {"white", {255, 255, 255}, 1, 0}};
+  for (const Case& c : cases) {
+    SeparationSettings s = Settings(3);
+    s.halftone = c.halftone;
+    Band band(16, 16);
+    band.fill(c.grey);
+    band.separate(s);
+    EXPECT_EQ(band.dots(1), 4 * c.dotsPerCell) << c.name;
+    EXPECT_EQ(band.dots(0), 0) << c.name;
+  }
+}
+
+TEST(ColourSeparation, DotsFollowTheMatrixAtTheirPlanePosition) {
+  // Level 18 (grey 128): the dot at plane (row, column) is set when M[row % 8][column % 8] < 18.
+  for (bool rotated : {false, true}) {
+    SeparationSettings s = Settings(2);
+    Band band(8, 8, rotated);
+    band.fill({128, 128, 128});
+    band.separate(s);
+    const auto& m = DitherMatrix(0);
+    for (std::size_t row = 0; row < 8; ++row)
+      for (std::size_t column = 0; column < 8; ++column) {
+        const int threshold = rotated ? m[column][row] : m[row][column];
+        EXPECT_EQ(band.dot(0, row, column), threshold < 18) << rotated << " " << row << " " << column;
+      }
+  }
+}
+
+TEST(ColourSeparation, PixelsMapToPlaneRowsAndColumns) {
+  struct Case {
+    const char* name;
+    bool rotated;
+    std::size_t firstRow;
+    int x, y;
+    std::size_t row, column;
+  };
+  // Band 16 × 8: portrait (x, y) → (firstRow + y, x); rotated → (firstRow + x, 8 − 1 − y).
+  const Case cases[] = {{"portrait", false, 0, 3, 1, 1, 3},
+                        {"portrait, second band", false, 8, 3, 1, 9, 3},
+                        {"rotated", true, 0, 3, 1, 3, 6},
+                        {"rotated, second band", true, 16, 3, 1, 19, 6}};
+  for (const Case& c : cases) {
+    Band band(16, 8, c.rotated);
+    // Make room for the band's place in the plane.
+    band.planes.rows += c.firstRow;
+    band.plane[0].assign(band.planes.rows * band.planes.bytesPerRow, 0);
+    band.planes.plane[0] = band.plane[0].data();
+    band.planes.firstRow = c.firstRow;
+    band.paint(c.x, c.y, {0, 0, 0});
+    band.separate(Settings(0));
+    EXPECT_EQ(band.dots(0), 1) << c.name;
+    EXPECT_TRUE(band.dot(0, c.row, c.column)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace qv::engine
