@@ -26,7 +26,15 @@ const std::vector<Command>& Commands() {
       {"data", RunDataCommand,
        "data get PRINTER VALUE\n"
        "data set PRINTER VALUE --binary HEX | --dword N"},
-      {"papers", RunPapersCommand, "papers PRINTER [--json]"},
+      {"papers", RunPapersCommand,
+       "papers PRINTER [--json]\n"
+       "papers PRINTER add --name NAME --type 0-4 [--width W] [--length L] [--top T] [--bottom B] [--left L] [--right R]\n"
+       "papers PRINTER set INDEX FIELD=VALUE...\n"
+       "papers PRINTER copy INDEX\n"
+       "papers PRINTER remove INDEX\n"
+       "papers PRINTER move INDEX top|bottom\n"
+       "papers PRINTER export FILE\n"
+       "papers PRINTER import FILE"},
       {"settings", RunSettingsCommand, "settings PRINTER [--json]\n"
        "settings PRINTER --driver-default [--json]"},
       {"caps", RunCapsCommand, "caps PRINTER [--json]"},

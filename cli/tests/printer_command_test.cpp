@@ -122,7 +122,9 @@ TEST_F(PrinterCommandTest, UsageComesFromTheCommandTable) {
                            "\n  qv620 papers PRINTER [--json]\n", "\n  qv620 settings PRINTER [--json]\n"}) {
     EXPECT_NE(help.out.find(line), std::string::npos) << line;
   }
-  EXPECT_EQ(RunCli({"papers", "--help"}).out, "usage: qv620 papers PRINTER [--json]\n");
+  const std::string papersHelp = RunCli({"papers", "--help"}).out;
+  EXPECT_EQ(papersHelp.substr(0, 37), "usage: qv620 papers PRINTER [--json]\n");
+  EXPECT_NE(papersHelp.find("qv620 papers PRINTER move INDEX top|bottom\n"), std::string::npos);
 
   const auto none = RunCli({});
   EXPECT_EQ(none.status, 2);
