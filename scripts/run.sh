@@ -18,3 +18,11 @@ echo "== papers of $printer"
 "$qv" papers "$printer"
 echo "== default job settings of $printer"
 "$qv" settings "$printer"
+echo "== main job: a sample label printed on $printer, with pictures of what the heads print"
+port=$("$qv" printer list | awk -F'\t' -v p="$printer" '{ n = $1; sub(/^[* ] /, "", n) } n == p { print $3; exit }')
+mkdir -p build/demo
+"$qv" print "$printer" data/sample_label.pdf --preview build/demo/sample-label.png
+if [ "${port#file:}" != "$port" ]; then
+  "$qv" decode "${port#file:}" --png build/demo/sample-label
+  echo "job: ${port#file:}; pictures: build/demo/sample-label.png and build/demo/sample-label-p1-*.png"
+fi

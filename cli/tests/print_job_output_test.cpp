@@ -55,10 +55,8 @@ Bytes Block(const std::string& header, char letter, std::initializer_list<int> d
 class PrintOutput : public ::testing::Test {
  protected:
   // Printing needs the rendering engine, which a build without engine sources lacks.
-  void SetUp() override {
-    if (!std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so")) {
-      GTEST_SKIP() << "no rendering engine in this build";
-    }
+  static bool HaveEngine() {
+    return std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so");
   }
   // Runs the qv620 program on the test's store; stderr is kept in error_.
   int Print(const std::vector<std::string>& args) {
@@ -98,12 +96,14 @@ constexpr int kWidth = 1299;
 constexpr int kHeight = 2150;
 
 TEST_F(PrintOutput, WhitePageOfThePrintableSizeIsSetupAndIssueOnly) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   const std::string page = Page("white.png", kWidth, kHeight, {});
   ASSERT_EQ(Print({"ZAM QV-620", page, "--output", Path("job.bin")}), 0) << error_;
   EXPECT_EQ(Read(Path("job.bin")), kPreamble + TwoHeadSetup() + kIssue);
 }
 
 TEST_F(PrintOutput, OneHeadPrinterSendsHeadNumberOneOnly) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   // An 8 × 2 black mark at the top-left: head number 1, one row code and one repetition.
   const std::string page = Page("mark.png", kWidth, kHeight, {QRect(0, 0, 8, 2)});
   ASSERT_EQ(Print({"ZAM QV-610", page, "--output", Path("job.bin")}), 0) << error_;
@@ -112,6 +112,7 @@ TEST_F(PrintOutput, OneHeadPrinterSendsHeadNumberOneOnly) {
 }
 
 TEST_F(PrintOutput, TwoPagesInStandardAndVariableDataTransfer) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   const std::string first = Page("first.png", kWidth, kHeight, {QRect(0, 0, 8, 2)});
   const std::string second = Page("second.png", kWidth, kHeight, {QRect(8, 0, 8, 2)});
   const Bytes page1 = Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01});
@@ -131,6 +132,7 @@ TEST_F(PrintOutput, TwoPagesInStandardAndVariableDataTransfer) {
 }
 
 TEST_F(PrintOutput, LandscapeTurnsThePageOntoTheHead) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   // Landscape page 91 × 55 mm; its bottom-left corner is the plane's first row and column.
   const std::string page = Page("landscape.png", kHeight, kWidth, {QRect(0, kWidth - 8, 8, 8)});
   ASSERT_EQ(Print({"ZAM QV-620", page, "--landscape", "--output", Path("job.bin")}), 0) << error_;
@@ -139,6 +141,7 @@ TEST_F(PrintOutput, LandscapeTurnsThePageOntoTheHead) {
 }
 
 TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   // Black goes to Head 1, red to Head 2 with the default draw type.
   QImage image(kWidth, kHeight, QImage::Format_RGB888);
   image.fill(Qt::white);
