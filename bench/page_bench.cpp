@@ -114,11 +114,27 @@ class BenchStore {
 BenchStore* store = nullptr;
 const QImage* page = nullptr;
 double memcpySecondsPerPage = 0;
+double drawSeconds = 0;  // time spent in the page callback, so that the engine's share is known
 
 // Copies the page into the band as the page callback does for a page of the printable size.
 void DrawPage(QPainter& painter, const qv::graphics::PageGeometry&) {
+  const auto start = std::chrono::steady_clock::now();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, *page);
+  drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The page callback alone: the full-size page drawn 1:1 into a band-sized BGR bitmap.
+void BM_PageDraw(benchmark::State& state) {
+  QImage band(kPageWidth, kPageHeight, QImage::Format_BGR888);
+  for (auto _ : state) {
+    QPainter painter(&band);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, *page);
+    painter.end();
+    benchmark::DoNotOptimize(band.constBits());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page->sizeInBytes()));
 }
 
 // The floor: one plain copy of the whole band's bytes.
@@ -151,6 +167,7 @@ void BM_EnginePage(benchmark::State& state) {
     return;
   }
   double seconds = 0;
+  drawSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (!job.AddPage(DrawPage)) {
@@ -162,7 +179,10 @@ void BM_EnginePage(benchmark::State& state) {
   job.EndDocument();
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page->sizeInBytes()));
   if (state.iterations() > 0 && memcpySecondsPerPage > 0) {
-    state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySecondsPerPage;
+    const double pages = static_cast<double>(state.iterations());
+    // The whole page (drawing included), and the engine's share alone, in band copies.
+    state.counters["x_memcpy"] = seconds / pages / memcpySecondsPerPage;
+    state.counters["engine_x_memcpy"] = (seconds - drawSeconds) / pages / memcpySecondsPerPage;
   }
 }
 
@@ -183,6 +203,7 @@ double MeasureCopy() {
 }  // namespace
 
 BENCHMARK(BM_BandCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePage)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
