@@ -303,5 +303,24 @@ TEST(DecodeStream, EveryTruncationOfAValidStreamIsHandled) {
   }
 }
 
+TEST(DecodeStream, RandomBytesAreReportedNeverACrash) {
+  std::uint32_t seed = 620;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) & 0xFF);
+  };
+  const std::vector<Bytes> starts = {"", "\x1b", "\x1bSG0;0000,0000,0008,0002,A,", "\x1bSG1;0000,0000,0064,0236,B,"};
+  for (int i = 0; i < 400; ++i) {
+    Bytes stream = starts[static_cast<std::size_t>(i) % starts.size()];
+    const int length = next() % 64;
+    for (int k = 0; k < length; ++k) stream += static_cast<char>(next());
+    const Outcome run = DecodeBytes(stream);
+    if (!run.ok) {
+      EXPECT_LE(run.error.offset, stream.size());
+      EXPECT_FALSE(run.error.message.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::cli::stream

@@ -156,6 +156,43 @@ TEST(PageSource, PdfPagesAreRenderedToFitThePage) {
   EXPECT_EQ(page.pixelColor(65, 420), QColor(Qt::white));
 }
 
+TEST(PageSource, ImagesFitCentredOrKeepTheirOwnResolution) {
+  qv::testing::TempDir dir;
+  // A 10 × 20 black image at 300 dpi (11811 dots per metre).
+  QImage image(10, 20, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  image.setDotsPerMeterX(11811);
+  image.setDotsPerMeterY(11811);
+  const QString path = QString::fromStdString((dir.path() / "small.png").string());
+  ASSERT_TRUE(image.save(path));
+  std::vector<PageSource> pages;
+  QString error;
+  ASSERT_TRUE(PageSource::Load(path, pages, error)) << error.toStdString();
+  PageGeometry geometry;
+  geometry.width = 100;
+  geometry.height = 100;
+  geometry.dpi = 600;
+  struct Case {
+    PagePlacement placement;
+    QRect black;  // where the image lands
+  };
+  for (const Case& c : {Case{PagePlacement::Fit, QRect(25, 0, 50, 100)}, Case{PagePlacement::ActualSize, QRect(0, 0, 20, 40)}}) {
+    QImage page(100, 100, QImage::Format_BGR888);
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      pages[0].Drawer(c.placement)(painter, geometry);
+    }
+    const QRect inner = c.black.adjusted(1, 1, -1, -1);
+    EXPECT_EQ(page.pixelColor(inner.topLeft()), QColor(Qt::black));
+    EXPECT_EQ(page.pixelColor(inner.bottomRight()), QColor(Qt::black));
+    EXPECT_EQ(page.pixelColor(c.black.right() + 2, c.black.top() + 1), QColor(Qt::white));
+    if (c.black.bottom() + 2 < 100) {
+      EXPECT_EQ(page.pixelColor(c.black.left() + 1, c.black.bottom() + 2), QColor(Qt::white));
+    }
+  }
+}
+
 TEST(PageSource, UnreadableAndUnsupportedFilesAreRefused) {
   qv::testing::TempDir dir;
   const auto write = [&](const char* name, const std::string& bytes) {
