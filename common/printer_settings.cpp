@@ -53,9 +53,10 @@ std::optional<PrinterSettings> ReadPrinterSettings(HANDLE printer, const Descrip
 
     std::vector<BYTE> record(size);
     DWORD read = 0;
+    // The spooler reports the stored length; an empty or short record is no record.
     if (GetPrinterDataW(printer, kPrinterDataValue, nullptr, record.data(), size, &read) !=
             ERROR_SUCCESS ||
-        (read != 0 && read < sizeof(PrinterSettings)))
+        read < sizeof(PrinterSettings))
       return DefaultPrinterSettings(printer, description);
 
     // The record layout is asserted byte for byte in its header.

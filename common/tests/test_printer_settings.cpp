@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                        PrinterSettingsTest::Record(2, 16)},
         UnreadableCase{"record longer than its size", PrinterSettingsTest::Dword(32),
                        PrinterSettingsTest::Record(2, 40)},
+        UnreadableCase{"empty record", PrinterSettingsTest::Dword(32), std::vector<BYTE>{}},
         UnreadableCase{"absurd size", PrinterSettingsTest::Dword(0xFFFFFFFF),
                        PrinterSettingsTest::Record(2)},
         UnreadableCase{"size of 8 bytes", HexBytes("20 00 00 00 00 00 00 00"),
