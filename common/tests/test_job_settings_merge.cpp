@@ -132,6 +132,39 @@ TEST_F(MergeTest, PublicFieldRulesOnTheFullDescription) {
   }
 }
 
+TEST_F(MergeTest, AcceptedFieldsSetTheirFlagRejectedOnesLeaveIt) {
+  // Current settings without any flag show which rules set the field's bit.
+  const struct {
+    const char* what;
+    DWORD field;
+    SHORT DEVMODEW::*member;
+    SHORT incoming;
+    SHORT expected;
+    DWORD fieldsAfter;
+  } cases[] = {
+      {"default source", DM_DEFAULTSOURCE, &DEVMODEW::dmDefaultSource, 3, 3, 0x200},
+      {"scale", DM_SCALE, &DEVMODEW::dmScale, 75, 100, 0x10},
+      {"copies out of range", DM_COPIES, &DEVMODEW::dmCopies, 0, 1, 0x100},
+      {"quality not listed", DM_PRINTQUALITY, &DEVMODEW::dmPrintQuality, 450, 600, 0x400},
+      {"colour", DM_COLOR, &DEVMODEW::dmColor, 2, 2, 0x800},
+      {"duplex 2", DM_DUPLEX, &DEVMODEW::dmDuplex, 2, 2, 0x1000},
+      {"duplex 0", DM_DUPLEX, &DEVMODEW::dmDuplex, 0, 1, 0},
+      {"collate 1", DM_COLLATE, &DEVMODEW::dmCollate, 1, 1, 0x8000},
+      {"collate −1", DM_COLLATE, &DEVMODEW::dmCollate, -1, 0, 0},
+      {"orientation 0", DM_ORIENTATION, &DEVMODEW::dmOrientation, 0, 1, 0x1},
+  };
+  for (const auto& c : cases) {
+    JobSettings current = Defaults(*full_);
+    current.pub.dmFields = 0;
+    current.pub.*c.member = 9;
+    const JobSettings incoming = Incoming(c.field, [&](JobSettings& s) { s.pub.*c.member = c.incoming; });
+    ASSERT_TRUE(MergeJobSettingsWithTable(current, &incoming.pub, *full_, kMergeApplication, table_))
+        << c.what;
+    EXPECT_EQ(current.pub.*c.member, c.expected) << c.what;
+    EXPECT_EQ(current.pub.dmFields, c.fieldsAfter) << c.what;
+  }
+}
+
 TEST_F(MergeTest, CapabilitiesTheDescriptionLacks) {
   // The plain description offers neither duplex nor collate; the mono one has no colour.
   const struct {
@@ -300,6 +333,7 @@ TEST_F(MergeTest, OrientationLockAgainstMode) {
   } cases[] = {
       {"lock, application", 1, true, 0, kMergeApplication, 1},
       {"lock, stored defaults", 1, true, 0, kMergeStored, 2},
+      {"lock, any other mode counts as application", 1, true, 0, 2, 1},
       {"no lock, application", 0, true, 1, kMergeApplication, 2},
       {"foreign part keeps the current lock", 0, false, 1, kMergeApplication, 1},
       {"foreign part, stored defaults", 0, false, 1, kMergeStored, 2},
