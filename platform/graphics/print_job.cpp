@@ -109,6 +109,11 @@ int PrintJob::SetCopyCount(int copies) {
   return static_cast<int>(set);
 }
 
+ULONG PrintJob::SetHeadColour(ULONG escape, LONG colour) {
+  LONG current = 0;
+  return Escape(escape, sizeof colour, &colour, sizeof current, &current);
+}
+
 bool PrintJob::StartDocument(const std::u16string& documentName, const std::u16string& outputFile) {
   if (surfaceObject_ == nullptr) return Fail("no device is open");
   if (documentOpen_) return Fail("a document is already open");

@@ -48,6 +48,9 @@ class PrintJob {
   ULONG Escape(ULONG escape, ULONG inputSize, const void* input, ULONG outputSize, void* output);
   // Copy count escape; returns the copies set, or 0 when refused.
   int SetCopyCount(int copies);
+  // Head colour escape (QV_ESCAPE_HEAD1_COLOUR, _HEAD2_, _HEAD12_): colour 0x00BBGGRR, or −1 to
+  // take the head out of use. Returns the escape's result (1 done, 0 not supported).
+  ULONG SetHeadColour(ULONG escape, LONG colour);
 
   // Starts the document on the printer's port, or in outputFile when it is not empty.
   bool StartDocument(const std::u16string& documentName, const std::u16string& outputFile = {});

@@ -71,6 +71,7 @@ TEST_F(PrintJobTest, DocumentPagesAndBandsGoThroughTheHooksInOrder) {
     EXPECT_EQ(job.Geometry().paperHeight, 38);
     EXPECT_EQ(job.Geometry().dpi, 600);
     EXPECT_EQ(job.SetCopyCount(3), 3);
+    EXPECT_EQ(job.SetHeadColour(QV_ESCAPE_HEAD2_COLOUR, 0xFF0000), 1u);
     ASSERT_TRUE(job.StartDocument(u"test", output.u16string())) << job.Error();
     // A red square across the band boundary and a blue dot in the second band.
     ASSERT_TRUE(job.AddPage([](QPainter& painter, const PageGeometry&) {
@@ -81,7 +82,7 @@ TEST_F(PrintJobTest, DocumentPagesAndBandsGoThroughTheHooksInOrder) {
   }
   const std::string calls = Calls();
   EXPECT_EQ(calls.substr(calls.find("EnablePDEV")),
-            "EnablePDEV CompletePDEV EnableSurface Escape(17,3) StartDoc StartPage StartBanding NextBand(0) "
+            "EnablePDEV CompletePDEV EnableSurface Escape(17,3) Escape(9301,16711680) StartDoc StartPage StartBanding NextBand(0) "
             "NextBand(16) SendPage EndDoc DisableSurface DisablePDEV ");
 
   const QImage page = PageFromOutput(ReadFile(output));
