@@ -42,6 +42,8 @@ void PrintText(std::ostream& out, const stream::Decoded& decoded) {
     std::string text = command.text;
     if (text.size() < 24) text.resize(24, ' ');
     out << text;
+    // The area block reads like a raster block of head 1; say which it is.
+    if (command.name == "area") out << "  solid area";
     for (const stream::Field& field : command.fields) {
       out << "  " << field.name << '=';
       if (field.isText) {
