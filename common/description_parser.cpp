@@ -62,11 +62,10 @@ class DescriptionParse {
       DescriptionFeature& f = features[i];
       const FeatureDraft& draft = drafts[i];
       if (f.index == kFeatureResolution) {
+        // A default named without any option to print with is no resolution at all.
         int dpi = 0;
-        if (draft.hasDefault) {
-          dpi = DescriptionIntegerPrefix(draft.defaultName);
-        } else if (!f.options.empty()) {
-          dpi = DescriptionIntegerPrefix(f.options.front().name);
+        if (!f.options.empty()) {
+          dpi = DescriptionIntegerPrefix(draft.hasDefault ? draft.defaultName : f.options.front().name);
         }
         f.defaultValue = dpi > 0 ? dpi : 300;
       } else {

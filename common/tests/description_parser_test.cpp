@@ -111,7 +111,8 @@ TEST_F(DescriptionParseTest, ModelColourAndResolution) {
       {"*DefaultResolution: 600dpi\n*Resolution 300dpi: \"a\"\n*Resolution 600dpi: \"b\"\n", 1, true, 600, true,
        true},
       {"*Resolution 300dpi: \"a\"\n*Resolution 600dpi: \"b\"\n", 1, true, 300, true, true},
-      {"*DefaultResolution: 600dpi\n", 1, true, 600, false, false},
+      {"*DefaultResolution: 600dpi\n", 1, true, 300, false, false},  // a default without options
+      {"*DefaultResolution: 600dpi\n*SetResolution 600dpi: \"600\"\n", 1, true, 600, false, true},
       {"*DefaultResolution: high\n*Resolution high: \"a\"\n", 1, true, 300, false, false},
       {"*DefaultResolution: 600dpi\n*DefaultResolution: 300dpi\n*Resolution 300dpi: \"a\"\n", 1, true, 600, true,
        false},
