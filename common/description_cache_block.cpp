@@ -55,6 +55,12 @@ class BlockReader {
     return offset <= size_ && count <= (size_ - offset) / elementSize;
   }
 
+  // A list of count records of elementSize bytes inside the block, each byte taken only once.
+  bool records(std::uint32_t offset, std::uint32_t count, std::size_t elementSize) {
+    return offset >= kDescriptionCacheHeaderSize && fits(offset, count, elementSize) &&
+           spend(std::size_t{count} * elementSize);
+  }
+
   // A byte string referenced by the offset and length fields at recordAt.
   bool string(std::size_t recordAt, std::string& out) {
     const std::uint32_t offset = Get32(block_, recordAt);
@@ -74,17 +80,18 @@ class BlockReader {
   }
 
  private:
-  // The strings of a block we wrote never overlap, so together they never exceed the block:
-  // this keeps a hostile block from making many records point at one large string.
+  // The records and strings of a block we wrote never overlap each other or the header, so
+  // together they never exceed the rest of the block: this keeps a hostile block from making
+  // many records point at one large string or many features share one long option list.
   bool spend(std::size_t bytes) {
-    if (bytes > stringBudget_) return false;
-    stringBudget_ -= bytes;
+    if (bytes > budget_) return false;
+    budget_ -= bytes;
     return true;
   }
 
   const std::uint8_t* block_;
   std::size_t size_;
-  std::size_t stringBudget_ = size_;
+  std::size_t budget_ = size_ - kDescriptionCacheHeaderSize;
 };
 
 bool IsFlag(std::int64_t v) { return v == 0 || v == 1; }
@@ -177,7 +184,7 @@ std::unique_ptr<Description> UnflattenDescription(const std::uint8_t* block, std
 
   const std::uint32_t featuresAt = Get32(block, 32);
   const std::uint32_t featureCount = Get32(block, 36);
-  if (!reader.fits(featuresAt, featureCount, kDescriptionCacheFeatureSize)) return nullptr;
+  if (!reader.records(featuresAt, featureCount, kDescriptionCacheFeatureSize)) return nullptr;
   auto& features = DescriptionBuilder::features(d);
   // Records are taken one by one as they pass, so a hostile count cannot make a large allocation.
   for (std::uint32_t i = 0; i < featureCount; ++i) {
@@ -190,7 +197,7 @@ std::unique_ptr<Description> UnflattenDescription(const std::uint8_t* block, std
     f.defaultValue = GetInt(block, at + 12);
     const std::uint32_t optionsAt = Get32(block, at + 16);
     const std::uint32_t optionCount = Get32(block, at + 20);
-    if (!reader.fits(optionsAt, optionCount, kDescriptionCacheOptionSize)) return nullptr;
+    if (!reader.records(optionsAt, optionCount, kDescriptionCacheOptionSize)) return nullptr;
     // Dots per inch for resolutions, else an option index (0 also when there are no options).
     const bool defaultFits = index == kFeatureResolution
                                  ? f.defaultValue > 0

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/description.h"
+#include "common/description_builder.h"
 #include "common/description_cache_block.h"
 #include "common/tests/description_test_compare.h"
 #include "common/tests/description_test_files.h"
@@ -131,6 +132,29 @@ TEST_F(DescriptionCacheDamageTest, OutOfBoundsReferencesWithAValidChecksum) {
   std::string tag = valid_;
   tag[4] = 'X';
   expectRebuilt(withBlockChecksum(tag));
+}
+
+// Records read twice would let a small hostile block unfold into a description far larger
+// than itself: a block never yields more records and strings than it holds.
+TEST_F(DescriptionCacheDamageTest, SharedRecordsAreRejected) {
+  Description three;
+  DescriptionBuilder::path(three) = u"QV620.PPD";
+  for (const char* name : {"A", "B", "C"}) DescriptionBuilder::features(three).emplace_back().name = name;
+  DescriptionBuilder::features(three)[0].options.emplace_back().name = "x";
+  const auto flat = FlattenDescription(three);
+  ASSERT_TRUE(flat);
+  const std::string block(flat->begin(), flat->end());
+  ASSERT_TRUE(UnflattenDescription(flat->data(), flat->size()));
+  // Header 88 bytes, features at 88, 112 and 136, A's one option at 160.
+  std::string shared = block;  // B and C list A's option too
+  for (std::size_t feature : {112, 136}) {
+    shared = withWord(withWord(shared, feature + 16, 160), feature + 20, 1);
+  }
+  const std::string onHeader = withWord(block, 32, 0);  // the features read from the header
+  for (const std::string& hostile : {shared, onHeader}) {
+    EXPECT_FALSE(UnflattenDescription(reinterpret_cast<const std::uint8_t*>(hostile.data()), hostile.size()));
+    expectRebuilt(hostile);
+  }
 }
 
 // Whatever a block with a valid checksum holds, loading it never reads outside it or fails.
