@@ -30,6 +30,8 @@ int RunPapersAdd(PapersEditContext& context) {
     context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
     return 1;
   }
+  // The page reads the name box before the type list, then checks the name.
+  if (auto refusal = papers::ExchangeName(*ansiName)) return Show(context.box, *refusal), 1;
   papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
   if (paperType.refusal) return Show(context.box, *paperType.refusal), 1;
   if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames)) return Show(context.box, *refusal), 1;

@@ -1,5 +1,6 @@
 // qv620 papers PRINTER set INDEX FIELD=VALUE...: the paper edit dialog's register, with its
 // fields under the names of `qv620 papers --json`; sizes and margins in whole millimetres.
+#include <map>
 #include <ostream>
 #include <string_view>
 
@@ -11,6 +12,7 @@ namespace qv::cli {
 
 namespace {
 constexpr int kNameControl = 1003;
+constexpr int kWidthControl = 1004;
 
 struct FieldName {
   const char* name;
@@ -59,36 +61,47 @@ int RunPapersSet(PapersEditContext& context) {
   const papers::HeadForm form = tool.form();
   papers::PaperValues values = papers::LoadPaperValues(tool.table[*index], tool.paperNames[*index], form);
 
-  // Every assignment is exchanged as its control would be, in the order given.
+  // The values given, by control; a field given twice keeps its last value, as retyping would.
+  std::map<int, std::string> typed;
   for (std::size_t i = 1; i < context.args.size(); ++i) {
     const std::string& assignment = context.args[i];
     std::size_t equals = assignment.find('=');
     if (equals == std::string::npos) return PapersUsageError(context.err, "expected FIELD=VALUE, got \"" + assignment + "\"");
     std::string field = assignment.substr(0, equals);
-    std::string text = assignment.substr(equals + 1);
     const FieldName* known = FindFieldName(field);
     if (!known) {
       context.err << "qv620: \"" << field << "\" is not a field the paper edit dialog sets\n";
       return 2;
     }
-    if (known->control == kNameControl) {
-      std::optional<std::string> ansi = papers::Utf8ToAnsi(text);
-      if (!ansi) {
-        context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
-        return 1;
-      }
-      if (auto refusal = papers::ExchangeName(*ansi)) return papers::Warn(context.box, refusal->caption, refusal->text), 1;
-      values.name = *ansi;
-      continue;
-    }
-    const papers::EditField* edit = papers::FindEditField(form, known->control);
-    if (!edit) {
+    if (known->control != kNameControl && !papers::FindEditField(form, known->control)) {
       context.err << "qv620: \"" << field << "\" is not a setting of the one-head model\n";
       return 1;
     }
-    papers::Exchanged value = papers::ExchangeNumber(text, edit->kind, edit->low, edit->high);
+    typed[known->control] = assignment.substr(equals + 1);
+  }
+
+  // Exchanged as the dialog reads its controls, in its own order: the first control that fails
+  // gives the message, whatever order the values came in. Both forms read the name just before
+  // the width.
+  auto exchangeName = [&]() -> bool {
+    auto given = typed.find(kNameControl);
+    if (given == typed.end()) return true;
+    std::optional<std::string> ansi = papers::Utf8ToAnsi(given->second);
+    if (!ansi) {
+      context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
+      return false;
+    }
+    if (auto refusal = papers::ExchangeName(*ansi)) return papers::Warn(context.box, refusal->caption, refusal->text), false;
+    values.name = *ansi;
+    return true;
+  };
+  for (const papers::EditField& edit : papers::EditFields(form)) {
+    if (edit.control == kWidthControl && !exchangeName()) return 1;
+    auto given = typed.find(edit.control);
+    if (given == typed.end()) continue;
+    papers::Exchanged value = papers::ExchangeNumber(given->second, edit.kind, edit.low, edit.high);
     if (value.refusal) return papers::Warn(context.box, value.refusal->caption, value.refusal->text), 1;
-    values.*edit->value = value.value;
+    values.*edit.value = value.value;
   }
 
   // As the register button: nothing to do for an unmodified paper.

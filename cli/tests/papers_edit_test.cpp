@@ -74,6 +74,34 @@ TEST_F(PapersEditTest, RefusalsPrintTheToolsMessage) {
   }
 }
 
+TEST_F(PapersEditTest, SeveralBadValuesGiveTheMessageOfTheFirstControlExchanged) {
+  // The dialog reads its controls in its own order, whatever order the values were typed in.
+  const std::string name61(61, 'n');
+  struct Case {
+    const char* printer;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {kTwoHead, {"set", "0", "vertical_adjustment=x", "width=200"}, "45 から 120 までの整数を入力してください。"},
+      {kTwoHead, {"set", "0", "head2_supply_voltage=x", "head2_takeup_voltage=-99"},
+       "-50 から 50 までの整数を入力してください。"},
+      {kTwoHead, {"set", "0", "thin_line=2", "white_text=x"}, "整数を入力してください。"},
+      {kTwoHead, {"set", "0", "width=200", "name=" + name61}, "60 文字以内で入力してください。"},
+      {kTwoHead, {"set", "0", "name=" + name61, "paper_type=9"}, "0 から 4 までの整数を入力してください。"},
+      {"ZAM QV-610", {"set", "0", "paper_type=9", "width=200"}, "45 から 120 までの整数を入力してください。"},
+      {"ZAM QV-610", {"set", "0", "width=200", "name=" + name61}, "60 文字以内で入力してください。"},
+      {kTwoHead, {"add", "--type", "9", "--name", name61}, "60 文字以内で入力してください。"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"papers", c.printer};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto result = RunCli(args);
+    EXPECT_EQ(result.status, 1) << c.args[2];
+    EXPECT_EQ(result.err, std::string(c.message) + "\n") << c.printer << " " << c.args[2];
+  }
+  EXPECT_EQ(Line(kTwoHead, 0), "0\t257\t名刺４号(55 x 91)\t55 x 91 mm") << "nothing was stored";
+}
+
 TEST_F(PapersEditTest, AddUsesTheTypesSizesAndWhatWasGiven) {
   auto added = RunCli({"papers", kTwoHead, "add", "--name", "封筒", "--type", "3"});
   ASSERT_EQ(added.status, 0) << added.err;
