@@ -86,6 +86,34 @@ TEST_F(DefaultsTest, StoringTheSelectedPaperUpdatesItsCopyAndBroadcasts) {
   EXPECT_EQ(message->text, u"ZAM QV-620");
 }
 
+TEST_F(DefaultsTest, On98MeTheCopyIsTheLast112BytesInTheSingleByteForm) {
+  UseTable({Paper("A", 55, PlatformFamily::Win9x), Paper("B", 60, PlatformFamily::Win9x),
+            Paper("C", 70, PlatformFamily::Win9x), Paper("D", 80, PlatformFamily::Win9x)},
+           PlatformFamily::Win9x);
+  tool.table[3].head2Density = 7;
+  tool.table[3].verticalAdjustment = -25;
+  ASSERT_TRUE(tool.storeTable(false, 3));
+
+  // Reserved 0, name "D", width 800 and length 1500 tenths, type 4, vertical −25, Head 2
+  // density 7, option bits 1, white text 1.
+  std::vector<BYTE> expected(112, 0);
+  expected[2] = 'D';
+  expected[66] = 0x20, expected[67] = 0x03;
+  expected[68] = 0xDC, expected[69] = 0x05;
+  expected[78] = 4;
+  expected[80] = 0xE7, expected[81] = 0xFF;
+  expected[94] = 7;
+  expected[96] = 1;
+  expected[98] = 1;
+  std::vector<BYTE> copy = DefaultPaperCopy();
+  ASSERT_EQ(copy.size(), 160u);
+  EXPECT_EQ(std::vector<BYTE>(copy.begin() + 48, copy.end()), expected);
+  auto message = listener->take(0);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->message, WM_DEVMODECHANGE);
+  EXPECT_EQ(message->text, u"ZAM QV-620");
+}
+
 TEST_F(DefaultsTest, AnotherPaperWithoutSizeChangeTellsNobody) {
   std::vector<BYTE> before = DefaultPaperCopy();
   tool.table[1].head2Density = 7;
