@@ -97,11 +97,21 @@ void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
   SetPrinterDataA(printer, kLabelDataValue, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
-// The records of a 98/Me LabelData value for count papers. Only whole 112-byte records make a
-// value of that form; one of the NT family's form (4 + 160 × n bytes, never a multiple of
-// 112) is not read as one.
+// True for a value in the NT family's form: a count, records of 160 bytes, and nothing else.
+bool IsNtFormValue(const std::vector<BYTE>& value) {
+  auto dword = [&](std::size_t at) {
+    return static_cast<std::size_t>(value[at] | (value[at + 1] << 8) | (value[at + 2] << 16)) |
+           (static_cast<std::size_t>(value[at + 3]) << 24);
+  };
+  return value.size() >= 4 + kPaperRecordSize && dword(4) == kPaperRecordSize &&
+         value.size() == 4 + kPaperRecordSize * dword(0);
+}
+
+// The records of a 98/Me LabelData value for count papers: its first count whole 112-byte
+// records. A value that a refused store cut inside a record still holds them; one in the NT
+// family's form is not read as one.
 std::optional<std::vector<PaperRecord>> LegacyTable(const std::vector<BYTE>& value, std::size_t count) {
-  if (value.size() % kLegacyRecordSize != 0 || value.size() / kLegacyRecordSize < count) return std::nullopt;
+  if (IsNtFormValue(value) || value.size() / kLegacyRecordSize < count) return std::nullopt;
   std::vector<PaperRecord> records;
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i)

@@ -125,6 +125,31 @@ TEST_F(ToolStoreTest, Win9xNeverReadsAnNtFormTableAsRecords) {
   EXPECT_EQ(tool.table[0].width, 55000);
 }
 
+TEST_F(ToolStoreTest, Win9xLoadReadsTheWholeRecordsOfAPartlyKeptValue) {
+  // What a refused store leaves on 98/Me: whole 112-byte records, then part of one more.
+  std::vector<BYTE> value(112 * 13 + 5, 0);
+  for (int i = 0; i < 13; ++i) {
+    BYTE* r = value.data() + 112 * i;
+    r[2] = static_cast<BYTE>('a' + i);
+    r[66] = 0x58, r[67] = 0x02;  // 600 tenths
+    r[68] = 0xDC, r[69] = 0x05;  // 1500 tenths
+    r[110] = 0xFE, r[111] = 0xFF;  // Head 2 supply voltage −2
+  }
+  value[112 * 13 + 2] = 'z';
+  tool.platform = PlatformFamily::Win9x;
+  ASSERT_TRUE(tool.enumeratePrinters(kPrinter));
+  ASSERT_TRUE(testing::StoreValue(kPrinter, "LabelData", REG_BINARY, value));
+  ASSERT_TRUE(tool.loadPapers(false));
+  ASSERT_EQ(tool.paperCount(), 13);  // the driver names 13 papers
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(tool.table[i].recordSize, 160u) << i;
+    EXPECT_EQ(NameOfRecord(tool.table[i], PlatformFamily::Win9x), std::string(1, static_cast<char>('a' + i))) << i;
+    EXPECT_EQ(tool.table[i].width, 60000) << i;
+    EXPECT_EQ(tool.table[i].length, 150000) << i;
+    EXPECT_EQ(tool.table[i].head2SupplyVoltage, -2) << i;
+  }
+}
+
 TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
   struct Case {
     PlatformFamily family;
