@@ -34,7 +34,9 @@ int RunPapersRemove(PapersEditContext& context) {
     context.err << "qv620: the last paper of a printer is never removed\n";
     return 1;
   }
-  return Stored(context, papers::DeletePaper(context.tool, *index).has_value());
+  bool stored = false;
+  papers::DeletePaper(context.tool, *index, &stored);
+  return Stored(context, stored);
 }
 
 int RunPapersMove(PapersEditContext& context) {

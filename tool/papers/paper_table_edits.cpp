@@ -79,7 +79,8 @@ bool AskDeletePaper(MessageBox& box, const std::string& ansiName) {
   return AskYesNo(box, text::kDeleteCaption, DeleteQuestion(ansiName));
 }
 
-std::optional<int> DeletePaper(PaperTool& tool, int index) {
+std::optional<int> DeletePaper(PaperTool& tool, int index, bool* stored) {
+  if (stored) *stored = false;
   if (tool.paperCount() <= 1 || !ValidIndex(tool, index)) return std::nullopt;
   try {
     std::vector<PaperRecord> table = tool.table;
@@ -87,7 +88,8 @@ std::optional<int> DeletePaper(PaperTool& tool, int index) {
     table.erase(table.begin() + index);
     names.erase(names.begin() + index);
     int shown = index >= static_cast<int>(table.size()) ? index - 1 : index;
-    Replace(tool, std::move(table), std::move(names), shown);
+    bool written = Replace(tool, std::move(table), std::move(names), shown);
+    if (stored) *stored = written;
     return tool.currentPaper;
   } catch (const std::bad_alloc&) {
     return std::nullopt;

@@ -29,8 +29,9 @@ std::string DeleteQuestion(const std::string& ansiName);
 // Asks it (caption "用紙の削除", Yes/No); true for Yes.
 bool AskDeletePaper(MessageBox& box, const std::string& ansiName);
 // Deletes paper index when more than one paper remains; the paper after it (or the new last)
-// becomes current. Returns the new current index, or nullopt when nothing was deleted.
-std::optional<int> DeletePaper(PaperTool& tool, int index);
+// becomes current. Returns the new current index, or nullopt when nothing was deleted;
+// *stored tells whether the shorter table reached the printer.
+std::optional<int> DeletePaper(PaperTool& tool, int index, bool* stored = nullptr);
 
 // The paper list's reordering commands on row selected (−1 for none); false when the command
 // is disabled for that row.

@@ -98,6 +98,18 @@ TEST_F(TableEditTest, DeleteShowsTheFollowingOrTheNewLastPaper) {
   EXPECT_EQ(box.shown[0].buttons, Buttons::YesNo);
 }
 
+TEST_F(TableEditTest, DeleteTellsWhetherTheTableWasStored) {
+  bool stored = false;
+  EXPECT_EQ(DeletePaper(tool, 1, &stored), 1);
+  EXPECT_TRUE(stored);
+  tool.printerNames[tool.currentPrinter] = "no such printer";
+  stored = true;
+  EXPECT_EQ(DeletePaper(tool, 0, &stored), 0);  // gone from the table in memory only
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(Order(), "C,D,");
+  EXPECT_EQ(StoredOrder(), "A,C,D,");
+}
+
 TEST_F(TableEditTest, CopyCutsTheNameAndRefusesADuplicate) {
   const std::string longName = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
   UseTable({Paper(longName, 55)});
