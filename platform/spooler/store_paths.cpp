@@ -1,9 +1,12 @@
 // Where the spooler keeps its store, and where the driver libraries and shipped data are found.
 #include <dlfcn.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/store.h"
@@ -19,6 +22,18 @@ std::string NonEmptyEnv(const char* name) {
   return value && *value ? std::string(value) : std::string();
 }
 
+// $HOME, else the home directory the user database gives (HOME is unset for some services).
+std::string UserHome() {
+  if (auto home = NonEmptyEnv("HOME"); !home.empty()) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && *found->pw_dir)
+    return found->pw_dir;
+  return {};
+}
+
 }  // namespace
 
 std::string StoreDirectory() {
@@ -28,7 +43,7 @@ std::string StoreDirectory() {
   }
   if (auto home = NonEmptyEnv("QV620_HOME"); !home.empty()) return home;
   if (auto xdg = NonEmptyEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg + "/qv620";
-  if (auto home = NonEmptyEnv("HOME"); !home.empty()) return home + "/.local/share/qv620";
+  if (auto home = UserHome(); !home.empty()) return home + "/.local/share/qv620";
   return ".qv620";  // no home at all: a store beside the current directory
 }
 

@@ -1,6 +1,9 @@
 // The store on first use: its directory, built-in printers, driver entries and copied data.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -184,6 +187,13 @@ TEST(StorePaths, DirectoryFallbacks) {
   EXPECT_EQ(qv::spooler::StoreDirectory(), "/xdg/qv620");
   ScopedEnv noXdg("XDG_DATA_HOME", nullptr);
   EXPECT_EQ(qv::spooler::StoreDirectory(), "/home/someone/.local/share/qv620");
+  {
+    // Without HOME the home directory is the user's own, never wherever the program was started.
+    ScopedEnv unsetHome("HOME", nullptr);
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(qv::spooler::StoreDirectory(), std::string(user->pw_dir) + "/.local/share/qv620");
+  }
   ScopedEnv libdir("QV620_LIBDIR", "/opt/qv/lib");
   ScopedEnv noDataDir("QV620_DATADIR", nullptr);
   EXPECT_EQ(qv::spooler::DataDirectory(), "/opt/qv/share/qv620");
