@@ -72,6 +72,19 @@ TEST_F(FileStoreTest, RefusedFilesChangeNothing) {
   shortFile.insert(shortFile.end(), {2, 0, 0, 0});
   shortFile.resize(41 + 160);
   Write(FilePath("short.ldt"), shortFile);
+  std::vector<BYTE> hugeFile = shortFile;
+  hugeFile[37] = hugeFile[38] = hugeFile[39] = hugeFile[40] = 0xFF;
+  Write(FilePath("huge.ldt"), hugeFile);
+  std::vector<BYTE> emptyFile(nt.begin(), nt.end());
+  emptyFile.resize(41);
+  Write(FilePath("empty.ldt"), emptyFile);
+  // A 98/Me file whose one name is 40 half-width katakana: more than a UTF-16 name field holds.
+  std::string header9x = "ZAM QV-610 / QV-620 LABEL 0001 FILE\r\n";
+  std::vector<BYTE> longName(header9x.begin(), header9x.end());
+  longName.insert(longName.end(), {1, 0, 0, 0, 160, 0, 0, 0});
+  longName.insert(longName.end(), 40, 0xB1);
+  longName.resize(41 + 160);
+  Write(FilePath("long-name.ldt"), longName);
   struct Case {
     const char* file;
     const char* message;
@@ -79,6 +92,9 @@ TEST_F(FileStoreTest, RefusedFilesChangeNothing) {
       {"missing.ldt", "ファイルの読み込みに失敗しました。"},
       {"old.ldt", "読み込んだファイルは用紙情報ファイルではありません。"},
       {"short.ldt", "ファイルの読み込みに失敗しました。"},
+      {"huge.ldt", "ファイルの読み込みに失敗しました。"},
+      {"empty.ldt", "読み込んだファイルは用紙情報ファイルではありません。"},
+      {"long-name.ldt", "読み込んだファイルは用紙情報ファイルではありません。"},
   };
   for (const Case& c : cases) {
     box.shown.clear();
