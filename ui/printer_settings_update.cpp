@@ -2,9 +2,11 @@
 #include "ui/printer_settings_update.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
+#include "common/description.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::ui {
@@ -12,6 +14,7 @@ namespace {
 
 // A stored size beyond this is damage, not a record, and is read as no record.
 constexpr DWORD kLargestStoredRecord = 64 * 1024;
+constexpr std::size_t kChecksumOffset = offsetof(PrinterSettings, checksum);
 
 WORD WordAt(std::span<const BYTE> bytes, std::size_t offset) {
   return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -37,11 +40,17 @@ std::vector<BYTE> ReadStoredRecord(HANDLE printer) {
 
 }  // namespace
 
-std::optional<PrinterSettings> RebuildOlderPrinterSettings(std::span<const BYTE> stored) {
+std::optional<PrinterSettings> RebuildOlderPrinterSettings(std::span<const BYTE> stored,
+                                                           WORD descriptionChecksum) {
   if (stored.size() < 4 || WordAt(stored, 0) >= kPrinterSettingsVersion) return std::nullopt;
+  // The record as the reader gives it: the stored bytes with this description's checksum.
+  BYTE asRead[kPrinterSettingsSize] = {};
+  std::memcpy(asRead, stored.data(), std::min<std::size_t>(stored.size(), kPrinterSettingsSize));
+  asRead[kChecksumOffset] = static_cast<BYTE>(descriptionChecksum);
+  asRead[kChecksumOffset + 1] = static_cast<BYTE>(descriptionChecksum >> 8);
   std::size_t count = std::min<std::size_t>({WordAt(stored, 2), kPrinterSettingsSize, stored.size()});
   BYTE bytes[kPrinterSettingsSize] = {};
-  std::memcpy(bytes, stored.data(), count);
+  std::memcpy(bytes, asRead, count);
   PrinterSettings record;
   std::memcpy(&record, bytes, sizeof(record));
   record.version = kPrinterSettingsVersion;
@@ -52,7 +61,7 @@ std::optional<PrinterSettings> RebuildOlderPrinterSettings(std::span<const BYTE>
 bool UpdatePrinterSettings(HANDLE printer, const Description& description) {
   // An older record may be shorter than the current one, which the common reader would
   // replace by the defaults; it is read raw here so that its own bytes are kept.
-  std::optional<PrinterSettings> record = RebuildOlderPrinterSettings(ReadStoredRecord(printer));
+  std::optional<PrinterSettings> record = RebuildOlderPrinterSettings(ReadStoredRecord(printer), description.checksum());
   if (!record) record = ReadPrinterSettings(printer, description);
   if (!record) return false;
   WritePrinterSettings(printer, *record, kPrinterSettingsSize);

@@ -84,6 +84,36 @@ TEST_F(PrinterEventTest, InitializeRebuildsAnOlderRecord) {
   EXPECT_EQ(Value(u"PrinterHT"), Bytes().u32(1).get());
 }
 
+// An older record is rebuilt from the record as read, which carries the current description's
+// checksum; only the bytes its size field covers are taken over.
+TEST_F(PrinterEventTest, RebuiltOlderRecordCarriesTheCurrentChecksumItsSizeCovers) {
+  struct Case {
+    WORD sizeField;
+    std::vector<BYTE> expectedTail;  // bytes 28 … 31 of the rebuilt record
+  };
+  const Case cases[] = {
+      {32, Bytes().u16(checksum_).u16(0x3333)},
+      {30, Bytes().u16(checksum_).u16(0)},
+      {29, {static_cast<BYTE>(checksum_), 0, 0, 0}},
+      {28, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    // Version 514, flags 1, reserved bytes 0x22, a foreign checksum 0xBEEF and reserved 0x3333.
+    std::vector<BYTE> bytes = Bytes().u16(514).u16(c.sizeField).u32(1);
+    bytes.insert(bytes.end(), 20, 0x22);
+    bytes.insert(bytes.end(), {0xEF, 0xBE, 0x33, 0x33});
+    StoreDword(printer_.get(), u"PrinterDataSize", 32);
+    StoreBinary(printer_.get(), u"PrinterData", bytes);
+
+    EXPECT_TRUE(Upgrade(kTwoHeadPrinter)) << c.sizeField;
+
+    std::vector<BYTE> expected = Bytes().u16(515).u16(32).u32(1);
+    expected.insert(expected.end(), 20, 0x22);
+    expected.insert(expected.end(), c.expectedTail.begin(), c.expectedTail.end());
+    EXPECT_EQ(Value(u"PrinterData"), expected) << c.sizeField;
+  }
+}
+
 TEST_F(PrinterEventTest, InitializeStoresTheBuiltInPapersWhenTheTableIsUnreadable) {
   StoreBinary(printer_.get(), u"LabelData", {1, 2, 3, 4});
   StoreDword(printer_.get(), u"PrinterDataSize", 0);  // no usable record: defaults
