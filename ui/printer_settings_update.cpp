@@ -61,7 +61,8 @@ std::optional<PrinterSettings> RebuildOlderPrinterSettings(std::span<const BYTE>
 bool UpdatePrinterSettings(HANDLE printer, const Description& description) {
   // An older record may be shorter than the current one, which the common reader would
   // replace by the defaults; it is read raw here so that its own bytes are kept.
-  std::optional<PrinterSettings> record = RebuildOlderPrinterSettings(ReadStoredRecord(printer), description.checksum());
+  std::optional<PrinterSettings> record =
+      RebuildOlderPrinterSettings(ReadStoredRecord(printer), description.checksum());
   if (!record) record = ReadPrinterSettings(printer, description);
   if (!record) return false;
   WritePrinterSettings(printer, *record, kPrinterSettingsSize);
