@@ -65,6 +65,22 @@ std::optional<std::int64_t> ParseNumber(const std::string& text) {
   return value;
 }
 
+// The printer's stored default settings in this driver's layout; without usable ones, an
+// empty record of that layout.
+JobSettings StoredSettings(HANDLE printer) {
+  JobSettings settings{};
+  settings.pub.dmSpecVersion = DM_SPECVERSION_401;
+  settings.pub.dmDriverVersion = kDriverVersion;
+  settings.pub.dmSize = kPublicSettingsSize;
+  settings.pub.dmDriverExtra = kPrivateSettingsSize;
+  const auto buffer = GetPrinterInfo2(printer);
+  if (buffer) {
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data());
+    if (info->pDevMode) CopyJobSettings(info->pDevMode, &settings.pub);
+  }
+  return settings;
+}
+
 // Applies "NAME=VALUE" or "NAME[INDEX]=VALUE" to a public, private or colour adjustment field.
 bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::ostream& err) {
   const auto equals = assignment.find('=');
@@ -121,9 +137,9 @@ int RunQueryCommand(CommandContext& context) {
   std::u16string device = Utf8ToWide(parsed->printer);
   JobSettings settings{};
   if (DocumentPropertiesW(nullptr, printer.get(), device.data(), &settings.pub, nullptr, DM_OUT_BUFFER) < 0) {
-    context.err << "qv620: the settings of printer \"" << parsed->printer << "\" cannot be made"
-                << LastErrorSuffix() << "\n";
-    return 1;
+    // A driver that cannot make settings (its description unreadable, say) is still asked, so
+    // that it gives its own reason.
+    settings = StoredSettings(printer.get());
   }
   for (const std::string& assignment : parsed->assignments) {
     if (!ApplyAssignment(settings, assignment, context.err)) return 2;

@@ -1,9 +1,12 @@
 // qv620 query: the driver's verdict on job settings, with fields changed by --set.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "cli/tests/cli_runner.h"
+#include "common/description.h"
+#include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
 #include "platform/testing/temp_store.h"
 
@@ -80,6 +83,39 @@ TEST(DriverDefaultSettings, IgnoreThePrintersStoredSettings) {
   EXPECT_NE(RunCli({"settings", "ZAM QV-610", "--driver-default", "--json"}).out.find("\"dmCopies\": 1,"),
             std::string::npos);
   EXPECT_EQ(RunCli({"settings", "no such printer", "--driver-default"}).status, 1);
+}
+
+}  // namespace
+}  // namespace qv::cli
+
+namespace qv::cli {
+namespace {
+
+// With the printer's description file gone the driver still answers, with its reason, whether
+// or not the printer has stored default settings.
+TEST(QueryCommandWithoutDescription, PrintsTheDriversReason) {
+  for (auto events : {qv::testing::PrinterEvents::kSkip, qv::testing::PrinterEvents::kRun}) {
+    qv::testing::TempStore store(events);
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(u"ZAM QV-620", &printer, nullptr));
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    ASSERT_TRUE(GetPrinterDriverW(printer, nullptr, 2, buffer.data(), needed, &needed));
+    ClosePrinter(printer);
+    const std::filesystem::path dataFile =
+        WideToUtf8(reinterpret_cast<const DRIVER_INFO_2W*>(buffer.data())->pDataFile);
+    ASSERT_TRUE(std::filesystem::remove(dataFile));
+    std::filesystem::remove(DescriptionCachePath(dataFile));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"query", "ZAM QV-620"},
+          std::vector<std::string>{"query", "ZAM QV-620", "--set", "dmCopies=3"}}) {
+      const auto result = RunCli(args);
+      EXPECT_EQ(result.status, 1) << result.err;
+      EXPECT_EQ(result.out, "ﾌﾟﾘﾝﾀ情報ﾌｧｲﾙを読み込めませんでした\n") << result.err;
+    }
+  }
 }
 
 }  // namespace
