@@ -109,6 +109,36 @@ TEST_F(DocumentPropertiesTest, SilentCopyGivesTheMergedSettings) {
   EXPECT_EQ(Properties(&second.pub, &broken, DM_COPY), -1);
 }
 
+TEST_F(DocumentPropertiesTest, SheetEntryWithoutSheetInformationIsTheSilentPath) {
+  JobSettings output{};
+  std::memset(&output, 0x55, sizeof(output));
+  struct Case {
+    DWORD mode;
+    bool withOutput;
+    LONG result;
+    bool written;
+  };
+  const Case cases[] = {
+      {0, true, 576, false},
+      {DM_COPY, false, 576, false},
+      {DM_IN_BUFFER, true, 1, false},  // neither update nor copy: nothing written
+      {DM_UPDATE, true, 1, true},
+      {DM_COPY, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    std::memset(&output, 0x55, sizeof(output));
+    DOCUMENTPROPERTYHEADER header{};
+    header.hPrinter = printer_.get();
+    header.pdmOut = c.withOutput ? &output.pub : nullptr;
+    header.fMode = c.mode;
+    header.cbOut = 7;
+    EXPECT_EQ(DrvDocumentPropertySheets(nullptr, reinterpret_cast<LPARAM>(&header)), c.result) << c.mode;
+    EXPECT_EQ(header.cbOut, 576u) << c.mode;
+    EXPECT_EQ(output.pub.dmSize, c.written ? 220 : 0x5555) << c.mode;
+  }
+  EXPECT_EQ(DrvDocumentPropertySheets(nullptr, 0), -1);
+}
+
 TEST_F(DocumentPropertiesTest, SmallerInputLayoutsGetTheirLayoutBack) {
   JobSettings full{};
   ASSERT_EQ(Properties(&full.pub, nullptr, DM_COPY), 1);

@@ -58,6 +58,36 @@ TEST_F(QueryPrintTest, PrintableSettingsAndNoSettingsAreAccepted) {
   EXPECT_TRUE(Query(&settings.pub, text, 64, &needed));
 }
 
+TEST_F(QueryPrintTest, SettingsFromOutsideByShape) {
+  struct Case {
+    const char* what;
+    WORD size;
+    WORD specVersion;
+    DWORD signature;
+    SHORT copies;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"this driver's", 220, 0x401, kPrivateSignature, 1, true},
+      {"one byte short of the oldest layout", 187, 0x320, kPrivateSignature, 1, false},
+      {"an unknown size without a version", 200, 0, kPrivateSignature, 1, false},
+      {"an unknown size with a version", 200, 0x401, kPrivateSignature, 1, true},
+      {"another driver's", 220, 0x401, 0x12345678, 1, true},
+      {"out-of-range copies", 220, 0x401, kPrivateSignature, 0, true},
+  };
+  for (const Case& c : cases) {
+    JobSettings settings = Defaults();
+    settings.pub.dmSize = c.size;
+    settings.pub.dmSpecVersion = c.specVersion;
+    settings.priv.signature = c.signature;
+    settings.pub.dmCopies = c.copies;
+    std::vector<WCHAR> text(64, u'\0');
+    DWORD needed = 0;
+    EXPECT_EQ(Query(&settings.pub, text.data(), 64, &needed), c.accepted ? TRUE : FALSE) << c.what;
+    EXPECT_EQ(std::u16string(text.data()), c.accepted ? u"" : u"無効な DEVMODE 構造体です。") << c.what;
+  }
+}
+
 TEST_F(QueryPrintTest, UnmergeableSettingsGiveTheInvalidSettingsText) {
   DEVMODEW broken{};  // no size, no version
   std::vector<WCHAR> text(64, u'\xAAAA');
