@@ -1,5 +1,7 @@
 // DrvPrinterEvent: a newly initialised printer gets a current settings record and a paper
 // table; a cache refresh copies the table as the spooler itself.
+#include <new>
+
 #include "common/paper_table.h"
 #include "platform/spooler/spooler.h"
 #include "ui/description_cache.h"
@@ -44,12 +46,15 @@ BOOL PrinterEvent(LPWSTR printerName, int event) {
   }
   bool ok = true;
   if (opened) {
-    DescriptionCache& cache = TheDescriptionCache();
-    if (const Description* description = cache.acquire(printer)) {
-      if (event == PRINTER_EVENT_INITIALIZE) UpdatePrinterSettings(printer, *description);
-      cache.release(description);
+    try {
+      {
+        DescriptionLease description(TheDescriptionCache(), printer);
+        if (description && event == PRINTER_EVENT_INITIALIZE) UpdatePrinterSettings(printer, *description);
+      }
+      ok = StorePaperTable(printer);
+    } catch (const std::bad_alloc&) {
+      ok = false;  // the printer is still closed and the client's identity taken again
     }
-    ok = StorePaperTable(printer);
     ClosePrinter(printer);
   }
   if (event == PRINTER_EVENT_CACHE_REFRESH) ImpersonatePrinterClient(token);

@@ -24,10 +24,8 @@ BOOL UpgradePrinter(DWORD level, LPBYTE upgradeInfo) {
   {
     DescriptionCache& cache = TheDescriptionCache();
     std::lock_guard guard(cache.lock());  // held across the acquire and the release
-    if (const Description* description = cache.acquire(printer)) {
-      updated = UpdatePrinterSettings(printer, *description);
-      cache.release(description);
-    }
+    DescriptionLease description(cache, printer);
+    if (description) updated = UpdatePrinterSettings(printer, *description);
   }
   ClosePrinter(printer);
   return updated ? TRUE : FALSE;
