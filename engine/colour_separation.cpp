@@ -34,16 +34,14 @@ enum class Tail { None, Grey, OtherColours };
 struct Window {
   std::uint8_t low[3];   // blue, green, red
   std::uint8_t span[3];  // high − low
-  bool contains(const std::uint8_t* pixel) const {
-    return static_cast<std::uint8_t>(pixel[0] - low[0]) <= span[0] &&
-           static_cast<std::uint8_t>(pixel[1] - low[1]) <= span[1] &&
-           static_cast<std::uint8_t>(pixel[2] - low[2]) <= span[2];
-  }
 };
 
 struct Pipeline {
   int slotCount = 0;
   Window window[3];
+  // Per channel and value, the slots (bit i: the i-th pass) whose window takes the value in:
+  // a pixel matches the slots in all three of its channels' entries.
+  std::uint8_t inWindow[3][256];
   unsigned mask[3];       // planes a slot marks: bit 0 plane 0, bit 1 plane 1
   unsigned whiteAfter[3];  // planes marked by later slots whose window takes in white
   unsigned whiteMask = 0;  // planes a white pixel marks
@@ -54,6 +52,9 @@ struct Pipeline {
   std::uint8_t contrast[256];
   std::uint8_t level[256];
   const Matrix* matrix = &kCoarse;
+  // Per cell of the matrix, the least luminance that prints no dot there: the level falls as
+  // the luminance rises, so "level > threshold" is "luminance < bound".
+  std::uint8_t bound[8][8];
 };
 
 bool IsBlackOrWhite(const std::uint8_t* p) {
@@ -101,6 +102,12 @@ bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
     pipe.mask[n] = slot == 2 ? 3u : (1u << slot);
     whiteIn[n] = white;
   }
+  std::memset(pipe.inWindow, 0, sizeof pipe.inWindow);
+  for (int i = 0; i < pipe.slotCount; ++i)
+    for (int k = 0; k < 3; ++k)
+      for (int v = 0; v < 256; ++v)
+        if (static_cast<std::uint8_t>(v - pipe.window[i].low[k]) <= pipe.window[i].span[k])
+          pipe.inWindow[k][v] |= static_cast<std::uint8_t>(1u << i);
   for (int i = pipe.slotCount - 1; i >= 0; --i) {
     pipe.whiteAfter[i] = 0;
     for (int j = i + 1; j < pipe.slotCount; ++j)
@@ -115,40 +122,46 @@ bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
       pipe.level[v] = static_cast<std::uint8_t>(LevelOf(v));
     }
     pipe.matrix = &DitherMatrix(s.halftone);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        int y = 0;
+        while (y < 255 && pipe.level[y] > (*pipe.matrix)[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) ++y;
+        pipe.bound[r][c] = static_cast<std::uint8_t>(y);
+      }
   }
   return true;
 }
 
-// Everything the passes do to one pixel; returns the planes it marks, except for the tail's
-// halftone dot, which needs the pixel's position and is reported through grey/other.
+// What the passes do to one pixel that is not skipped as white: the planes its head colours
+// mark (bit 0 plane 0, bit 1 plane 1) and, for the grey tail, its halftone level (else 0).
 struct PixelResult {
   unsigned planes;
-  int level;  // halftone level of the grey tail, −1 for none
+  int level;
 };
 
+template <int kSlots, Tail kTail>
 inline PixelResult ProcessPixel(const Pipeline& pipe, std::uint8_t* p) {
-  for (int i = 0; i < pipe.slotCount; ++i) {
-    if (pipe.window[i].contains(p)) {
+  if constexpr (kSlots > 0) {
+    // The first pass whose colour the pixel has takes it.
+    const unsigned match = pipe.inWindow[0][p[0]] & pipe.inWindow[1][p[1]] & pipe.inWindow[2][p[2]];
+    if (match) {
+      const int i = __builtin_ctz(match);
       p[0] = p[1] = p[2] = 255;
-      return {pipe.mask[i] | pipe.whiteAfter[i], -1};
+      return {pipe.mask[i] | pipe.whiteAfter[i], 0};
     }
   }
-  switch (pipe.tail) {
-    case Tail::None: return {0, -1};
-    case Tail::OtherColours:
-      return {(p[0] <= 240 || p[1] <= 240 || p[2] <= 240) ? (1u << pipe.tailPlane) : 0u, -1};
-    case Tail::Grey:
-      if (pipe.adjust && !IsBlackOrWhite(p)) {
-        p[0] = pipe.bright[p[0]], p[1] = pipe.bright[p[1]], p[2] = pipe.bright[p[2]];
-        if (!IsBlackOrWhite(p)) p[0] = pipe.contrast[p[0]], p[1] = pipe.contrast[p[1]], p[2] = pipe.contrast[p[2]];
-      }
-      return {0, pipe.level[(2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4]};
+  if constexpr (kTail == Tail::OtherColours) {
+    const unsigned darkest = std::min(p[0], std::min(p[1], p[2]));
+    return {(1u << pipe.tailPlane) & (0u - static_cast<unsigned>(darkest <= 240)), 0};
+  } else if constexpr (kTail == Tail::Grey) {
+    if (pipe.adjust && !IsBlackOrWhite(p)) {
+      p[0] = pipe.bright[p[0]], p[1] = pipe.bright[p[1]], p[2] = pipe.bright[p[2]];
+      if (!IsBlackOrWhite(p)) p[0] = pipe.contrast[p[0]], p[1] = pipe.contrast[p[1]], p[2] = pipe.contrast[p[2]];
+    }
+    return {0, pipe.level[(2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4]};
+  } else {
+    return {0, 0};
   }
-  return {0, -1};
-}
-
-inline void SetDot(std::uint8_t* plane, std::size_t bytesPerRow, std::size_t row, std::size_t column) {
-  plane[row * bytesPerRow + (column >> 3)] |= static_cast<std::uint8_t>(0x80u >> (column & 7));
 }
 
 bool AllWhite8(const std::uint8_t* p) {
@@ -157,6 +170,92 @@ bool AllWhite8(const std::uint8_t* p) {
   std::memcpy(&b, p + 8, 8);
   std::memcpy(&c, p + 16, 8);
   return (a & b & c) == ~std::uint64_t{0};
+}
+
+bool IsWhite(const std::uint8_t* p) { return (p[0] & p[1] & p[2]) == 255; }
+
+// One sweep over the band. Portrait: eight pixels fill one byte of each plane row, written
+// once. Rotated: a band row is one plane column, each pixel a plane row of its own.
+template <int kSlots, Tail kTail>
+void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes) {
+  const std::size_t bpr = planes.bytesPerRow;
+  const Matrix& m = *pipe.matrix;
+  const bool skipWhite = pipe.whiteMask == 0;
+  const unsigned tailBit = 1u << pipe.tailPlane;
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
+    if (!planes.rotated) {
+      const std::size_t planeRow = planes.firstRow + y;
+      std::uint8_t* out0 = planes.plane[0] + planeRow * bpr;
+      std::uint8_t* out1 = planes.plane[1] + planeRow * bpr;
+      const auto& thresholds = m[planeRow & 7];
+      for (std::size_t x0 = 0; x0 < width; x0 += 8) {
+        const std::size_t count = std::min<std::size_t>(8, width - x0);
+        std::uint8_t* p = row + x0 * 3;
+        if constexpr (kSlots == 0 && kTail == Tail::Grey) {
+          // Greyscale alone, uncorrected: the pixels are only read, eight to a plane byte.
+          if (!pipe.adjust && count == 8) {
+            if (AllWhite8(p)) continue;
+            const std::uint8_t* bounds = pipe.bound[planeRow & 7];
+            unsigned byte = 0;
+            for (unsigned i = 0; i < 8; ++i) {
+              const unsigned luminance = (2u * p[3 * i] + 9u * p[3 * i + 1] + 5u * p[3 * i + 2]) >> 4;
+              byte |= static_cast<unsigned>(luminance < bounds[i]) << (7 - i);
+            }
+            (pipe.tailPlane == 0 ? out0 : out1)[x0 >> 3] |= static_cast<std::uint8_t>(byte);
+            continue;
+          }
+        }
+        if (skipWhite && count == 8 && AllWhite8(p)) continue;
+        unsigned byte0 = 0, byte1 = 0;
+        for (std::size_t i = 0; i < count; ++i, p += 3) {
+          if (skipWhite && IsWhite(p)) continue;
+          const PixelResult r = ProcessPixel<kSlots, kTail>(pipe, p);
+          unsigned marks = r.planes;
+          if constexpr (kTail == Tail::Grey)  // x0 is a multiple of 8: i is the column's place in the cell
+            if (r.level > thresholds[i]) marks |= tailBit;
+          const unsigned bit = 0x80u >> i;
+          byte0 |= bit & (0u - (marks & 1u));
+          byte1 |= bit & (0u - ((marks >> 1) & 1u));
+        }
+        out0[x0 >> 3] |= static_cast<std::uint8_t>(byte0);
+        out1[x0 >> 3] |= static_cast<std::uint8_t>(byte1);
+      }
+    } else {
+      const std::size_t column = height - 1 - y;
+      const std::size_t byte = column >> 3;
+      const auto bit = static_cast<std::uint8_t>(0x80u >> (column & 7));
+      const auto& thresholds = m[column & 7];
+      std::uint8_t* out0 = planes.plane[0] + planes.firstRow * bpr + byte;
+      std::uint8_t* out1 = planes.plane[1] + planes.firstRow * bpr + byte;
+      for (std::size_t x = 0; x < width; ++x) {
+        std::uint8_t* p = row + x * 3;
+        if (skipWhite) {
+          if ((x & 7) == 0 && x + 8 <= width && AllWhite8(p)) {
+            x += 7;
+            continue;
+          }
+          if (IsWhite(p)) continue;
+        }
+        const PixelResult r = ProcessPixel<kSlots, kTail>(pipe, p);
+        unsigned marks = r.planes;
+        if constexpr (kTail == Tail::Grey)
+          marks |= tailBit & (0u - static_cast<unsigned>(r.level > thresholds[(planes.firstRow + x) & 7]));
+        if (marks & 1u) out0[x * bpr] |= bit;
+        if (marks & 2u) out1[x * bpr] |= bit;
+      }
+    }
+  }
+}
+
+template <Tail kTail>
+void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes) {
+  switch (pipe.slotCount) {
+    case 0: return Sweep<0, kTail>(pipe, band, width, height, planes);
+    case 1: return Sweep<1, kTail>(pipe, band, width, height, planes);
+    case 2: return Sweep<2, kTail>(pipe, band, width, height, planes);
+    default: return Sweep<3, kTail>(pipe, band, width, height, planes);
+  }
 }
 
 }  // namespace
@@ -210,35 +309,10 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     height = std::min(height, planes.columns);
     width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
   }
-  const std::size_t bpr = planes.bytesPerRow;
-  const Matrix& m = *pipe.matrix;
-  const bool skipWhite = pipe.whiteMask == 0;
-
-  for (std::size_t y = 0; y < height; ++y) {
-    std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
-    std::size_t x = 0;
-    while (x < width) {
-      if (skipWhite && (x & 7) == 0 && x + 8 <= width && AllWhite8(row + x * 3)) {
-        x += 8;
-        continue;
-      }
-      std::uint8_t* p = row + x * 3;
-      if (skipWhite && p[0] == 255 && p[1] == 255 && p[2] == 255) {
-        ++x;
-        continue;
-      }
-      const PixelResult result = ProcessPixel(pipe, p);
-      const std::size_t planeRow = planes.rotated ? planes.firstRow + x : planes.firstRow + y;
-      const std::size_t column = planes.rotated ? height - 1 - y : x;
-      unsigned marks = result.planes;
-      if (result.level > 0) {
-        const int threshold = planes.rotated ? m[column & 7][planeRow & 7] : m[planeRow & 7][column & 7];
-        if (result.level > threshold) marks |= 1u << pipe.tailPlane;
-      }
-      if (marks & 1u) SetDot(planes.plane[0], bpr, planeRow, column);
-      if (marks & 2u) SetDot(planes.plane[1], bpr, planeRow, column);
-      ++x;
-    }
+  switch (pipe.tail) {
+    case Tail::None: return SweepWithSlots<Tail::None>(pipe, band, width, height, planes);
+    case Tail::Grey: return SweepWithSlots<Tail::Grey>(pipe, band, width, height, planes);
+    case Tail::OtherColours: return SweepWithSlots<Tail::OtherColours>(pipe, band, width, height, planes);
   }
 }
 
