@@ -4,8 +4,13 @@
 #include "engine/colour_separation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace qv::engine {
 namespace {
@@ -172,8 +177,6 @@ bool AllWhite8(const std::uint8_t* p) {
   return (a & b & c) == ~std::uint64_t{0};
 }
 
-bool IsWhite(const std::uint8_t* p) { return (p[0] & p[1] & p[2]) == 255; }
-
 // One sweep over the band. Portrait: eight pixels fill one byte of each plane row, written
 // once. Rotated: a band row is one plane column, each pixel a plane row of its own.
 template <int kSlots, Tail kTail>
@@ -202,14 +205,15 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
               const unsigned luminance = (2u * p[3 * i] + 9u * p[3 * i + 1] + 5u * p[3 * i + 2]) >> 4;
               byte |= static_cast<unsigned>(luminance < bounds[i]) << (7 - i);
             }
-            (pipe.tailPlane == 0 ? out0 : out1)[x0 >> 3] |= static_cast<std::uint8_t>(byte);
+            if (byte) (pipe.tailPlane == 0 ? out0 : out1)[x0 >> 3] |= static_cast<std::uint8_t>(byte);
             continue;
           }
         }
         if (skipWhite && count == 8 && AllWhite8(p)) continue;
         unsigned byte0 = 0, byte1 = 0;
+        // A white pixel among them needs no test of its own: it matches no head colour (else
+        // skipWhite would be off), halftones to level 0 and is no other colour.
         for (std::size_t i = 0; i < count; ++i, p += 3) {
-          if (skipWhite && IsWhite(p)) continue;
           const PixelResult r = ProcessPixel<kSlots, kTail>(pipe, p);
           unsigned marks = r.planes;
           if constexpr (kTail == Tail::Grey)  // x0 is a multiple of 8: i is the column's place in the cell
@@ -218,8 +222,8 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
           byte0 |= bit & (0u - (marks & 1u));
           byte1 |= bit & (0u - ((marks >> 1) & 1u));
         }
-        out0[x0 >> 3] |= static_cast<std::uint8_t>(byte0);
-        out1[x0 >> 3] |= static_cast<std::uint8_t>(byte1);
+        if (byte0) out0[x0 >> 3] |= static_cast<std::uint8_t>(byte0);
+        if (byte1) out1[x0 >> 3] |= static_cast<std::uint8_t>(byte1);
       }
     } else {
       const std::size_t column = height - 1 - y;
@@ -235,7 +239,6 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
             x += 7;
             continue;
           }
-          if (IsWhite(p)) continue;
         }
         const PixelResult r = ProcessPixel<kSlots, kTail>(pipe, p);
         unsigned marks = r.planes;
@@ -257,6 +260,173 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
     default: return Sweep<3, kTail>(pipe, band, width, height, planes);
   }
 }
+
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time with SSSE3 byte shuffles: the channels are gathered into three
+// vectors, the head colour windows, the other-colours test and the halftone bounds are
+// tested for all sixteen at once, and only matched pixels are written back (whitened).
+// Brightness and contrast corrections, and windows that take in white, take the scalar sweep.
+
+struct ShuffleTables {
+  alignas(16) std::uint8_t gather[3][3][16];   // [channel][source vector][output pixel]
+  alignas(16) std::uint8_t scatter[3][16];     // [target vector][byte] → pixel index
+  std::uint8_t reversed[256];                  // bit order reversed: pixel 0 is the high bit
+  ShuffleTables() {
+    for (int channel = 0; channel < 3; ++channel)
+      for (int source = 0; source < 3; ++source)
+        for (int pixel = 0; pixel < 16; ++pixel) {
+          const int byte = 3 * pixel + channel;
+          gather[channel][source][pixel] = static_cast<std::uint8_t>(byte / 16 == source ? byte % 16 : 0x80);
+        }
+    for (int target = 0; target < 3; ++target)
+      for (int byte = 0; byte < 16; ++byte) scatter[target][byte] = static_cast<std::uint8_t>((16 * target + byte) / 3);
+    for (int v = 0; v < 256; ++v) {
+      int r = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (v & (1 << bit)) r |= 0x80 >> bit;
+      reversed[v] = static_cast<std::uint8_t>(r);
+    }
+  }
+};
+const ShuffleTables kShuffles;
+
+template <Tail kTail>
+__attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t width,
+                                                  std::size_t height, HeadPlanes& planes) {
+  const std::size_t bpr = planes.bytesPerRow;
+  const unsigned tailBit = 1u << pipe.tailPlane;
+  const Matrix& m = *pipe.matrix;
+  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+  __m128i gather[3][3], scatter[3];
+  for (int c = 0; c < 3; ++c)
+    for (int k = 0; k < 3; ++k) gather[c][k] = load(kShuffles.gather[c][k]);
+  for (int k = 0; k < 3; ++k) scatter[k] = load(kShuffles.scatter[k]);
+  __m128i low[3][3], span[3][3];  // [slot][channel], broadcast
+  for (int i = 0; i < pipe.slotCount; ++i)
+    for (int c = 0; c < 3; ++c) {
+      low[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].low[c]));
+      span[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].span[c]));
+    }
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i level240 = _mm_set1_epi8(static_cast<char>(240));
+  const __m128i zero = _mm_setzero_si128();
+  auto inWindow = [](__m128i x, __m128i lo, __m128i sp) {
+    const __m128i d = _mm_sub_epi8(x, lo);
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, sp), d);
+  };
+
+  const std::size_t fullGroups = width / 16;
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
+    // Halftone bounds of this row for sixteen pixels from a multiple of 16.
+    alignas(16) std::uint8_t bounds[16];
+    std::size_t planeRow = 0, column = 0;
+    if (!planes.rotated) {
+      planeRow = planes.firstRow + y;
+      for (int i = 0; i < 16; ++i) bounds[i] = pipe.bound[planeRow & 7][i & 7];
+    } else {
+      column = height - 1 - y;
+      for (int i = 0; i < 16; ++i) bounds[i] = pipe.bound[column & 7][(planes.firstRow + static_cast<std::size_t>(i)) & 7];
+    }
+    const __m128i bound = load(bounds);
+    std::uint8_t* out0 = planes.plane[0] + (planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr);
+    std::uint8_t* out1 = planes.plane[1] + (planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr);
+    const auto columnBit = static_cast<std::uint8_t>(0x80u >> (column & 7));
+
+    for (std::size_t g = 0; g < fullGroups; ++g) {
+      std::uint8_t* p = row + g * 48;
+      __m128i v0 = load(p), v1 = load(p + 16), v2 = load(p + 32);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(v0, v1), v2), ones)) == 0xFFFF) continue;
+      __m128i channel[3];
+      for (int c = 0; c < 3; ++c)
+        channel[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, gather[c][0]), _mm_shuffle_epi8(v1, gather[c][1])),
+                                  _mm_shuffle_epi8(v2, gather[c][2]));
+      unsigned remaining = 0xFFFF, marks0 = 0, marks1 = 0;
+      __m128i matched = zero;
+      for (int i = 0; i < pipe.slotCount; ++i) {
+        const __m128i hit = _mm_and_si128(_mm_and_si128(inWindow(channel[0], low[i][0], span[i][0]),
+                                                        inWindow(channel[1], low[i][1], span[i][1])),
+                                          inWindow(channel[2], low[i][2], span[i][2]));
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)) & remaining;
+        if (!bits) continue;
+        remaining &= ~bits;
+        matched = _mm_or_si128(matched, hit);
+        if (pipe.mask[i] & 1u) marks0 |= bits;
+        if (pipe.mask[i] & 2u) marks1 |= bits;
+      }
+      if (remaining != 0xFFFF) {  // whiten the pixels given to a head colour
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(v0, _mm_shuffle_epi8(matched, scatter[0])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_or_si128(v1, _mm_shuffle_epi8(matched, scatter[1])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), _mm_or_si128(v2, _mm_shuffle_epi8(matched, scatter[2])));
+      }
+      unsigned tail = 0;
+      if constexpr (kTail == Tail::OtherColours) {
+        const __m128i darkest = _mm_min_epu8(_mm_min_epu8(channel[0], channel[1]), channel[2]);
+        tail = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(darkest, level240), darkest)));
+      } else if constexpr (kTail == Tail::Grey) {
+        auto luminance = [&](__m128i b, __m128i gr, __m128i r) {
+          const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(b, 1), _mm_mullo_epi16(gr, _mm_set1_epi16(9))),
+                                            _mm_mullo_epi16(r, _mm_set1_epi16(5)));
+          return _mm_srli_epi16(sum, 4);
+        };
+        const __m128i lumLow = luminance(_mm_unpacklo_epi8(channel[0], zero), _mm_unpacklo_epi8(channel[1], zero),
+                                         _mm_unpacklo_epi8(channel[2], zero));
+        const __m128i lumHigh = luminance(_mm_unpackhi_epi8(channel[0], zero), _mm_unpackhi_epi8(channel[1], zero),
+                                          _mm_unpackhi_epi8(channel[2], zero));
+        const __m128i lum = _mm_packus_epi16(lumLow, lumHigh);
+        const unsigned light = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lum, bound), lum)));
+        tail = ~light & 0xFFFF;
+      }
+      if constexpr (kTail != Tail::None) {
+        tail &= remaining;
+        if (tailBit & 1u) marks0 |= tail;
+        else marks1 |= tail;
+      }
+      const std::size_t x0 = g * 16;
+      if (!planes.rotated) {
+        if (marks0) {
+          out0[x0 >> 3] |= kShuffles.reversed[marks0 & 0xFF];
+          out0[(x0 >> 3) + 1] |= kShuffles.reversed[marks0 >> 8];
+        }
+        if (marks1) {
+          out1[x0 >> 3] |= kShuffles.reversed[marks1 & 0xFF];
+          out1[(x0 >> 3) + 1] |= kShuffles.reversed[marks1 >> 8];
+        }
+      } else {
+        for (unsigned bits = marks0; bits; bits &= bits - 1) out0[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bpr] |= columnBit;
+        for (unsigned bits = marks1; bits; bits &= bits - 1) out1[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bpr] |= columnBit;
+      }
+    }
+    // The last pixels of the row, fewer than sixteen.
+    for (std::size_t x = fullGroups * 16; x < width; ++x) {
+      std::uint8_t* p = row + x * 3;
+      const PixelResult r = ProcessPixel<3, kTail>(pipe, p);
+      unsigned marks = r.planes;
+      if constexpr (kTail == Tail::Grey) {
+        const std::size_t cell = planes.rotated ? (planes.firstRow + x) & 7 : x & 7;
+        const int threshold = planes.rotated ? m[column & 7][cell] : m[planeRow & 7][cell];
+        if (r.level > threshold) marks |= tailBit;
+      }
+      if (!planes.rotated) {
+        const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
+        if (marks & 1u) out0[x >> 3] |= bit;
+        if (marks & 2u) out1[x >> 3] |= bit;
+      } else {
+        if (marks & 1u) out0[x * bpr] |= columnBit;
+        if (marks & 2u) out1[x * bpr] |= columnBit;
+      }
+    }
+  }
+}
+
+std::atomic<bool> vectorAllowed{true};
+
+bool VectorSweepAvailable() {
+  static const bool available = __builtin_cpu_supports("ssse3");
+  return available && vectorAllowed.load(std::memory_order_relaxed);
+}
+#endif
 
 }  // namespace
 
@@ -296,6 +466,14 @@ int Contrasted(int value, std::int64_t contrast) {
   return static_cast<int>(std::clamp<long double>(result, 0, 255));
 }
 
+void AllowVectorSeparation(bool allowed) {
+#if defined(__x86_64__)
+  vectorAllowed.store(allowed);
+#else
+  (void)allowed;
+#endif
+}
+
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes) {
   Pipeline pipe;
   if (!BuildPipeline(settings, pipe) || !band.bits || band.width <= 0 || band.height <= 0) return;
@@ -309,6 +487,15 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     height = std::min(height, planes.columns);
     width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
   }
+#if defined(__x86_64__)
+  if (VectorSweepAvailable() && pipe.whiteMask == 0 && !(pipe.tail == Tail::Grey && pipe.adjust)) {
+    switch (pipe.tail) {
+      case Tail::None: return SweepVector<Tail::None>(pipe, band, width, height, planes);
+      case Tail::Grey: return SweepVector<Tail::Grey>(pipe, band, width, height, planes);
+      case Tail::OtherColours: return SweepVector<Tail::OtherColours>(pipe, band, width, height, planes);
+    }
+  }
+#endif
   switch (pipe.tail) {
     case Tail::None: return SweepWithSlots<Tail::None>(pipe, band, width, height, planes);
     case Tail::Grey: return SweepWithSlots<Tail::Grey>(pipe, band, width, height, planes);

@@ -44,6 +44,10 @@ struct HeadPlanes {
 // contrast corrections stay in it) and ORs the dots into the planes.
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes);
 
+// Test hook: whether the sixteen-pixel sweep may be used where the processor offers it (the
+// one-pixel sweep gives the same result and is the reference for it).
+void AllowVectorSeparation(bool allowed);
+
 // The dither matrix of a halftone pattern (0 coarse, 1 fine), rows top to bottom.
 const std::array<std::array<std::uint8_t, 8>, 8>& DitherMatrix(int halftone);
 // Tone curve and halftone level of a luminance.

@@ -81,11 +81,16 @@ void OutputBand(Instance& instance, SURFOBJ* surface) {
   // Later pages start on a cleared image buffer; the bands of one page add to it.
   if (!VariableDataMode(instance) && (instance.flags & kSetupSent) && firstBandOfPage) EmitClear(sink);
 
+  // The band buffers stay with the instance until the document ends, so that later bands
+  // and pages reuse them instead of taking fresh memory page by page; planes start blank.
   const std::size_t size = PlaneSize(instance);
   bool allocated = true;
   for (int k = 0; k < 2 && allocated; ++k) {
-    instance.plane[k] = static_cast<BYTE*>(instance.heap->allocate(size));
-    instance.work[k] = static_cast<BYTE*>(instance.heap->allocate(2 * size));
+    if (instance.plane[k])
+      std::memset(instance.plane[k], 0, size);
+    else
+      instance.plane[k] = static_cast<BYTE*>(instance.heap->allocate(size));
+    if (!instance.work[k]) instance.work[k] = static_cast<BYTE*>(instance.heap->allocate(2 * size));
     if (VariableDataMode(instance) && !instance.previousPlane[k])
       instance.previousPlane[k] = static_cast<BYTE*>(instance.heap->allocate(size));
     allocated = instance.plane[k] && instance.work[k] && (!VariableDataMode(instance) || instance.previousPlane[k]);
@@ -112,8 +117,9 @@ void OutputBand(Instance& instance, SURFOBJ* surface) {
       if (planes.firstRow < rowEnd) EmitHeadPlane(instance, sink, head, planes.firstRow, rowEnd);
       if (head == 0 && area) EmitAreaBlock(sink, instance.settings, rotated);
     }
+  } else {
+    FreeBandBuffers(instance);
   }
-  FreeBandBuffers(instance);
 }
 
 bool Failed(const Instance& instance) { return (instance.flags & kOutputFailed) != 0; }
@@ -233,6 +239,7 @@ BOOL EndDoc(SURFOBJ* surface, FLONG) {
   instance->flags &= ~(kDocumentOpen | kSetupSent | kPageOpen);
   FreePlane(*instance, instance->previousPlane[0]);
   FreePlane(*instance, instance->previousPlane[1]);
+  FreeBandBuffers(*instance);
   return !Failed(*instance);
 }
 
