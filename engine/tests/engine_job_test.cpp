@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "common/paper_table.h"
 #include "engine/tests/job_fixture.h"
 
 namespace qv::engine::testing {
@@ -446,6 +447,97 @@ TEST_F(EngineJobTest, EnableFailsCleanlyAndDisableReleasesEverything) {
   disable(device);
   EXPECT_EQ(qv::graphics::LiveSurfaceCount(), surfaces);
   EXPECT_EQ(qv::graphics::LivePaletteCount(), palettes);
+  ClosePrinter(printer);
+}
+
+}  // namespace
+}  // namespace qv::engine::testing
+
+namespace qv::engine::testing {
+namespace {
+
+// The area block of area (10, 5, 20, 15) mm on the first paper (see the command tests).
+Bytes AreaBlock() {
+  return Concat({Text("\x1bSG0;0100,0050,0240,0248,A,"), Hex("00 00 00 04"), Text(","), Hex("83 FF 7F F8 0A 00")});
+}
+
+TEST_F(EngineJobTest, AreaPrintAddsTheSolidBlockAfterHeadZeroOrBeforeHeadOne) {
+  struct Case {
+    const char* name;
+    int drawType;
+    Bytes page;
+  };
+  // Red in the second byte of rows 0-1: Head 2's block starts at column 0 (8 is not exact).
+  const Bytes head2Block = Concat({Text("\x1bSG1;0000,0000,0016,0002,A,"), Hex("00 00 00 05"), Text(","),
+                                   Hex("01 00 FF 7F 01 0A 00")});
+  const Case cases[] = {
+      {"draw type 4: head 0, area, head 1", 4, Concat({FirstByteBlock(), AreaBlock(), head2Block})},
+      {"draw type 1: area, head 1", 1, Concat({AreaBlock(), head2Block})},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(DrvEnableDriver(DDI_DRIVER_VERSION_NT5, sizeof driver_, &driver_));
+    HANDLE printer = openPrinter(u"ZAM QV-620");
+    JobSettings settings = DefaultSettings(kModelTwoHead);
+    settings.priv.drawType = c.drawType;
+    settings.priv.areaPrint = 1;
+    const LONG area[4] = {10, 5, 20, 15};
+    std::copy(area, area + 4, settings.priv.area);
+    Device device = enable(printer, &settings);
+    ASSERT_TRUE(device.object);
+    const BandPainter black = BlackRectangle(0, 0, 8, 2);
+    const Bytes stream = printDocument(device, {[&](SURFOBJ* surface, POINTL origin) {
+      black(surface, origin);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 8; x < 16; ++x) {
+          auto* pixel = static_cast<BYTE*>(surface->pvScan0) + y * surface->lDelta + x * 3;
+          pixel[0] = pixel[1] = 0;
+          pixel[2] = 255;
+        }
+    }});
+    // With area print the setup is the default one for both draw types (heads 0 … 1, RO;020,1,0).
+    EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), c.page, IssueOneCopy()}))) << c.name;
+    disable(device);
+    ClosePrinter(printer);
+  }
+}
+
+TEST_F(EngineJobTest, VariableDataOnATallPaperSendsOneUnlimitedDifferenceBlock) {
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(u"ZAM QV-620", &printer, &access));
+  PaperRecord tall = BuiltInPaper(0);
+  tall.setName(u"長尺 120 x 300");
+  tall.width = 120000;
+  tall.length = 300000;
+  ASSERT_TRUE(WritePaperTable(printer, PaperTable({tall})));
+  JobSettings settings = DefaultSettings(kModelTwoHead);
+  settings.priv.transfer = 1;
+  Device device = enable(printer, &settings);
+  ASSERT_TRUE(device.object);
+  ASSERT_EQ(device.gdiInfo.ulVertRes, 7087u);  // more than 3550 plane rows
+  const BandPainter marks = [](SURFOBJ* surface, POINTL) {
+    for (int y : {0, 100})
+      for (int x = 0; x < 8; ++x) PaintBlack(surface, x, y);
+  };
+  // Page 1: two blocks (row 0; rows 99-100 from the exact row 99, 42 tenths down). Page 2 is
+  // blank, so its difference is page 1 again, now one block of 101 rows.
+  const Bytes page1 = Concat({Text("\x1bSG0;0000,0000,0008,0001,A,"), Hex("00 00 00 02"), Text(","), Hex("00 FF 0A 00"),
+                              Text("\x1bSG0;0000,0042,0008,0002,A,"), Hex("00 00 00 04"), Text(","), Hex("00 00 00 FF 0A 00")});
+  const Bytes page2 = Concat({Text("\x1bSG0;0000,0000,0008,0101,B,"), Hex("00 00 00 08"), Text(","),
+                              Hex("00 FF 00 00 7F 62 00 FF 0A 00")});
+  const Bytes setup = Concat({
+      Command("\x1bRO;040,0,0,000"), Command("\x1bRO;040,0,1,000"), Command("\x1bRO;020,1,0"),
+      Command("\x1b" "D3000,1200,3000"), Command("\x1bRO;014,0000,0000"),
+      Command("\x1b" "AX;+000,+000,+00,+0000,+000"),
+      Command("\x1b" "AY;+00,0,0"), Command("\x1b" "AZ;0,+000,+000"), Command("\x1bRM;2,+00+000"),
+      Command("\x1bRM;9,+00+000"),
+      Command("\x1b" "AY;+00,0,1"), Command("\x1b" "AZ;1,+000,+000"), Command("\x1bRM;2,+00+001"),
+      Command("\x1bRM;9,+00+001"),
+      Command("\x1bRO;011,11"), Command("\x1bRO;005,1"), Command("\x1bRO;025,0"), Command("\x1b" "C"),
+  });
+  const Bytes stream = printDocument(device, {marks, WhitePage()});
+  EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), setup, page1, IssueOneCopy(), page2, IssueOneCopy()})));
+  disable(device);
   ClosePrinter(printer);
 }
 
