@@ -203,9 +203,10 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
             unsigned byte = 0;
             for (unsigned i = 0; i < 8; ++i) {
               const unsigned luminance = (2u * p[3 * i] + 9u * p[3 * i + 1] + 5u * p[3 * i + 2]) >> 4;
-              byte |= static_cast<unsigned>(luminance < bounds[i]) << (7 - i);
+              if (luminance < bounds[i]) byte |= 0x80u >> i;
             }
-            if (byte) (pipe.tailPlane == 0 ? out0 : out1)[x0 >> 3] |= static_cast<std::uint8_t>(byte);
+            std::uint8_t* out = pipe.tailPlane == 0 ? out0 : out1;
+            if (byte) out[x0 >> 3] |= static_cast<std::uint8_t>(byte);
             continue;
           }
         }
