@@ -8,7 +8,10 @@ namespace qv::cli {
 
 int RunPapersExport(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "export needs one file");
-  return papers::ExportPapers(context.tool, context.args[0]) ? 0 : 1;
+  if (papers::ExportPapers(context.tool, context.args[0])) return 0;
+  if (!context.box.refused())
+    context.err << "qv620: the paper-information file \"" << context.args[0] << "\" could not be written\n";
+  return 1;
 }
 
 int RunPapersImport(PapersEditContext& context) {

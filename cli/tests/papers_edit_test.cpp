@@ -186,6 +186,13 @@ TEST_F(PapersEditTest, ImportAndExport) {
   }
 }
 
+TEST_F(PapersEditTest, ExportThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto result = RunCli({"papers", kTwoHead, "export", "/dev/full"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "qv620: the paper-information file \"/dev/full\" could not be written\n");
+}
+
 TEST_F(PapersEditTest, Win9xStoresTheCountAnd112ByteRecords) {
   setenv("QV620_PLATFORM", "win98", 1);
   auto added = RunCli({"papers", kTwoHead, "add", "--name", "あい", "--type", "0"});

@@ -49,10 +49,10 @@ bool ExportPapers(PaperTool& tool, const std::filesystem::path& path) {
     return false;
   }
   std::vector<BYTE> bytes = PaperFileBytes(tool.table, tool.platform);
-  // Write errors are not reported, as the tool has always done.
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return true;
+  // Write errors show no message, as the tool has always done; the caller still learns of them.
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fclose(file) == 0 && written;
+  return written;
 }
 
 ParsedPaperFile ParsePaperFile(const std::vector<BYTE>& bytes, PlatformFamily family) {

@@ -28,7 +28,7 @@ class LabelImage {
 std::vector<BYTE> PaperFileBytes(const std::vector<PaperRecord>& table, PlatformFamily family);
 
 // Writes the tool's table to path; "ファイルの書き込みに失敗しました。" when the file cannot
-// be created. True when written.
+// be created. True when written; a write that fails later shows nothing and gives false.
 bool ExportPapers(PaperTool& tool, const std::filesystem::path& path);
 
 // Why a file could not be read, with the message import shows for it.

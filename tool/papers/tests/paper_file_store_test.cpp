@@ -126,5 +126,12 @@ TEST_F(FileStoreTest, ExportToAnUnwritablePathShowsTheWriteMessage) {
   EXPECT_EQ(box.shown[0].text, "ファイルの書き込みに失敗しました。");
 }
 
+TEST_F(FileStoreTest, AFailedWriteIsNotShownButNotTakenAsWrittenEither) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  UseTable({Paper("Keep", 55)});
+  EXPECT_FALSE(ExportPapers(tool, "/dev/full"));
+  EXPECT_TRUE(box.shown.empty());
+}
+
 }  // namespace
 }  // namespace qv::papers
