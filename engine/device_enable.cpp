@@ -17,6 +17,8 @@
 namespace qv::engine {
 namespace {
 
+constexpr LONG kMaxPagePixels = 32767;  // 1387 mm at 600 dpi
+
 // The printer description named by the printer's driver (its data file), or null.
 std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer) {
   std::lock_guard lock(ModuleLock());
@@ -86,7 +88,10 @@ bool InitialiseJob(Instance& instance, const DEVMODEW* devMode, LPWSTR logicalAd
   instance.logicalResolution = instance.resolution * instance.scale / 100;
   instance.pageWidth = PageWidthPixels(instance.form, instance.resolution);
   instance.pageHeight = PageHeightPixels(instance.form, instance.resolution);
-  return instance.pageWidth > 0 && instance.pageHeight > 0;
+  // A paper copy from an application is taken as it is; one far larger than any paper (or of
+  // no size) would ask for a surface that cannot be drawn, so the device is refused.
+  return instance.pageWidth > 0 && instance.pageHeight > 0 && instance.pageWidth <= kMaxPagePixels &&
+         instance.pageHeight <= kMaxPagePixels;
 }
 
 }  // namespace

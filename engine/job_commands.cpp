@@ -156,9 +156,12 @@ bool EmitAreaBlock(ByteSink& sink, const JobSettings& settings, bool rotated) {
   if (x1 <= 0) return true;
 
   const std::int64_t dotX0 = TenthsToAreaDots(x0) / 8 * 8, dotY0 = TenthsToAreaDots(y0) / 8 * 8;
-  const std::int64_t width = (TenthsToAreaDots(x1) + 7) / 8 * 8 - dotX0;
-  const std::int64_t height = (TenthsToAreaDots(y1) + 7) / 8 * 8 - dotY0;
+  std::int64_t width = (TenthsToAreaDots(x1) + 7) / 8 * 8 - dotX0;
+  std::int64_t height = (TenthsToAreaDots(y1) + 7) / 8 * 8 - dotY0;
   if (width <= 0 || height <= 0) return true;  // an empty or inverted area prints nothing
+  // The header holds four digits; a damaged area larger than any paper is cut to that.
+  width = std::min<std::int64_t>(width, 9999);
+  height = std::min<std::int64_t>(height, 9999);
 
   // Each row: runs of 126 bytes 0xFF; rows go in groups of one row and a repeat count.
   const std::int64_t runs = (width + 1003) / 1004;

@@ -435,6 +435,9 @@ TEST_F(EngineJobTest, EnableFailsCleanlyAndDisableReleasesEverything) {
   qv::graphics::SetPaletteCreationFailure(true);
   EXPECT_EQ(enablePDEV(nullptr, name.data(), 0, nullptr, 0, nullptr, 0, nullptr, engineDevice(), name.data(), printer), nullptr);
   qv::graphics::SetPaletteCreationFailure(false);
+  JobSettings giant = DefaultSettings(kModelTwoHead);  // a paper copy of 2 km, same name
+  giant.priv.paper.width = giant.priv.paper.length = 2000000000;
+  EXPECT_EQ(enablePDEV(&giant.pub, name.data(), 0, nullptr, 0, nullptr, 0, nullptr, engineDevice(), name.data(), printer), nullptr);
   DEVMODEW tooSmall{};
   tooSmall.dmSize = 10;
   EXPECT_EQ(enablePDEV(&tooSmall, name.data(), 0, nullptr, 0, nullptr, 0, nullptr, engineDevice(), name.data(), printer), nullptr);

@@ -174,6 +174,7 @@ TEST(AreaBlock, LandscapeTopMarginAndOutsideAreas) {
       {"top margin moves it up", false, {10, 5, 20, 15}, 3, "\x1bSG0;0100,0020,0240,0248,A,"},
       {"above the printable area", false, {10, 0, 20, 3}, 3, ""},
       {"inverted area", false, {20, 5, 10, 15}, 0, ""},
+      {"damaged area is cut to four digits", false, {0, 0, 2000000, 2000000}, 0, "\x1bSG0;0000,0000,9999,9999,A,"},
   };
   for (const Case& c : cases) {
     JobSettings settings = DefaultSettings(kModelTwoHead);
