@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include "common/paper_table.h"
+#include "engine/instance_heap.h"
 #include "engine/tests/job_fixture.h"
 
 namespace qv::engine::testing {
@@ -502,6 +503,24 @@ TEST_F(EngineJobTest, AreaPrintAddsTheSolidBlockAfterHeadZeroOrBeforeHeadOne) {
     disable(device);
     ClosePrinter(printer);
   }
+}
+
+TEST_F(EngineJobTest, ShortInstanceMemoryDropsTheBandOrRefusesTheDocumentName) {
+  HANDLE printer = openPrinter(u"ZAM QV-620");
+  Device device = enable(printer);
+  ASSERT_TRUE(device.object);
+  // Plane buffers (163 × 2150 bytes) no longer fit: the page is issued without its raster.
+  InstanceHeap::SetAllocationLimitForTesting(100000);
+  const Bytes stream = printDocument(device, {BlackRectangle(0, 0, 8, 2)});
+  EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), IssueOneCopy()})));
+  InstanceHeap::SetAllocationLimitForTesting(100);
+  std::u16string longName(200, u'名');
+  SetLastError(0);
+  EXPECT_FALSE(hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(device.object, longName.data(), 2));
+  EXPECT_TRUE(hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(device.object, nullptr, 3));
+  InstanceHeap::SetAllocationLimitForTesting(0);
+  disable(device);
+  ClosePrinter(printer);
 }
 
 TEST_F(EngineJobTest, VariableDataOnATallPaperSendsOneUnlimitedDifferenceBlock) {
