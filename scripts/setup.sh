@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 missing=()
 for p in "${packages[@]}"; do
