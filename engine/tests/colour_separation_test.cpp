@@ -92,6 +92,22 @@ TEST(ColourSeparation, AWindowTakingInWhiteMarksEveryWhitePixel) {
   EXPECT_EQ(band.dots(0), 60);
 }
 
+TEST(ColourSeparation, APixelWhitenedByOneColourIsTakenByALaterWindowThatHoldsWhite) {
+  // Draw type 4 runs Head 1 (black) before Head 2 (near white, window 232 … 255): the black
+  // pixel turns white in the first pass and so is Head 2's in the second; green is neither.
+  SeparationSettings s = Settings(4);
+  s.slotColour[1] = 0xF8F8F8;
+  for (bool rotated : {false, true}) {
+    Band band(rotated ? 1 : 8, rotated ? 8 : 1, rotated);
+    const auto at = [&](int i) { return rotated ? std::pair{0, 7 - i} : std::pair{i, 0}; };
+    band.paint(at(2).first, at(2).second, {0, 0, 0});
+    band.paint(at(5).first, at(5).second, {0, 255, 0});
+    band.separate(s);
+    EXPECT_EQ(band.plane[0], (std::vector<std::uint8_t>{0x20})) << rotated;
+    EXPECT_EQ(band.plane[1], (std::vector<std::uint8_t>{0xFB})) << rotated;
+  }
+}
+
 TEST(ColourSeparation, DrawTypesSendEachPixelWhereTheTableSays) {
   const Pixel black{0, 0, 0}, red{0, 0, 255}, green{0, 255, 0}, purple{128, 0, 128};
   struct Case {
