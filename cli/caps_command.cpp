@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,17 @@ int RunCapsCommand(CommandContext& context) {
   } else {
     WriteText(context.out, answers);
   }
-  return 0;
+  // A driver that answers nothing has failed: say why when its description is the cause.
+  const bool noneAnswered =
+      std::all_of(answers.begin(), answers.end(), [](const Answer& answer) { return answer.result == -1; });
+  if (!noneAnswered) return 0;
+  std::ostringstream unreadable;
+  if (LoadPrinterDescription(printer.get(), printerName, unreadable)) {
+    context.err << "qv620: the driver of printer \"" << printerName << "\" answers no capabilities\n";
+  } else {
+    context.err << unreadable.str();
+  }
+  return 1;
 }
 
 }  // namespace qv::cli

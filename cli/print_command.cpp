@@ -206,20 +206,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
 bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err) {
   PrinterHandle printer = OpenPrinterByName(options.printer, PRINTER_ACCESS_USE, err);
   if (!printer) return false;
-  const auto driverBuffer = GetDriverInfo2(printer.get());
-  if (!driverBuffer) {
-    err << "qv620: the driver of printer \"" << options.printer << "\" cannot be read" << LastErrorSuffix() << "\n";
-    return false;
-  }
-  const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(driverBuffer->data());
-  const std::string dataFile = Utf8Of(driver->pDataFile);
-  std::unique_ptr<Description> description;
-  if (!dataFile.empty()) description = LoadDescription(std::filesystem::path(dataFile));
-  if (!description) {
-    err << "qv620: the printer description \"" << dataFile << "\" of printer \"" << options.printer
-        << "\" cannot be read\n";
-    return false;
-  }
+  const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), options.printer, err);
+  if (!description) return false;
   const std::u16string wideName = Utf8ToWide(options.printer);
   settings = JobSettings{};
   if (!DefaultJobSettings(settings, wideName.c_str(), *description)) {

@@ -1,6 +1,7 @@
 // Printer handles and buffered spooler queries for the commands.
 #include "cli/printer_access.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "platform/base/lasterror.h"
@@ -21,7 +22,46 @@ PrinterHandle& PrinterHandle::operator=(PrinterHandle&& other) noexcept {
   return *this;
 }
 
-std::string LastErrorSuffix() { return " (error " + std::to_string(GetLastError()) + ")"; }
+std::string ErrorText(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: return "file not found";
+    case ERROR_PATH_NOT_FOUND: return "folder not found";
+    case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_INVALID_HANDLE: return "the printer is not open";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "not enough memory";
+    case ERROR_WRITE_FAULT: return "write failed";
+    case ERROR_READ_FAULT: return "read failed";
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_CALL_NOT_IMPLEMENTED: return "not supported";
+    case ERROR_INVALID_PARAMETER: return "invalid parameter";
+    case ERROR_INSUFFICIENT_BUFFER: return "buffer too small";
+    case ERROR_MOD_NOT_FOUND: return "driver library not found";
+    case ERROR_PROC_NOT_FOUND: return "driver entry point not found";
+    case ERROR_UNKNOWN_PRINTER_DRIVER: return "unknown printer driver";
+    case ERROR_INVALID_PRINTER_NAME: return "invalid printer name";
+    case ERROR_PRINTER_NOT_FOUND: return "printer not found";
+    default: return "error " + std::to_string(error);
+  }
+}
+
+std::string LastErrorSuffix() { return " (" + ErrorText(GetLastError()) + ")"; }
+
+std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::string& printerName, std::ostream& err) {
+  const auto driverBuffer = GetDriverInfo2(printer);
+  if (!driverBuffer) {
+    err << "qv620: the driver of printer \"" << printerName << "\" cannot be read" << LastErrorSuffix() << "\n";
+    return nullptr;
+  }
+  const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(driverBuffer->data());
+  const std::string dataFile = Utf8Of(driver->pDataFile);
+  std::unique_ptr<Description> description;
+  if (!dataFile.empty()) description = LoadDescription(std::filesystem::path(dataFile));
+  if (!description) {
+    err << "qv620: the printer description \"" << dataFile << "\" of printer \"" << printerName << "\" cannot be read\n";
+  }
+  return description;
+}
 
 PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err) {
   const std::u16string wide = Utf8ToWide(name);
@@ -35,7 +75,7 @@ PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostr
       error == ERROR_FILE_NOT_FOUND || error == ERROR_SUCCESS) {
     err << "qv620: printer \"" << name << "\" not found\n";
   } else {
-    err << "qv620: printer \"" << name << "\" cannot be opened (error " << error << ")\n";
+    err << "qv620: printer \"" << name << "\" cannot be opened (" << ErrorText(error) << ")\n";
   }
   return PrinterHandle();
 }

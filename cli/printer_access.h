@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/description.h"
 #include "platform/base/wintypes.h"
 #include "platform/spooler/spooler.h"
 
@@ -46,7 +48,13 @@ std::optional<std::vector<BYTE>> GetDriverInfo2(HANDLE printer);
 // A NUL-terminated UTF-16 string from the spooler as UTF-8 ("" for null).
 std::string Utf8Of(const WCHAR* text);
 
-// The spooler's last error as " (error N)" for messages.
+// A spooler error code in words ("access denied"), or "error N" for a code without words.
+std::string ErrorText(DWORD error);
+// The spooler's last error as " (words)" for messages.
 std::string LastErrorSuffix();
+
+// The description file of the printer's driver, loaded; on failure writes "qv620: the printer
+// description "PATH" of printer "NAME" cannot be read" (or why the driver cannot be read) to err.
+std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::string& printerName, std::ostream& err);
 
 }  // namespace qv::cli

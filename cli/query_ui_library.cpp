@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <ostream>
+#include <sstream>
 
 #include "cli/printer_access.h"
 #include "platform/base/lasterror.h"
@@ -50,8 +51,14 @@ std::optional<JobSettings> DriverDefaultSettings(const std::string& printerName,
   JobSettings settings{};
   LONG size = static_cast<LONG>(sizeof(settings));
   if (!convert(wideName.data(), nullptr, &settings.pub, &size, CDM_DRIVER_DEFAULT)) {
-    err << "qv620: the driver default settings of printer \"" << printerName << "\" cannot be made"
-        << LastErrorSuffix() << "\n";
+    const std::string reason = LastErrorSuffix();
+    // The driver makes its defaults from the printer's description: name the file when it is why.
+    std::ostringstream unreadable;
+    if (LoadPrinterDescription(printer.get(), printerName, unreadable)) {
+      err << "qv620: the driver default settings of printer \"" << printerName << "\" cannot be made" << reason << "\n";
+    } else {
+      err << unreadable.str();
+    }
     return std::nullopt;
   }
   return settings;

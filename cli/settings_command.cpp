@@ -41,21 +41,8 @@ int RunSettingsCommand(CommandContext& context) {
   PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
 
-  const auto driverBuffer = GetDriverInfo2(printer.get());
-  if (!driverBuffer) {
-    context.err << "qv620: the driver of printer \"" << printerName << "\" cannot be read" << LastErrorSuffix()
-                << "\n";
-    return 1;
-  }
-  const auto* driver = reinterpret_cast<const DRIVER_INFO_2W*>(driverBuffer->data());
-  const std::string dataFile = Utf8Of(driver->pDataFile);
-  std::unique_ptr<Description> description;
-  if (!dataFile.empty()) description = LoadDescription(std::filesystem::path(dataFile));
-  if (!description) {
-    context.err << "qv620: the printer description \"" << dataFile << "\" of printer \"" << printerName
-                << "\" cannot be read\n";
-    return 1;
-  }
+  const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), printerName, context.err);
+  if (!description) return 1;
 
   const std::u16string wideName = Utf8ToWide(printerName);
   JobSettings settings{};

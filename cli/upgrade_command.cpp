@@ -1,6 +1,7 @@
 // qv620 printer upgrade NAME: the driver's upgrade of a printer (DrvUpgradePrinter level 1),
 // which brings its printer settings record up to date.
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,14 @@ int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& cont
   std::u16string wideName = Utf8ToWide(name);
   DRIVER_UPGRADE_INFO_1 info{wideName.data(), nullptr};
   if (!upgrade(1, reinterpret_cast<LPBYTE>(&info))) {
-    context.err << "qv620: printer \"" << name << "\" cannot be upgraded" << LastErrorSuffix() << "\n";
+    const std::string reason = LastErrorSuffix();
+    // The upgrade reads the printer's description: name the file when it is why.
+    std::ostringstream unreadable;
+    if (LoadPrinterDescription(printer.get(), name, unreadable)) {
+      context.err << "qv620: printer \"" << name << "\" cannot be upgraded" << reason << "\n";
+    } else {
+      context.err << unreadable.str();
+    }
     return 1;
   }
   context.out << "upgraded printer \"" << name << "\"\n";
