@@ -241,6 +241,11 @@ bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std:
 int PrintCommand(CommandContext& context) {
   const std::optional<PrintOptions> options = ParsePrintOptions(context.args, context.err);
   if (!options) return 2;
+  // A setting name or value that can never be right is a wrong command line, as in qv620 query.
+  JobSettings scratch{};
+  for (const auto& [name, value] : options->settings) {
+    if (!ApplySetting(scratch, name, value, context.err)) return 2;
+  }
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return 1;
   return RunPrintJob(*options, settings, context);

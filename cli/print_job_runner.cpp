@@ -109,6 +109,12 @@ bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& pre
   return true;
 }
 
+// Removes a file this job wrote; devices and folders given as the output are left alone.
+void RemoveRegularFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+}
+
 // Whether a file can be made at path: its folder exists.
 bool FolderExists(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -154,21 +160,29 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
   const std::u16string documentName = Utf8ToWide(std::filesystem::path(options.files.front()).filename().string());
   if (!job.StartDocument(documentName, Utf8ToWide(target))) {
     context.err << "qv620: " << job.Error() << '\n';
+    if (!options.output.empty()) RemoveRegularFile(options.output);
     return 1;
   }
   const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
+  bool printed = true;
   for (const graphics::PageSource& page : pages) {
     if (!job.AddPage(page.Drawer(placement))) {
       context.err << "qv620: " << job.Error() << '\n';
       job.EndDocument();
-      return 1;
+      printed = false;
+      break;
     }
   }
-  if (!job.EndDocument()) {
+  if (printed && !job.EndDocument()) {
     context.err << "qv620: " << job.Error() << '\n';
-    return 1;
+    printed = false;
   }
   job.Close();
+  if (!printed) {
+    // A job cut short is of no use to a printer: the output file goes rather than stay half written.
+    if (!options.output.empty()) RemoveRegularFile(options.output);
+    return 1;
+  }
 
   if (options.preview.empty()) return 0;
   const std::vector<std::uint8_t> bytes = ReadBytes(target);

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace qv::cli::stream {
@@ -90,7 +91,12 @@ bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
+  file.close();
+  if (file) return true;
+  // A picture cut short is no picture: it goes, unless the path is a device rather than a file.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+  return false;
 }
 
 }  // namespace qv::cli::stream

@@ -15,7 +15,7 @@ std::vector<std::uint8_t> HeadPng(const HeadPlane& plane);
 // Palette PNG of both heads: Head 2 dots red, Head 1 dots black over them, white elsewhere.
 std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads);
 
-// Writes bytes to path; false when the file cannot be written.
+// Writes bytes to path; false when the file cannot be written (a part written is removed).
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace qv::cli::stream

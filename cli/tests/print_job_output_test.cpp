@@ -59,11 +59,12 @@ class PrintOutput : public ::testing::Test {
     return std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so");
   }
   // Runs the qv620 program on the test's store; stderr is kept in error_.
-  int Print(const std::vector<std::string>& args) {
-    std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
-                          "' print";
+  int Print(const std::vector<std::string>& args) { return Run("print", args); }
+  int Run(const std::string& commandWord, const std::vector<std::string>& args) {
+    std::string command = shellPrefix_ + "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
+                          store_.path().string() + "' " + commandWord;
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " 2>'" + (store_.path() / "stderr.txt").string() + "'";
+    command += " >/dev/null 2>'" + (store_.path() / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     error_ = Read(store_.path() / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -89,6 +90,7 @@ class PrintOutput : public ::testing::Test {
 
   qv::testing::TempStore store_;
   std::string error_;
+  std::string shellPrefix_;  // shell commands run before the program, e.g. a file size limit
 };
 
 // The printable area of the first built-in paper at 600 dpi: 55 × 91 mm.
@@ -180,6 +182,34 @@ TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
     EXPECT_EQ(error_, c.error);
     EXPECT_EQ(Read(Path("job.bin")), "old");
   }
+}
+
+TEST_F(PrintOutput, FilesCutShortAreRemoved) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  // Random dots on both heads make a job and pictures of some 350 KB each.
+  QImage image(kWidth, kHeight, QImage::Format_RGB888);
+  std::uint32_t seed = 1;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int pick = (seed >> 16) % 3;
+      image.setPixelColor(x, y, pick == 0 ? QColor(Qt::black) : pick == 1 ? QColor(Qt::red) : QColor(Qt::white));
+    }
+  }
+  ASSERT_TRUE(image.save(QString::fromStdString(Path("dots.png"))));
+  ASSERT_EQ(Print({"ZAM QV-620", Path("dots.png"), "--output", Path("whole.bin")}), 0) << error_;
+
+  // Files may grow to 128 KB (256 KB where the shell counts kilobytes): enough for the store, not
+  // for the job or its pictures.
+  shellPrefix_ = "trap '' XFSZ; ulimit -f 256; ";
+  std::ofstream(Path("job.bin")) << "old";
+  EXPECT_EQ(Print({"ZAM QV-620", Path("dots.png"), "--output", Path("job.bin")}), 1);
+  EXPECT_EQ(error_, "qv620: writing the page to the printer failed\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("job.bin")));
+
+  EXPECT_EQ(Run("decode", {Path("whole.bin"), "--json", "--png", Path("dots")}), 1);
+  EXPECT_EQ(error_, "qv620: cannot write " + Path("dots") + "-p1-head1.png\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("dots-p1-head1.png")));
 }
 
 }  // namespace
