@@ -64,7 +64,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     if (word != command.name) continue;
     CommandContext context{{arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end()}, out, err};
     if (!context.args.empty() && (context.args[0] == "--help" || context.args[0] == "-h")) {
-      WriteCommandUsage(out, command);
+      WriteCommandHelp(out, command);
       return 0;
     }
     return command.run(context);

@@ -22,25 +22,73 @@ const std::vector<Command>& Commands() {
        "printer list [--json]\n"
        "printer add NAME --model QV-620|QV-610 [--port PORT]\n"
        "printer remove NAME\n"
-       "printer upgrade NAME"},
+       "printer upgrade NAME",
+       "  list      one line per printer: \"*\" for the default, then name, driver and port, tab-separated;\n"
+       "            --json gives [{\"name\", \"driver\", \"port\", \"default\"}]\n"
+       "  add       adds a printer of the --model; without --port it prints to file:STORE/output/NAME.prn\n"
+       "  remove    removes the printer and its stored values\n"
+       "  upgrade   the driver's upgrade: rebuilds an older printer settings record in the current layout\n"
+       "  PORT      file:PATH, socket://HOST:PORT (raw TCP, port 9100 style) or a device path (/dev/usb/lp0)\n"},
       {"data", RunDataCommand,
        "data get PRINTER VALUE\n"
-       "data set PRINTER VALUE --binary HEX | --dword N"},
+       "data set PRINTER VALUE --binary HEX | --dword N",
+       "  get       prints the type (REG_BINARY, REG_DWORD) and size, then the bytes in lowercase hex\n"
+       "  set       stores --binary bytes (two hex digits each, e.g. 0a0b) or a --dword number (decimal,\n"
+       "            0x hex or negative; 4 bytes, little-endian); bad input stores nothing\n"
+       "  VALUE     a stored value's name, e.g. PrinterData, PrinterDataSize, PrinterHT, LabelData\n"},
       {"papers", RunPapersCommand,
        "papers PRINTER [--json]\n"
-       "papers PRINTER add --name NAME --type 0-4 [--width W] [--length L] [--top T] [--bottom B] [--left L] [--right R]\n"
+       "papers PRINTER add --name NAME --type 0-4 [--width MM] [--length MM] [--top MM] [--bottom MM] "
+       "[--left MM] [--right MM]\n"
        "papers PRINTER set INDEX FIELD=VALUE...\n"
        "papers PRINTER copy INDEX\n"
        "papers PRINTER remove INDEX\n"
        "papers PRINTER move INDEX top|bottom\n"
        "papers PRINTER export FILE\n"
-       "papers PRINTER import FILE"},
-      {"settings", RunSettingsCommand, "settings PRINTER [--json]\n"
-       "settings PRINTER --driver-default [--json]"},
-      {"caps", RunCapsCommand, "caps PRINTER [--json]"},
-      {"query", RunQueryCommand, "query PRINTER [--set NAME=VALUE ...]"},
-      {"decode", DecodeCommand, kDecodeUsage},
-      {"print", PrintCommand, kPrintUsage},
+       "papers PRINTER import FILE",
+       "  PRINTER   lists index, paper-size number (257 + index), name and size, tab-separated;\n"
+       "            --json gives every field of each paper (sizes in micrometres, margins in mm)\n"
+       "  add       appends a paper called --name with the sizes of its --type; --width, --length, --top,\n"
+       "            --bottom, --left and --right change them (whole mm); prints the new paper's index\n"
+       "  set       changes paper INDEX; sizes and margins in whole mm. FIELD is one of name, paper_type,\n"
+       "            width, length, top_margin, bottom_margin, left_margin, right_margin, white_text,\n"
+       "            thin_line, vertical_adjustment, horizontal_adjustment, head1_ribbon_type,\n"
+       "            head1_vertical_adjustment, head1_horizontal_adjustment, head1_density,\n"
+       "            head1_takeup_voltage, head1_supply_voltage and the same for head2 (two-head model only)\n"
+       "  copy      appends a copy of paper INDEX; prints its index\n"
+       "  remove    removes paper INDEX (never the last paper)\n"
+       "  move      moves paper INDEX to the top or the bottom of the list\n"
+       "  export    writes the papers to a paper-information file (.ldt)\n"
+       "  import    replaces the papers with those of a paper-information file\n"},
+      {"settings", RunSettingsCommand,
+       "settings PRINTER [--json]\n"
+       "settings PRINTER --driver-default [--json]",
+       "  prints the printer's default job settings, one \"name value\" line per field;\n"
+       "  --json gives {\"public\": {dm... fields}, \"private\": {...}}\n"
+       "  --driver-default   the driver's own defaults instead of the printer's\n"},
+      {"caps", RunCapsCommand, "caps PRINTER [--json]",
+       "  prints \"DC_NAME<TAB>result<TAB>data\" for every capability of the printer's driver (points and\n"
+       "  resolutions as XxY, names quoted); --json gives {\"DC_NAME\": {\"result\": N, \"data\": [...]}}\n"},
+      {"query", RunQueryCommand, "query PRINTER [--set NAME=VALUE ...]",
+       "  asks the driver whether the printer's default settings, with each --set field changed, can be\n"
+       "  printed: prints OK (exit status 0) or the driver's reason (exit status 1)\n"
+       "  NAME      a field as qv620 settings shows it, NAME[INDEX] for an array element; VALUE is\n"
+       "            decimal or 0x hex (text for text fields)\n"},
+      {"decode", DecodeCommand, kDecodeUsage,
+       "  lists the commands of a printer stream file (offset, text and fields), then one line per page\n"
+       "  --json         {\"commands\": [{\"offset\", \"command\", \"text\", fields...}], \"pages\": [...]}\n"
+       "  --png PREFIX   writes PREFIX-pN-head1.png and PREFIX-pN-head2.png for the heads in use and\n"
+       "                 PREFIX-pN-composite.png (head 1 black, head 2 red) for each page N\n"},
+      {"print", PrintCommand, kPrintUsage,
+       "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper\n"
+       "  --paper NUMBER|NAME   the paper by paper-size number (257 ...) or name, as qv620 papers lists them\n"
+       "  --copies N            1 ... 9999 copies\n"
+       "  --landscape           landscape orientation\n"
+       "  --set NAME=VALUE      a private setting as qv620 settings shows it (draw_type=6,\n"
+       "                        head1_colour=0x0000FF, area=10,10,40,30); may be given more than once\n"
+       "  --actual-size         images at their own resolution from the top-left corner\n"
+       "  --output FILE         the job goes to FILE instead of the printer's port\n"
+       "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"},
   };
   return commands;
 }

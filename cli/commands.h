@@ -19,6 +19,7 @@ struct Command {
   const char* name;     // first word: "printer", "data", "papers", "settings", "print", ...
   CommandFn run;
   const char* usage;    // one or more usage lines
+  const char* details = nullptr;  // what the arguments mean, shown by qv620 COMMAND --help
 };
 
 // All commands, in the order the usage text lists them.

@@ -128,7 +128,7 @@ int DecodeCommand(CommandContext& context) {
     }
   }
   if (file.empty()) {
-    context.err << "usage: " << kDecodeUsage << '\n';
+    context.err << "qv620: decode needs a stream file\nusage: " << kDecodeUsage << '\n';
     return 2;
   }
 

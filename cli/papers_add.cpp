@@ -31,9 +31,12 @@ int RunPapersAdd(PapersEditContext& context) {
     return 1;
   }
   // The page reads the name box before the type list, then checks the name.
+  context.box.about("--name \"" + *name + "\"");
   if (auto refusal = papers::ExchangeName(*ansiName)) return Show(context.box, *refusal), 1;
+  context.box.about("--type " + *type);
   papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
   if (paperType.refusal) return Show(context.box, *paperType.refusal), 1;
+  context.box.about("--name \"" + *name + "\"");
   if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames)) return Show(context.box, *refusal), 1;
 
   // Page 2: the type's sizes, then what was given.
@@ -52,9 +55,11 @@ int RunPapersAdd(PapersEditContext& context) {
     const std::string* text = parsed->option(box.option);
     if (!text) continue;
     papers::Exchanged value = papers::ExchangeNumber(*text, papers::FieldKind::Unsigned, box.low, box.high);
+    context.box.about(std::string(box.option) + " " + *text);
     if (value.refusal) return Show(context.box, *value.refusal), 1;
     size.*box.value = value.value;
   }
+  context.box.about("");
   if (auto refusal = papers::CheckNewPaperSize(size)) return Show(context.box, *refusal), 1;
 
   std::optional<PaperRecord> record = papers::NewPaperRecord(*ansiName, paperType.value, size, context.tool.platform);

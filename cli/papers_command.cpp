@@ -39,6 +39,11 @@ int RunPapersCommand(CommandContext& context) {
   if (IsPapersEditCommand(context.args)) return RunPapersEditCommand(context);
   const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
   if (!parsed) return 2;
+  if (parsed->words.size() > 1) {
+    return UsageError(context.err, kCommand,
+                      "unknown papers sub-command \"" + parsed->words[1] +
+                          "\" (add, set, copy, remove, move, export or import)");
+  }
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "papers needs one printer name");
   const std::string& printerName = parsed->words[0];
   PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);

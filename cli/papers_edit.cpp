@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/number_argument.h"
+#include "cli/usage.h"
 
 namespace qv::cli {
 
@@ -36,29 +37,14 @@ std::string Terminal(std::string text) {
 papers::Answer TerminalMessageBox::show(const std::string&, const std::string& text, papers::Buttons buttons,
                                         papers::Icon) {
   if (buttons == papers::Buttons::YesNo) return papers::Answer::Yes;
-  err_ << Terminal(text) << '\n';
+  err_ << "qv620: " << (subject_.empty() ? "" : subject_ + ": ") << Terminal(text) << '\n';
   refused_ = true;
   return papers::Answer::Ok;
 }
 
 bool IsPapersEditCommand(const std::vector<std::string>& args) { return FindSubCommand(args) != nullptr; }
 
-// The sub-commands' usage; the command table keeps the listing form's line.
-constexpr const char* kUsageLines[] = {
-    "papers PRINTER add --name NAME --type 0-4 [--width W] [--length L] [--top T] [--bottom B] [--left L] [--right R]",
-    "papers PRINTER set INDEX FIELD=VALUE...",
-    "papers PRINTER copy INDEX",
-    "papers PRINTER remove INDEX",
-    "papers PRINTER move INDEX top|bottom",
-    "papers PRINTER export FILE",
-    "papers PRINTER import FILE",
-};
-
-int PapersUsageError(std::ostream& err, const std::string& message) {
-  err << "qv620: " << message << '\n';
-  for (const char* line : kUsageLines) err << "usage: qv620 " << line << '\n';
-  return 2;
-}
+int PapersUsageError(std::ostream& err, const std::string& message) { return UsageError(err, "papers", message); }
 
 std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err) {
   std::optional<std::int64_t> index = ParseInteger(text, 0, tool.paperCount() - 1);

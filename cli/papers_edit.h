@@ -17,17 +17,21 @@ bool IsPapersEditCommand(const std::vector<std::string>& args);
 // Runs it; args are those after "papers". Exit status 0, 1 when refused, 2 for usage errors.
 int RunPapersEditCommand(CommandContext& context);
 
-// The tool's message boxes on a terminal: the text on err, questions answered Yes.
+// The tool's message boxes on a terminal: "qv620: SUBJECT: text" on err, questions answered Yes.
 class TerminalMessageBox : public papers::MessageBox {
  public:
   explicit TerminalMessageBox(std::ostream& err) : err_(err) {}
   papers::Answer show(const std::string& caption, const std::string& text, papers::Buttons buttons,
                       papers::Icon icon) override;
   bool refused() const { return refused_; }
+  // What the next messages are about (the value or file given), as the dialog shows the
+  // control in question; empty for none.
+  void about(std::string subject) { subject_ = std::move(subject); }
 
  private:
   std::ostream& err_;
   bool refused_ = false;
+  std::string subject_;
 };
 
 // The sub-commands, each in a file of its own; args are those after the sub-command word.
@@ -48,7 +52,7 @@ int RunPapersImport(PapersEditContext& context);
 
 // A paper index argument (0 … count − 1); writes the error and returns nullopt otherwise.
 std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err);
-// Writes "qv620: papers: MESSAGE" with the usage and returns 2.
+// Writes "qv620: MESSAGE" and the papers usage to err; returns 2.
 int PapersUsageError(std::ostream& err, const std::string& message);
 
 }  // namespace qv::cli

@@ -8,6 +8,7 @@ namespace qv::cli {
 
 int RunPapersExport(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "export needs one file");
+  context.box.about(context.args[0]);
   if (papers::ExportPapers(context.tool, context.args[0])) return 0;
   if (!context.box.refused())
     context.err << "qv620: the paper-information file \"" << context.args[0] << "\" could not be written\n";
@@ -16,6 +17,7 @@ int RunPapersExport(PapersEditContext& context) {
 
 int RunPapersImport(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "import needs one file");
+  context.box.about(context.args[0]);
   if (papers::ImportPapers(context.tool, context.args[0], nullptr) && !context.box.refused()) return 0;
   if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
   return 1;

@@ -51,6 +51,12 @@ const FieldName* FindFieldName(std::string_view name) {
     if (name == field.name) return &field;
   return nullptr;
 }
+
+const char* NameOfControl(int control) {
+  for (const FieldName& field : kFieldNames)
+    if (control == field.control) return field.name;
+  return "";
+}
 }  // namespace
 
 int RunPapersSet(PapersEditContext& context) {
@@ -91,6 +97,7 @@ int RunPapersSet(PapersEditContext& context) {
       context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
       return false;
     }
+    context.box.about("name=" + given->second);
     if (auto refusal = papers::ExchangeName(*ansi)) return papers::Warn(context.box, refusal->caption, refusal->text), false;
     values.name = *ansi;
     return true;
@@ -100,12 +107,14 @@ int RunPapersSet(PapersEditContext& context) {
     auto given = typed.find(edit.control);
     if (given == typed.end()) continue;
     papers::Exchanged value = papers::ExchangeNumber(given->second, edit.kind, edit.low, edit.high);
+    context.box.about(std::string(NameOfControl(edit.control)) + "=" + given->second);
     if (value.refusal) return papers::Warn(context.box, value.refusal->caption, value.refusal->text), 1;
     values.*edit.value = value.value;
   }
 
   // As the register button: nothing to do for an unmodified paper.
   if (!papers::IsModified(values, tool.table[*index], tool.paperNames[*index], form)) return 0;
+  context.box.about("");
   if (!papers::RegisterPaper(tool, *index, values) || context.box.refused()) {
     if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
     return 1;

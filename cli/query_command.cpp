@@ -42,7 +42,7 @@ std::optional<QueryArguments> ParseQueryArguments(const std::vector<std::string>
     } else if (arg.rfind("--set=", 0) == 0) {
       parsed.assignments.push_back(arg.substr(6));
     } else if (arg.size() > 1 && arg[0] == '-') {
-      UsageError(err, kCommand, "unknown option \"" + arg + "\"");
+      UsageError(err, kCommand, "unknown option " + arg);
       return std::nullopt;
     } else {
       words.push_back(arg);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/upgrade_command.h"
+#include "cli/arguments.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
 #include "cli/usage.h"
@@ -15,10 +16,10 @@
 namespace qv::cli {
 
 int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& context) {
-  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-')) {
-    return UsageError(context.err, "printer", "printer upgrade needs one printer name");
-  }
-  const std::string& name = args[0];
+  const auto parsed = ParseArguments(args, {{}, {}}, context.err);
+  if (!parsed) return 2;
+  if (parsed->words.size() != 1) return UsageError(context.err, "printer", "printer upgrade needs one printer name");
+  const std::string& name = parsed->words[0];
   PrinterHandle printer = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
   auto library = UiLibrary::ForPrinter(printer.get(), name, context.err);

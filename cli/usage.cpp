@@ -28,10 +28,18 @@ void WriteUsage(std::ostream& out) {
          "\n"
          "commands:\n";
   for (const Command& command : Commands()) WriteLines(out, command.usage, "  ");
+  out << "\n"
+         "qv620 COMMAND --help explains a command's arguments. Errors go to stderr as \"qv620: ...\";\n"
+         "the exit status is 0 on success, 1 on a failure and 2 for a wrong command line.\n";
 }
 
 void WriteCommandUsage(std::ostream& out, const Command& command) {
   WriteLines(out, command.usage, "usage: ");
+}
+
+void WriteCommandHelp(std::ostream& out, const Command& command) {
+  WriteCommandUsage(out, command);
+  if (command.details != nullptr) out << '\n' << command.details;
 }
 
 int UsageError(std::ostream& err, const char* commandName, const std::string& message) {

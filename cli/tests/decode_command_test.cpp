@@ -104,7 +104,7 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
       {{bad}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
       {{bad, "--png", prefix}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
       {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + "\n"},
-      {{}, 2, std::string("usage: ") + kDecodeUsage + "\n"},
+      {{}, 2, std::string("qv620: decode needs a stream file\nusage: ") + kDecodeUsage + "\n"},
       {{bad, "--colour"}, 2, std::string("qv620: unknown option --colour\nusage: ") + kDecodeUsage + "\n"},
   };
   for (const Case& c : cases) {

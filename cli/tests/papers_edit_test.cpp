@@ -40,36 +40,39 @@ class PapersEditTest : public ::testing::Test {
   qv::testing::TempDir dir;
 };
 
-TEST_F(PapersEditTest, RefusalsPrintTheToolsMessage) {
+TEST_F(PapersEditTest, RefusalsPrintTheToolsMessageAfterWhatWasGiven) {
   struct Case {
     std::vector<std::string> args;
+    const char* subject;  // the value given, or empty for a rule over several values
     const char* message;
   } cases[] = {
-      {{"add", "--name", "名刺４号(55 x 91)", "--type", "0"}, "用紙名が重複しています。"},
-      {{"add", "--name", "", "--type", "0"}, "用紙名を入力して下さい。"},
-      {{"add", "--name", " a", "--type", "0"}, "用紙名が無効です。"},
-      {{"add", "--name", "abcdefghijklmnopqrstuvwxyz01234", "--type", "0"}, "用紙名が３０文字を超えています。"},
+      {{"add", "--name", "名刺４号(55 x 91)", "--type", "0"}, "--name \"名刺４号(55 x 91)\"", "用紙名が重複しています。"},
+      {{"add", "--name", "", "--type", "0"}, "--name \"\"", "用紙名を入力して下さい。"},
+      {{"add", "--name", " a", "--type", "0"}, "--name \" a\"", "用紙名が無効です。"},
+      {{"add", "--name", "abcdefghijklmnopqrstuvwxyz01234", "--type", "0"}, "--name \"abcdefghijklmnopqrstuvwxyz01234\"",
+       "用紙名が３０文字を超えています。"},
       {{"add", "--name", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま", "--type", "0"},
-       "60 文字以内で入力してください。"},
-      {{"add", "--name", "N", "--type", "5"}, "0 から 4 までの整数を入力してください。"},
-      {{"add", "--name", "N", "--type", "0", "--width", "44"}, "45 から 120 までの整数を入力してください。"},
-      {{"add", "--name", "N", "--type", "0", "--width", "wide"}, "正の整数を入力してください。"},
-      {{"add", "--name", "N", "--type", "3", "--left", "7"},
+       "--name \"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま\"", "60 文字以内で入力してください。"},
+      {{"add", "--name", "N", "--type", "5"}, "--type 5", "0 から 4 までの整数を入力してください。"},
+      {{"add", "--name", "N", "--type", "0", "--width", "44"}, "--width 44", "45 から 120 までの整数を入力してください。"},
+      {{"add", "--name", "N", "--type", "0", "--width", "wide"}, "--width wide", "正の整数を入力してください。"},
+      {{"add", "--name", "N", "--type", "3", "--left", "7"}, "",
        "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
-      {{"set", "0", "width=200"}, "45 から 120 までの整数を入力してください。"},
-      {{"set", "0", "vertical_adjustment=x"}, "整数を入力してください。"},
-      {{"set", "0", "name=名刺３号(49 x 85)"}, "用紙名が重複しています。"},
-      {{"set", "0", "name="}, "用紙名が無効です。"},
-      {{"set", "0", "top_margin=50", "bottom_margin=40"},
+      {{"set", "0", "width=200"}, "width=200", "45 から 120 までの整数を入力してください。"},
+      {{"set", "0", "vertical_adjustment=x"}, "vertical_adjustment=x", "整数を入力してください。"},
+      {{"set", "0", "name=名刺３号(49 x 85)"}, "", "用紙名が重複しています。"},
+      {{"set", "0", "name="}, "", "用紙名が無効です。"},
+      {{"set", "0", "top_margin=50", "bottom_margin=40"}, "",
        "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
-      {{"set", "0", "head1_density=21"}, "-20 から 20 までの整数を入力してください。"},
+      {{"set", "0", "head1_density=21"}, "head1_density=21", "-20 から 20 までの整数を入力してください。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"papers", kTwoHead};
     args.insert(args.end(), c.args.begin(), c.args.end());
     auto result = RunCli(args);
+    const std::string subject = *c.subject ? std::string(c.subject) + ": " : "";
     EXPECT_EQ(result.status, 1) << c.args[0] << " " << c.args[1];
-    EXPECT_EQ(result.err, std::string(c.message) + "\n") << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(result.err, "qv620: " + subject + c.message + "\n") << c.args[0] << " " << c.args[1];
     EXPECT_EQ(Line(kTwoHead, 13), "") << "nothing was stored";
   }
 }
@@ -80,24 +83,25 @@ TEST_F(PapersEditTest, SeveralBadValuesGiveTheMessageOfTheFirstControlExchanged)
   struct Case {
     const char* printer;
     std::vector<std::string> args;
+    std::string subject;
     const char* message;
   } cases[] = {
-      {kTwoHead, {"set", "0", "vertical_adjustment=x", "width=200"}, "45 から 120 までの整数を入力してください。"},
-      {kTwoHead, {"set", "0", "head2_supply_voltage=x", "head2_takeup_voltage=-99"},
+      {kTwoHead, {"set", "0", "vertical_adjustment=x", "width=200"}, "width=200", "45 から 120 までの整数を入力してください。"},
+      {kTwoHead, {"set", "0", "head2_supply_voltage=x", "head2_takeup_voltage=-99"}, "head2_takeup_voltage=-99",
        "-50 から 50 までの整数を入力してください。"},
-      {kTwoHead, {"set", "0", "thin_line=2", "white_text=x"}, "整数を入力してください。"},
-      {kTwoHead, {"set", "0", "width=200", "name=" + name61}, "60 文字以内で入力してください。"},
-      {kTwoHead, {"set", "0", "name=" + name61, "paper_type=9"}, "0 から 4 までの整数を入力してください。"},
-      {"ZAM QV-610", {"set", "0", "paper_type=9", "width=200"}, "45 から 120 までの整数を入力してください。"},
-      {"ZAM QV-610", {"set", "0", "width=200", "name=" + name61}, "60 文字以内で入力してください。"},
-      {kTwoHead, {"add", "--type", "9", "--name", name61}, "60 文字以内で入力してください。"},
+      {kTwoHead, {"set", "0", "thin_line=2", "white_text=x"}, "white_text=x", "整数を入力してください。"},
+      {kTwoHead, {"set", "0", "width=200", "name=" + name61}, "name=" + name61, "60 文字以内で入力してください。"},
+      {kTwoHead, {"set", "0", "name=" + name61, "paper_type=9"}, "paper_type=9", "0 から 4 までの整数を入力してください。"},
+      {"ZAM QV-610", {"set", "0", "paper_type=9", "width=200"}, "width=200", "45 から 120 までの整数を入力してください。"},
+      {"ZAM QV-610", {"set", "0", "width=200", "name=" + name61}, "name=" + name61, "60 文字以内で入力してください。"},
+      {kTwoHead, {"add", "--type", "9", "--name", name61}, "--name \"" + name61 + "\"", "60 文字以内で入力してください。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"papers", c.printer};
     args.insert(args.end(), c.args.begin(), c.args.end());
     auto result = RunCli(args);
     EXPECT_EQ(result.status, 1) << c.args[2];
-    EXPECT_EQ(result.err, std::string(c.message) + "\n") << c.printer << " " << c.args[2];
+    EXPECT_EQ(result.err, "qv620: " + c.subject + ": " + c.message + "\n") << c.printer << " " << c.args[2];
   }
   EXPECT_EQ(Line(kTwoHead, 0), "0\t257\t名刺４号(55 x 91)\t55 x 91 mm") << "nothing was stored";
 }
@@ -137,7 +141,7 @@ TEST_F(PapersEditTest, CopyMoveAndRemove) {
   EXPECT_EQ(Line(kTwoHead, 13), "13\t270\tｺﾋﾟ-名刺４号(55 x 91)\t55 x 91 mm");
   auto again = RunCli({"papers", kTwoHead, "copy", "0"});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "コピー用紙名が重複しています。\n");
+  EXPECT_EQ(again.err, "qv620: コピー用紙名が重複しています。\n");
 
   ASSERT_EQ(RunCli({"papers", kTwoHead, "move", "13", "top"}).status, 0);
   EXPECT_EQ(Line(kTwoHead, 0), "0\t257\tｺﾋﾟ-名刺４号(55 x 91)\t55 x 91 mm");
@@ -179,9 +183,10 @@ TEST_F(PapersEditTest, ImportAndExport) {
       {header + std::string("\0\0\0\0", 4), "読み込んだファイルは用紙情報ファイルではありません。"},
   };
   for (const Case& c : refused) {
-    auto result = RunCli({"papers", kTwoHead, "import", File("bad.ldt", c.bytes)});
+    const std::string file = File("bad.ldt", c.bytes);
+    auto result = RunCli({"papers", kTwoHead, "import", file});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, std::string(c.message) + "\n");
+    EXPECT_EQ(result.err, "qv620: " + file + ": " + c.message + "\n");
     EXPECT_EQ(Line(kTwoHead, 0), "0\t257\tOne\t55 x 91 mm");
   }
 }

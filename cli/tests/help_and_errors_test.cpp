@@ -1,0 +1,60 @@
+// qv620 help and usage errors: every option explained, wrong command lines named and exit 2.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "cli/commands.h"
+#include "cli/tests/cli_runner.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::cli {
+namespace {
+
+using testing::RunCli;
+
+TEST(HelpAndErrors, CommandHelpExplainsEveryOptionOfItsUsage) {
+  for (const Command& command : Commands()) {
+    const auto help = RunCli({command.name, "--help"});
+    EXPECT_EQ(help.status, 0) << command.name;
+    const std::size_t blank = help.out.find("\n\n");
+    ASSERT_NE(blank, std::string::npos) << command.name << " has no explanation:\n" << help.out;
+    const std::string usage = help.out.substr(0, blank);
+    const std::string details = help.out.substr(blank);
+    const std::regex option("--[a-z-]+");
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it) {
+      EXPECT_NE(details.find(it->str()), std::string::npos) << command.name << " does not explain " << it->str();
+    }
+  }
+}
+
+TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
+  qv::testing::TempStore store;
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"papers", "ZAM QV-620", "bogus"},
+       "qv620: unknown papers sub-command \"bogus\" (add, set, copy, remove, move, export or import)"},
+      {{"papers", "ZAM QV-620", "copy"}, "qv620: copy needs one index"},
+      {{"printer", "upgrade", "ZAM QV-620", "--json"}, "qv620: unknown option --json"},
+      {{"printer", "upgrade", "ZAM QV-620", "ZAM QV-610"}, "qv620: printer upgrade needs one printer name"},
+      {{"query", "ZAM QV-620", "--bad"}, "qv620: unknown option --bad"},
+      {{"decode"}, "qv620: decode needs a stream file"},
+      {{"print", "ZAM QV-620", "a.png", "--set", "nothing=1"},
+       "qv620: unknown setting \"nothing\" (see qv620 settings for the names that can be set)"},
+  };
+  for (const Case& c : cases) {
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, 2) << c.firstLine;
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.firstLine);
+    EXPECT_EQ(result.out, "") << c.firstLine;
+  }
+  // A sub-command's usage error shows the whole papers usage, the listing form first.
+  const auto papers = RunCli({"papers", "ZAM QV-620", "copy"});
+  EXPECT_NE(papers.err.find("\nusage: qv620 papers PRINTER [--json]\nusage: qv620 papers PRINTER add "), std::string::npos)
+      << papers.err;
+}
+
+}  // namespace
+}  // namespace qv::cli
