@@ -40,7 +40,8 @@ void PrintText(std::ostream& out, const stream::Decoded& decoded) {
       continue;
     }
     std::string text = command.text;
-    if (text.size() < 24) text.resize(24, ' ');
+    // Fields line up in a column; a command without fields ends its line at its text.
+    if (text.size() < 24 && (command.name == "area" || !command.fields.empty())) text.resize(24, ' ');
     out << text;
     // The area block reads like a raster block of head 1; say which it is.
     if (command.name == "area") out << "  solid area";

@@ -63,6 +63,13 @@ TEST(DecodeCommand, ListsCommandsWithOffsetsAndFields) {
             "page 1: 2 copies, 47 x 24 dots, head 1 2 dots\n");
 }
 
+TEST(DecodeCommand, CommandWithoutFieldsEndsItsLineAtItsText) {
+  qv::testing::TempDir dir;
+  const Result result = RunDecode({WriteFile(dir.path() / "job.bin", Cmd("C") + Cmd("XS;I,0001,0000C2500"))});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), "       0  C\n");
+}
+
 TEST(DecodeCommand, JsonHasOneObjectPerCommandAndPage) {
   qv::testing::TempDir dir;
   const Result result = RunDecode({WriteFile(dir.path() / "job.bin", SmallStream()), "--json"});
