@@ -1,5 +1,6 @@
 // qv620_bench: times the rendering engine's work on one full-size page (120 × 300 mm at
-// 600 dpi) through its hooks, for draw types 4 and 6, against a plain copy of the band.
+// 600 dpi), for draw types 4 and 6, against a plain copy of the band: the whole page through
+// the hooks, and its stages one by one (band erase, separation, block search with coding).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -21,6 +22,11 @@
 #include "common/description.h"
 #include "common/job_settings.h"
 #include "common/paper_table.h"
+#include "engine/byte_sink.h"
+#include "engine/colour_separation.h"
+#include "engine/job_commands.h"
+#include "engine/raster_blocks.h"
+#include "platform/graphics/ddi.h"
 #include "platform/graphics/font_substitution.h"
 #include "platform/graphics/print_job.h"
 #include "platform/spooler/spooler.h"
@@ -30,6 +36,8 @@ namespace {
 constexpr char16_t kPrinter[] = u"ZAM QV-620";
 constexpr int kPageWidth = 2835;   // 120 mm at 600 dpi
 constexpr int kPageHeight = 7087;  // 300 mm
+constexpr std::size_t kPlaneBytesPerRow = (kPageWidth + 7) / 8;
+constexpr std::size_t kPlaneSize = kPlaneBytesPerRow * kPageHeight;
 
 // A label page: flat black and red areas, text, thin lines, and a photo-like area of
 // gradients with noise that only the halftoning draw types print.
@@ -186,6 +194,130 @@ void BM_EnginePage(benchmark::State& state) {
   }
 }
 
+// Sets the counter that compares a stage's time per page with the band copy.
+void SetCopyRatio(benchmark::State& state, double seconds) {
+  if (state.iterations() > 0 && memcpySecondsPerPage > 0)
+    state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySecondsPerPage;
+}
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The band erase that starts every band: the whole surface set to white.
+void BM_BandErase(benchmark::State& state) {
+  HSURF surface = EngCreateBitmap({kPageWidth, kPageHeight}, 3 * kPageWidth, BMF_24BPP,
+                                  BMF_TOPDOWN | BMF_NOZEROINIT, nullptr);
+  SURFOBJ* object = surface ? EngLockSurface(surface) : nullptr;
+  if (!object) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    RECTL area{0, 0, kPageWidth, kPageHeight};
+    EngEraseSurface(object, &area, 0xFFFFFF);
+    benchmark::ClobberMemory();
+    const double elapsed = SecondsSince(start);
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+  }
+  EngUnlockSurface(object);
+  EngDeleteSurface(surface);
+  SetCopyRatio(state, seconds);
+}
+
+// The head planes of a page, portrait, as the band output uses them.
+struct PagePlanes {
+  std::vector<std::uint8_t> plane[2];
+  PagePlanes() : plane{std::vector<std::uint8_t>(kPlaneSize), std::vector<std::uint8_t>(kPlaneSize)} {}
+  qv::engine::HeadPlanes View() {
+    qv::engine::HeadPlanes planes;
+    planes.plane[0] = plane[0].data();
+    planes.plane[1] = plane[1].data();
+    planes.rows = kPageHeight;
+    planes.bytesPerRow = kPlaneBytesPerRow;
+    planes.columns = kPageWidth;
+    return planes;
+  }
+};
+
+qv::engine::BandPixels BandOf(std::vector<uchar>& band) {
+  return {band.data(), page->bytesPerLine(), kPageWidth, kPageHeight};
+}
+
+// Separation and halftoning of the drawn page, with the planes cleared first as each band
+// does; the page is copied into the band untimed before each run, since separation whitens it.
+void BM_Separation(benchmark::State& state) {
+  qv::JobSettings settings{};
+  if (!store->Settings(static_cast<int>(state.range(0)), settings)) {
+    state.SkipWithError("no job settings (printer description missing)");
+    return;
+  }
+  const auto separation = qv::engine::SeparationSettings::FromJob(settings);
+  std::vector<uchar> band(static_cast<std::size_t>(page->sizeInBytes()));
+  PagePlanes planes;
+  double seconds = 0;
+  for (auto _ : state) {
+    std::memcpy(band.data(), page->constBits(), band.size());
+    const auto start = Clock::now();
+    for (auto& plane : planes.plane) std::memset(plane.data(), 0, plane.size());
+    auto view = planes.View();
+    qv::engine::SeparateBand(BandOf(band), separation, view);
+    benchmark::ClobberMemory();
+    const double elapsed = SecondsSince(start);
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+  }
+  SetCopyRatio(state, seconds);
+}
+
+// A sink that only counts, so that the stage is timed without the spooler.
+class CountingSink final : public qv::engine::ByteSink {
+ public:
+  bool append(const std::uint8_t*, std::size_t size) override {
+    bytes += size;
+    return true;
+  }
+  using ByteSink::append;
+  std::size_t bytes = 0;
+};
+
+// Block search, trimming and row coding of both separated planes of the page.
+void BM_BlocksAndCode(benchmark::State& state) {
+  qv::JobSettings settings{};
+  if (!store->Settings(static_cast<int>(state.range(0)), settings)) {
+    state.SkipWithError("no job settings (printer description missing)");
+    return;
+  }
+  std::vector<uchar> band(page->constBits(), page->constBits() + page->sizeInBytes());
+  PagePlanes planes;
+  auto view = planes.View();
+  qv::engine::SeparateBand(BandOf(band), qv::engine::SeparationSettings::FromJob(settings), view);
+  std::vector<std::uint8_t> work(2 * kPlaneSize);
+  const qv::engine::HeadRange heads = qv::engine::SentHeadRange(settings);
+  double seconds = 0;
+  CountingSink sink;
+  for (auto _ : state) {
+    sink.bytes = 0;
+    const auto start = Clock::now();
+    for (int head = heads.first; head <= heads.last; ++head) {
+      qv::engine::HeadPlaneOutput output;
+      output.head = head;
+      output.plane = planes.plane[head].data();
+      output.rows = kPageHeight;
+      output.bytesPerRow = kPlaneBytesPerRow;
+      qv::engine::EmitHeadPlaneBlocks(sink, output, work.data(), work.size());
+    }
+    benchmark::DoNotOptimize(sink.bytes);
+    const double elapsed = SecondsSince(start);
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
+  }
+  state.counters["stream_bytes"] = static_cast<double>(sink.bytes);
+  SetCopyRatio(state, seconds);
+}
+
 // The copy time per page measured once before the engine runs, for the ratio counter.
 double MeasureCopy() {
   std::vector<uchar> band(static_cast<std::size_t>(page->sizeInBytes()));
@@ -205,6 +337,9 @@ double MeasureCopy() {
 BENCHMARK(BM_BandCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePage)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BandErase)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Separation)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BlocksAndCode)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
