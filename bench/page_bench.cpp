@@ -121,16 +121,44 @@ class BenchStore {
 
 BenchStore* store = nullptr;
 const QImage* page = nullptr;
-double memcpySecondsPerPage = 0;
 double drawSeconds = 0;  // time spent in the page callback, so that the engine's share is known
+
+using Clock = std::chrono::steady_clock;
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Copies the page into the band as the page callback does for a page of the printable size.
 void DrawPage(QPainter& painter, const qv::graphics::PageGeometry&) {
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, *page);
-  drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  drawSeconds += SecondsSince(start);
 }
+
+// The floor each stage is compared with: a plain copy of the page's bytes, timed next to every
+// run of the stage (outside the stage's own time), because the memory bandwidth this machine
+// gives one core drifts with the load of the others.
+class CopyFloor {
+ public:
+  CopyFloor() : band_(static_cast<std::size_t>(page->sizeInBytes())) {
+    Copy();  // the first copy only maps the destination's pages
+    seconds_ = 0;
+  }
+  void Copy() {
+    const auto start = Clock::now();
+    std::memcpy(band_.data(), page->constBits(), band_.size());
+    benchmark::DoNotOptimize(band_.data());
+    benchmark::ClobberMemory();
+    seconds_ += SecondsSince(start);
+  }
+  // Sets the counter: the stage's time in band copies.
+  void SetRatio(benchmark::State& state, const char* name, double stageSeconds) const {
+    if (state.iterations() > 0 && seconds_ > 0) state.counters[name] = stageSeconds / seconds_;
+  }
+
+ private:
+  std::vector<uchar> band_;
+  double seconds_ = 0;
+};
 
 // The page callback alone: the full-size page drawn 1:1 into a band-sized BGR bitmap.
 void BM_PageDraw(benchmark::State& state) {
@@ -174,34 +202,26 @@ void BM_EnginePage(benchmark::State& state) {
     state.SkipWithError("the engine did not take the 120 x 300 mm paper");
     return;
   }
+  CopyFloor floor;
   double seconds = 0;
   drawSeconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    floor.Copy();
+    const auto start = Clock::now();
     if (!job.AddPage(DrawPage)) {
       state.SkipWithError(job.Error().c_str());
       break;
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = SecondsSince(start);
+    state.SetIterationTime(elapsed);
+    seconds += elapsed;
   }
   job.EndDocument();
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(page->sizeInBytes()));
-  if (state.iterations() > 0 && memcpySecondsPerPage > 0) {
-    const double pages = static_cast<double>(state.iterations());
-    // The whole page (drawing included), and the engine's share alone, in band copies.
-    state.counters["x_memcpy"] = seconds / pages / memcpySecondsPerPage;
-    state.counters["engine_x_memcpy"] = (seconds - drawSeconds) / pages / memcpySecondsPerPage;
-  }
+  // The whole page (drawing included), and the engine's share alone, in band copies.
+  floor.SetRatio(state, "x_memcpy", seconds);
+  floor.SetRatio(state, "engine_x_memcpy", seconds - drawSeconds);
 }
-
-// Sets the counter that compares a stage's time per page with the band copy.
-void SetCopyRatio(benchmark::State& state, double seconds) {
-  if (state.iterations() > 0 && memcpySecondsPerPage > 0)
-    state.counters["x_memcpy"] = seconds / static_cast<double>(state.iterations()) / memcpySecondsPerPage;
-}
-
-using Clock = std::chrono::steady_clock;
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The band erase that starts every band: the whole surface set to white.
 void BM_BandErase(benchmark::State& state) {
@@ -212,8 +232,10 @@ void BM_BandErase(benchmark::State& state) {
     state.SkipWithError("no surface");
     return;
   }
+  CopyFloor floor;
   double seconds = 0;
   for (auto _ : state) {
+    floor.Copy();
     const auto start = Clock::now();
     RECTL area{0, 0, kPageWidth, kPageHeight};
     EngEraseSurface(object, &area, 0xFFFFFF);
@@ -224,7 +246,7 @@ void BM_BandErase(benchmark::State& state) {
   }
   EngUnlockSurface(object);
   EngDeleteSurface(surface);
-  SetCopyRatio(state, seconds);
+  floor.SetRatio(state, "x_memcpy", seconds);
 }
 
 // The head planes of a page, portrait, as the band output uses them.
@@ -257,8 +279,10 @@ void BM_Separation(benchmark::State& state) {
   const auto separation = qv::engine::SeparationSettings::FromJob(settings);
   std::vector<uchar> band(static_cast<std::size_t>(page->sizeInBytes()));
   PagePlanes planes;
+  CopyFloor floor;
   double seconds = 0;
   for (auto _ : state) {
+    floor.Copy();
     std::memcpy(band.data(), page->constBits(), band.size());
     const auto start = Clock::now();
     for (auto& plane : planes.plane) std::memset(plane.data(), 0, plane.size());
@@ -269,7 +293,7 @@ void BM_Separation(benchmark::State& state) {
     state.SetIterationTime(elapsed);
     seconds += elapsed;
   }
-  SetCopyRatio(state, seconds);
+  floor.SetRatio(state, "x_memcpy", seconds);
 }
 
 // A sink that only counts, so that the stage is timed without the spooler.
@@ -296,9 +320,11 @@ void BM_BlocksAndCode(benchmark::State& state) {
   qv::engine::SeparateBand(BandOf(band), qv::engine::SeparationSettings::FromJob(settings), view);
   std::vector<std::uint8_t> work(2 * kPlaneSize);
   const qv::engine::HeadRange heads = qv::engine::SentHeadRange(settings);
+  CopyFloor floor;
   double seconds = 0;
   CountingSink sink;
   for (auto _ : state) {
+    floor.Copy();
     sink.bytes = 0;
     const auto start = Clock::now();
     for (int head = heads.first; head <= heads.last; ++head) {
@@ -315,28 +341,14 @@ void BM_BlocksAndCode(benchmark::State& state) {
     seconds += elapsed;
   }
   state.counters["stream_bytes"] = static_cast<double>(sink.bytes);
-  SetCopyRatio(state, seconds);
-}
-
-// The copy time per page measured once before the engine runs, for the ratio counter.
-double MeasureCopy() {
-  std::vector<uchar> band(static_cast<std::size_t>(page->sizeInBytes()));
-  double best = 1e9;
-  for (int i = 0; i < 20; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    std::memcpy(band.data(), page->constBits(), band.size());
-    benchmark::DoNotOptimize(band.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  floor.SetRatio(state, "x_memcpy", seconds);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BandCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnginePage)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnginePage)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BandErase)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Separation)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BlocksAndCode)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -350,7 +362,6 @@ int main(int argc, char** argv) {
   store = &benchStore;
   const QImage labelPage = LabelPage();
   page = &labelPage;
-  memcpySecondsPerPage = MeasureCopy();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
