@@ -169,6 +169,15 @@ inline PixelResult ProcessPixel(const Pipeline& pipe, std::uint8_t* p) {
   }
 }
 
+// A page-sized band is far larger than the caches and the sweep does little per byte, so it
+// waits on memory unless the band is asked for well ahead of use: some forty 16-pixel groups.
+constexpr std::uintptr_t kPrefetchAhead = 2048;
+
+inline void PrefetchAhead(const std::uint8_t* p) {
+  // Computed as an address, not a pointer: the band may end before it.
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead));
+}
+
 bool AllWhite8(const std::uint8_t* p) {
   std::uint64_t a, b, c;
   std::memcpy(&a, p, 8);
@@ -195,6 +204,7 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
       for (std::size_t x0 = 0; x0 < width; x0 += 8) {
         const std::size_t count = std::min<std::size_t>(8, width - x0);
         std::uint8_t* p = row + x0 * 3;
+        if ((x0 & 15) == 0) PrefetchAhead(p);
         if constexpr (kSlots == 0 && kTail == Tail::Grey) {
           // Greyscale alone, uncorrected: the pixels are only read, eight to a plane byte.
           if (!pipe.adjust && count == 8) {
@@ -235,6 +245,7 @@ void Sweep(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t
       std::uint8_t* out1 = planes.plane[1] + planes.firstRow * bpr + byte;
       for (std::size_t x = 0; x < width; ++x) {
         std::uint8_t* p = row + x * 3;
+        if ((x & 15) == 0) PrefetchAhead(p);
         if (skipWhite) {
           if ((x & 7) == 0 && x + 8 <= width && AllWhite8(p)) {
             x += 7;
@@ -337,6 +348,7 @@ __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixe
 
     for (std::size_t g = 0; g < fullGroups; ++g) {
       std::uint8_t* p = row + g * 48;
+      PrefetchAhead(p);
       __m128i v0 = load(p), v1 = load(p + 16), v2 = load(p + 32);
       if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(v0, v1), v2), ones)) == 0xFFFF) continue;
       __m128i channel[3];
