@@ -3,6 +3,7 @@
 #include "cli/decode_command.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -118,6 +119,10 @@ int DecodeCommand(CommandContext& context) {
       }
       prefix = context.args[++i];
       havePrefix = true;
+      if (prefix.empty()) {
+        context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';
+        return 2;
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       context.err << "qv620: unknown option " << arg << "\nusage: " << kDecodeUsage << '\n';
       return 2;
@@ -133,6 +138,15 @@ int DecodeCommand(CommandContext& context) {
     return 2;
   }
 
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    context.err << "qv620: cannot read " << file << ": no such file\n";
+    return 1;
+  }
+  if (std::filesystem::is_directory(file, error)) {
+    context.err << "qv620: cannot read " << file << ": it is a folder\n";
+    return 1;
+  }
   std::ifstream input(file, std::ios::binary);
   if (!input) {
     context.err << "qv620: cannot read " << file << '\n';
@@ -143,12 +157,22 @@ int DecodeCommand(CommandContext& context) {
     context.err << "qv620: cannot read " << file << '\n';
     return 1;
   }
+  if (bytes.empty()) {
+    context.err << "qv620: " << file << " is empty, not a printer stream\n";
+    return 1;
+  }
+  // The pictures' folder must be there before anything is listed.
+  const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+  if (havePrefix && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    context.err << "qv620: cannot write the pictures " << prefix << "-pN-*.png: no such folder\n";
+    return 1;
+  }
 
   stream::Decoded decoded;
-  stream::DecodeError error;
-  if (!stream::Decode(bytes, decoded, error)) {
+  stream::DecodeError malformed;
+  if (!stream::Decode(bytes, decoded, malformed)) {
     if (!json) PrintText(context.out, decoded);
-    context.err << "qv620: malformed stream at byte " << error.offset << ": " << error.message << '\n';
+    context.err << "qv620: malformed stream at byte " << malformed.offset << ": " << malformed.message << '\n';
     return 1;
   }
   if (json) {
@@ -160,7 +184,7 @@ int DecodeCommand(CommandContext& context) {
 
   // The stream is known to be well formed: decode it again, writing the pictures page by page.
   std::string failedPath;
-  stream::Decode(bytes, decoded, error, [&](const stream::Page& page) {
+  stream::Decode(bytes, decoded, malformed, [&](const stream::Page& page) {
     if (!failedPath.empty()) return;
     const std::string base = prefix + "-p" + std::to_string(page.number);
     for (std::size_t h = 0; h < 2 && failedPath.empty(); ++h) {

@@ -11,9 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "cli/print_command.h"
+#include "cli/printer_access.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
 #include "platform/codepage/codepage.h"
@@ -71,6 +74,19 @@ bool SendToPort(const std::string& printerName, const std::vector<std::uint8_t>&
   if (!EndDocPrinter(printer)) ok = false;
   ClosePrinter(printer);
   return ok;
+}
+
+// The printer's port, for messages.
+std::string PortOf(const std::string& printerName) {
+  std::ostringstream ignored;
+  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, ignored);
+  const auto buffer = printer ? GetPrinterInfo2(printer.get()) : std::nullopt;
+  return buffer ? Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data())->pPortName) : std::string();
+}
+
+std::string PortFailure(const std::string& printerName, const char* what) {
+  return std::string("qv620: cannot ") + what + " the port \"" + PortOf(printerName) + "\" of printer \"" +
+         printerName + "\"\n";
 }
 
 // A job file of our own beside nothing else, removed when done.
@@ -159,7 +175,11 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
   }
   const std::u16string documentName = Utf8ToWide(std::filesystem::path(options.files.front()).filename().string());
   if (!job.StartDocument(documentName, Utf8ToWide(target))) {
-    context.err << "qv620: " << job.Error() << '\n';
+    if (target.empty()) {
+      context.err << PortFailure(options.printer, "open");
+    } else {
+      context.err << "qv620: " << job.Error() << '\n';
+    }
     if (!options.output.empty()) RemoveRegularFile(options.output);
     return 1;
   }
@@ -187,7 +207,7 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
   if (options.preview.empty()) return 0;
   const std::vector<std::uint8_t> bytes = ReadBytes(target);
   if (spool && !SendToPort(options.printer, bytes)) {
-    context.err << "qv620: cannot send the job to the port of printer \"" << options.printer << "\"\n";
+    context.err << PortFailure(options.printer, "send the job to");
     return 1;
   }
   return WritePreview(bytes, options.preview, context.err) ? 0 : 1;

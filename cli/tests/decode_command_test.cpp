@@ -110,7 +110,12 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
   const std::vector<Case> cases = {
       {{bad}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
       {{bad, "--png", prefix}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
-      {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + "\n"},
+      {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + ": no such file\n"},
+      {{dir.path().string()}, 1, "qv620: cannot read " + dir.path().string() + ": it is a folder\n"},
+      {{WriteFile(dir.path() / "empty.bin", "")}, 1, "qv620: " + (dir.path() / "empty.bin").string() + " is empty, not a printer stream\n"},
+      {{bad, "--png", (dir.path() / "no" / "x").string()}, 1,
+       "qv620: cannot write the pictures " + (dir.path() / "no" / "x").string() + "-pN-*.png: no such folder\n"},
+      {{bad, "--png", ""}, 2, std::string("qv620: --png needs a file name prefix\nusage: ") + kDecodeUsage + "\n"},
       {{}, 2, std::string("qv620: decode needs a stream file\nusage: ") + kDecodeUsage + "\n"},
       {{bad, "--colour"}, 2, std::string("qv620: unknown option --colour\nusage: ") + kDecodeUsage + "\n"},
   };
@@ -118,6 +123,9 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
     const Result result = RunDecode(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
+    if (c.status == 1 && c.err.find("malformed") == std::string::npos) {
+      EXPECT_EQ(result.out, "") << c.err;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad-p1-composite.png"));
 }

@@ -184,6 +184,17 @@ TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
   }
 }
 
+TEST_F(PrintOutput, APortThatCannotBeOpenedIsNamed) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::string port = Path("no-such-folder") + "/lp0";
+  ASSERT_EQ(Run("printer", {"add", "ポート無し", "--model", "QV-620", "--port", port}), 0) << error_;
+  const std::string page = Page("white.png", kWidth, kHeight, {});
+  EXPECT_EQ(Print({"ポート無し", page}), 1);
+  EXPECT_EQ(error_, "qv620: cannot open the port \"" + port + "\" of printer \"ポート無し\"\n");
+  EXPECT_EQ(Print({"ポート無し", page, "--preview", Path("preview.png")}), 1);
+  EXPECT_EQ(error_, "qv620: cannot send the job to the port \"" + port + "\" of printer \"ポート無し\"\n");
+}
+
 TEST_F(PrintOutput, FilesCutShortAreRemoved) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   // Random dots on both heads make a job and pictures of some 350 KB each.
