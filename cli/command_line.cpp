@@ -26,6 +26,15 @@ bool UseStore(const std::string& directory, std::ostream& err) {
   return true;
 }
 
+// "--help" or "-h" anywhere before "--" ("qv620 papers PRINTER add --help" included).
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::size_t next = 1;
   while (next < arguments.size()) {
@@ -63,7 +72,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   for (const Command& command : Commands()) {
     if (word != command.name) continue;
     CommandContext context{{arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end()}, out, err};
-    if (!context.args.empty() && (context.args[0] == "--help" || context.args[0] == "-h")) {
+    if (AsksForHelp(context.args)) {
       WriteCommandHelp(out, command);
       return 0;
     }

@@ -27,6 +27,19 @@ TEST(HelpAndErrors, CommandHelpExplainsEveryOptionOfItsUsage) {
   }
 }
 
+TEST(HelpAndErrors, HelpAnywhereInACommandShowsItsHelp) {
+  qv::testing::TempStore store;
+  const std::string papersHelp = RunCli({"papers", "--help"}).out;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"papers", "ZAM QV-620", "add", "--help"},
+                                               std::vector<std::string>{"papers", "-h"}}) {
+    const auto help = RunCli(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, papersHelp);
+  }
+  // After "--" it is a word like any other.
+  EXPECT_EQ(RunCli({"settings", "--", "--help"}).err, "qv620: printer \"--help\" not found\n");
+}
+
 TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
   qv::testing::TempStore store;
   struct Case {
