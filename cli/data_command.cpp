@@ -45,7 +45,7 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
   }
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
-                << "\" cannot be read (error " << status << ")\n";
+                << "\" cannot be read (" << ErrorText(status) << ")\n";
     return 1;
   }
   bytes.resize(std::min<std::size_t>(bytes.size(), needed));
@@ -94,7 +94,7 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
                                        static_cast<DWORD>(bytes.size()));
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
-                << "\" cannot be stored (error " << status << ")\n";
+                << "\" cannot be stored (" << ErrorText(status) << ")\n";
     return 1;
   }
   return 0;

@@ -125,7 +125,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     } else if (error == ERROR_UNKNOWN_PORT) {
       context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
     } else {
-      context.err << "qv620: printer \"" << name << "\" cannot be added (error " << error << ")\n";
+      context.err << "qv620: printer \"" << name << "\" cannot be added (" << ErrorText(error) << ")\n";
     }
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "cli/commands.h"
+#include "cli/printer_access.h"
 #include "cli/tests/cli_runner.h"
 #include "platform/testing/temp_store.h"
 
@@ -67,6 +68,14 @@ TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
   const auto papers = RunCli({"papers", "ZAM QV-620", "copy"});
   EXPECT_NE(papers.err.find("\nusage: qv620 papers PRINTER [--json]\nusage: qv620 papers PRINTER add "), std::string::npos)
       << papers.err;
+}
+
+TEST(HelpAndErrors, SpoolerErrorsReadAsWords) {
+  const std::pair<DWORD, const char*> cases[] = {
+      {5, "access denied"}, {8, "not enough memory"}, {29, "write failed"}, {122, "buffer too small"},
+      {1801, "invalid printer name"}, {99999, "error 99999"},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(ErrorText(code), text) << code;
 }
 
 }  // namespace
