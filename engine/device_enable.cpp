@@ -1,5 +1,6 @@
 // Device instance hooks: enable (settings, paper, geometry, capabilities), complete, reset, disable.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +19,7 @@ namespace qv::engine {
 namespace {
 
 constexpr LONG kMaxPagePixels = 32767;  // 1387 mm at 600 dpi
+constexpr LONG kMaxResolution = 32767;  // the largest dmPrintQuality
 
 // The printer description named by the printer's driver (its data file), or null.
 std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer) {
@@ -84,8 +86,13 @@ bool InitialiseJob(Instance& instance, const DEVMODEW* devMode, LPWSTR logicalAd
   instance.copies = settings.pub.dmCopies;
   instance.pageCount = 0;
   instance.scale = settings.pub.dmScale;
-  instance.resolution = settings.pub.dmPrintQuality > 0 ? settings.pub.dmPrintQuality : description.defaultResolution();
-  instance.logicalResolution = instance.resolution * instance.scale / 100;
+  const LONG resolution =
+      settings.pub.dmPrintQuality > 0 ? settings.pub.dmPrintQuality : description.defaultResolution();
+  // A description edited by hand can name any resolution; one beyond what the job settings can
+  // carry cannot make a page, so the device is refused.
+  if (resolution <= 0 || resolution > kMaxResolution) return false;
+  instance.resolution = resolution;
+  instance.logicalResolution = static_cast<LONG>(std::int64_t{resolution} * instance.scale / 100);
   instance.pageWidth = PageWidthPixels(instance.form, instance.resolution);
   instance.pageHeight = PageHeightPixels(instance.form, instance.resolution);
   // A paper copy from an application is taken as it is; one far larger than any paper (or of

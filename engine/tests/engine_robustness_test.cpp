@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "common/paper_table.h"
+#include "common/description.h"
 #include "engine/tests/job_fixture.h"
 
 namespace qv::engine::testing {
@@ -250,6 +253,44 @@ TEST_F(EngineRobustnessTest, HostileStoredTableAndPrinterSettingsPrintOrAreRefus
     if (enableAndPrint(printer, seed % 4 ? &settings.pub : nullptr, seed, u"ZAM QV-620")) ++enabled;
   }
   EXPECT_GT(enabled, 0);
+  ClosePrinter(printer);
+}
+
+// A description file edited by hand: resolutions and model codes of any size, the colour flag
+// off. The engine prints at what it can or refuses the device.
+TEST_F(EngineRobustnessTest, HostileDescriptionsPrintOrAreRefused) {
+  struct Case {
+    const char* text;
+    bool defaultsEnabled;  // with the driver's own defaults
+  };
+  const Case cases[] = {
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 2147483647dpi\n*Resolution 2147483647dpi: \"a\"\n", false},
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 99999999999999dpi\n*Resolution 600dpi: \"a\"\n", false},
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 40000dpi\n*Resolution 40000dpi: \"a\"\n", false},
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 32767dpi\n*Resolution 32767dpi: \"a\"\n", false},
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 1dpi\n*Resolution 1dpi: \"a\"\n", true},
+      {"*LanguageLevel: \"1\"\n*DefaultResolution: 0dpi\n*Resolution 0dpi: \"a\"\n", true},
+      {"*LanguageLevel: \"99999999999\"\n*ColorDevice: False\n", true},
+      {"*LanguageLevel: \"-2\"\n", true},
+      {"*LanguageLevel: \"2\"\n*ColorDevice: False\n*DefaultResolution: dpi\n*Resolution dpi: \"a\"\n", true},
+  };
+  const std::filesystem::path driverFolder = store_.path() / "drivers" / "3";
+  HANDLE printer = openPrinter(u"ZAM QV-620");  // makes the store and its driver folder
+  ASSERT_TRUE(std::filesystem::exists(driverFolder / "QV620.PPD"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      std::ofstream out(driverFolder / "QV620.PPD", std::ios::binary | std::ios::trunc);
+      out << c.text;
+    }
+    std::filesystem::remove(DescriptionCachePath(driverFolder / "QV620.PPD"));
+    JobSettings settings = DefaultSettings(kModelTwoHead);
+    for (SHORT quality : {SHORT{0}, SHORT{-1}, SHORT{600}, SHORT{0x7FFF}}) {
+      settings.pub.dmPrintQuality = quality;
+      enableAndPrint(printer, &settings.pub, 5, u"ZAM QV-620");
+    }
+    EXPECT_EQ(enableAndPrint(printer, nullptr, 5, u"ZAM QV-620"), c.defaultsEnabled);
+  }
   ClosePrinter(printer);
 }
 
