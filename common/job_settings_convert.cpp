@@ -1,4 +1,6 @@
 // Conversion of job settings between record versions, for DrvConvertDevMode.
+#include <cstddef>
+
 #include "common/job_settings.h"
 #include "platform/base/lasterror.h"
 
@@ -13,6 +15,9 @@ ConvertResult Fail(DWORD error) {
 // The current layout: output's own shape, filled from the input.
 ConvertResult ConvertToOutputShape(const DEVMODEW* input, DEVMODEW* output, LONG* size) {
   if (output == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  // The output's shape is read from its header, and the copy writes the header fields: room
+  // smaller than the header is too small before anything in it is touched.
+  if (*size < static_cast<LONG>(offsetof(DEVMODEW, dmFields))) return Fail(ERROR_INVALID_PARAMETER);
   const LONG needed = static_cast<LONG>(output->dmSize) + output->dmDriverExtra;
   if (*size < needed || CopyJobSettings(input, output) < 0) return Fail(ERROR_INVALID_PARAMETER);
   *size = needed;
