@@ -1,0 +1,175 @@
+// qv620 print of damaged and hostile picture files: cut and scrambled PNG, BMP, JPEG and PDF
+// files and pictures claiming enormous sizes print or fail with a message, never crash, and a
+// failure leaves the output file alone.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/testing/temp_store.h"
+
+namespace {
+
+using Bytes = std::string;
+
+std::uint32_t Crc32(const Bytes& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+Bytes BigEndian(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+Bytes LittleEndian(std::uint32_t value, int bytes = 4) {
+  Bytes out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+// A PNG whose header (with a correct checksum) claims width × height pixels, without data.
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+  const Bytes header = Bytes("IHDR") + BigEndian(width) + BigEndian(height) + Bytes("\x08\x02\x00\x00\x00", 5);
+  return Bytes("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + header + BigEndian(Crc32(header));
+}
+
+// A 24-bit BMP whose header claims width × height pixels, with a few bytes of data.
+Bytes BmpClaiming(std::int32_t width, std::int32_t height) {
+  Bytes info = LittleEndian(40) + LittleEndian(static_cast<std::uint32_t>(width)) +
+               LittleEndian(static_cast<std::uint32_t>(height)) + LittleEndian(1, 2) + LittleEndian(24, 2) +
+               LittleEndian(0) + LittleEndian(0) + LittleEndian(2835) + LittleEndian(2835) + LittleEndian(0) +
+               LittleEndian(0);
+  return Bytes("BM") + LittleEndian(54 + 16) + LittleEndian(0) + LittleEndian(54) + info + Bytes(16, '\x7f');
+}
+
+class PrintRobustness : public ::testing::Test {
+ protected:
+  static bool HaveEngine() {
+    return std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so");
+  }
+  // Runs qv620 print on one file; -1 when it did not exit normally.
+  int Print(const std::string& file, const std::string& options = {}) {
+    const std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
+                                store_.path().string() + "' print 'ZAM QV-620' '" + file + "' --output '" +
+                                Path("job.bin") + "' " + options + " 2>'" + Path("stderr.txt") + "'";
+    const int status = std::system(command.c_str());
+    error_ = Read(Path("stderr.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static Bytes Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+  std::string Path(const std::string& name) const { return (store_.path() / name).string(); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  // Prints the file; success, or status 1 with a message and the old output left in place.
+  void ExpectPrintedOrRefused(const std::string& name, const Bytes& bytes, const std::string& options = {}) {
+    std::ofstream(Path("job.bin")) << "old";
+    const int status = Print(Write(name, bytes), options);
+    ASSERT_TRUE(status == 0 || status == 1) << name << " gave " << status << ": " << error_;
+    // A sanitizer build ends a faulty run with status 1 too; its report tells it apart.
+    EXPECT_EQ(error_.find("Sanitizer"), std::string::npos) << name << ": " << error_;
+    EXPECT_EQ(error_.find("runtime error"), std::string::npos) << name << ": " << error_;
+    if (status == 1) {
+      // The picture library may say something of its own first; our message ends the text.
+      const std::size_t line = error_.rfind("qv620: ");
+      EXPECT_TRUE(line != std::string::npos && (line == 0 || error_[line - 1] == '\n')) << name << ": " << error_;
+      EXPECT_EQ(Read(Path("job.bin")), "old") << name;
+    } else {
+      EXPECT_NE(Read(Path("job.bin")), "old") << name;
+    }
+  }
+
+  qv::testing::TempStore store_;
+  std::string error_;
+};
+
+// Good files of each format, the image ones by Qt's own writers.
+std::vector<std::pair<std::string, Bytes>> GoodFiles(const std::filesystem::path& folder) {
+  QImage image(120, 200, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  for (int y = 10; y < 60; ++y)
+    for (int x = 10; x < 60; ++x) image.setPixelColor(x, y, y % 2 ? Qt::black : Qt::red);
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const char* format : {"png", "bmp", "jpg"}) {
+    const std::string path = (folder / (std::string("good.") + format)).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    std::ifstream in(path, std::ios::binary);
+    files.emplace_back(format, Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  const std::string pdfPath = (folder / "good.pdf").string();
+  {
+    QPdfWriter writer(QString::fromStdString(pdfPath));
+    writer.setPageSize(QPageSize(QSizeF(55, 91), QPageSize::Millimeter));
+    QPainter painter(&writer);
+    painter.fillRect(QRect(0, 0, 200, 200), Qt::black);
+  }
+  std::ifstream in(pdfPath, std::ios::binary);
+  files.emplace_back("pdf", Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  return files;
+}
+
+TEST_F(PrintRobustness, CutAndScrambledFilesOfEveryFormat) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  std::mt19937 random(96);
+  for (const auto& [format, good] : GoodFiles(store_.path())) {
+    ASSERT_GT(good.size(), 64u) << format;
+    ExpectPrintedOrRefused("whole." + format, good);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{33}, good.size() / 2, good.size() - 1})
+      ExpectPrintedOrRefused("cut." + format, good.substr(0, cut));
+    for (int i = 0; i < 3; ++i) {
+      Bytes scrambled = good;
+      for (int e = 0; e < 8; ++e) scrambled[16 + random() % (scrambled.size() - 16)] = static_cast<char>(random());
+      ExpectPrintedOrRefused("scrambled." + format, scrambled);
+    }
+  }
+}
+
+TEST_F(PrintRobustness, PicturesClaimingEnormousSizes) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::pair<const char*, Bytes> cases[] = {
+      {"wide.png", PngClaiming(0x7FFFFFFF, 1)},
+      {"square.png", PngClaiming(100000, 100000)},
+      {"zero.png", PngClaiming(0, 0)},
+      {"square.bmp", BmpClaiming(100000, 100000)},
+      {"negative.bmp", BmpClaiming(-5, -0x7FFFFFFF)},
+      {"tall.bmp", BmpClaiming(1, 0x7FFFFFFF)},
+      {"empty.pdf", Bytes("%PDF-1.4\n%%EOF\n")},
+      {"header.jpg", Bytes("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23)},
+  };
+  for (const auto& [name, bytes] : cases) ExpectPrintedOrRefused(name, bytes);
+}
+
+// A good picture printed with job settings at the ends of their ranges and beyond.
+TEST_F(PrintRobustness, ExtremeJobSettings) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const Bytes png = GoodFiles(store_.path())[0].second;
+  const char* const options[] = {
+      "--set paper.width=2147483647",      "--set paper.width=0",          "--set paper.length=-1",
+      "--set paper.top_margin=-2147483648", "--set paper.left_margin=999999", "--set draw_type=99",
+      "--set draw_type=-1",                "--set tolerance=-1",           "--set tolerance=2147483647",
+      "--set brightness=2147483647",       "--set contrast=-2147483648",   "--set transfer=7",
+      "--set area_print=1 --set area=-5,-5,9999,9999",                     "--set area_print=1 --set area=50,50,10,10",
+      "--set dmPrintQuality=32767",        "--set dmCopies=-1",            "--set ribbon_save=99",
+      "--set halftone=-3 --set quality=9", "--set head1_colour=0xFFFFFF --set head2_colour=0xFFFFFF",
+  };
+  for (const char* option : options) ExpectPrintedOrRefused("good.png", png, option);
+}
+
+}  // namespace
