@@ -63,7 +63,13 @@ std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::s
   return description;
 }
 
+bool IsUtf8(const std::string& text) { return WideToUtf8(Utf8ToWide(text)) == text; }
+
 PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err) {
+  if (!IsUtf8(name)) {
+    err << "qv620: the printer name is not valid UTF-8 text\n";
+    return PrinterHandle();
+  }
   const std::u16string wide = Utf8ToWide(name);
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
   HANDLE handle = nullptr;

@@ -32,6 +32,9 @@ class PrinterHandle {
   HANDLE handle_ = nullptr;
 };
 
+// Whether text is valid UTF-8 (printer names are kept as UTF-16, which holds nothing else).
+bool IsUtf8(const std::string& text);
+
 // Opens the printer named in UTF-8 with the access asked for. On failure writes
 // "qv620: printer "NAME" not found" (or the spooler's error) to err and returns no handle.
 PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err);

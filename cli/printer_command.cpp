@@ -101,6 +101,10 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the printer name is empty\n";
     return 2;
   }
+  if (!IsUtf8(name)) {
+    context.err << "qv620: the printer name is not valid UTF-8 text\n";
+    return 2;
+  }
   const std::string* givenPort = parsed.option("--port");
   const std::string store = qv::spooler::StoreDirectory();
   const std::string port = givenPort ? *givenPort : DefaultPortFor(store, name);

@@ -70,6 +70,20 @@ TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
       << papers.err;
 }
 
+TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8AreRefused) {
+  qv::testing::TempStore store;
+  // Such a name would reach the store with its bytes replaced, so that several names would meet
+  // in one printer.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"printer", "add", "\xFF\xFE", "--model", "QV-620"},
+        std::vector<std::string>{"settings", "\xFF\xFE"}, std::vector<std::string>{"printer", "remove", "ZAM\xFF"}}) {
+    const auto result = RunCli(args);
+    EXPECT_NE(result.status, 0) << args[1];
+    EXPECT_EQ(result.err, "qv620: the printer name is not valid UTF-8 text\n") << args[1];
+  }
+  EXPECT_EQ(RunCli({"printer", "list"}).out.find("\xEF\xBF\xBD"), std::string::npos) << "no printer named U+FFFD";
+}
+
 TEST(HelpAndErrors, SpoolerErrorsReadAsWords) {
   const std::pair<DWORD, const char*> cases[] = {
       {5, "access denied"}, {8, "not enough memory"}, {29, "write failed"}, {122, "buffer too small"},
