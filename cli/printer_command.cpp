@@ -1,4 +1,5 @@
 // qv620 printer list | add | remove: the installed printers.
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -103,6 +104,11 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   }
   if (!IsUtf8(name)) {
     context.err << "qv620: the printer name is not valid UTF-8 text\n";
+    return 2;
+  }
+  // Listings separate their fields with tabs and end lines with newlines.
+  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    context.err << "qv620: the printer name holds a control character (a tab, a newline or the like)\n";
     return 2;
   }
   const std::string* givenPort = parsed.option("--port");

@@ -1,6 +1,7 @@
 // qv620 help and usage errors: every option explained, wrong command lines named and exit 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "cli/commands.h"
@@ -70,7 +71,7 @@ TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
       << papers.err;
 }
 
-TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8AreRefused) {
+TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8OrHoldControlCharactersAreRefused) {
   qv::testing::TempStore store;
   // Such a name would reach the store with its bytes replaced, so that several names would meet
   // in one printer.
@@ -81,7 +82,14 @@ TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8AreRefused) {
     EXPECT_NE(result.status, 0) << args[1];
     EXPECT_EQ(result.err, "qv620: the printer name is not valid UTF-8 text\n") << args[1];
   }
-  EXPECT_EQ(RunCli({"printer", "list"}).out.find("\xEF\xBF\xBD"), std::string::npos) << "no printer named U+FFFD";
+  // A tab or a newline would break the lines of printer list.
+  for (const char* name : {"a\tb", "a\nb", "\x7F"}) {
+    const auto result = RunCli({"printer", "add", name, "--model", "QV-610"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "qv620: the printer name holds a control character (a tab, a newline or the like)\n");
+  }
+  const std::string list = RunCli({"printer", "list"}).out;
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
 }
 
 TEST(HelpAndErrors, SpoolerErrorsReadAsWords) {
