@@ -200,6 +200,24 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
   }
   options.printer = words[0];
   options.files.assign(words.begin() + 1, words.end());
+  // The job and the picture are written over whatever is there: never over each other or a page.
+  const auto same = [](const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() &&
+           std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error) ==
+               std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+  };
+  if (same(options.output, options.preview)) {
+    Usage(err, "--output and --preview name the same file");
+    return std::nullopt;
+  }
+  for (const std::string& file : options.files) {
+    const char* option = same(file, options.output) ? "--output" : same(file, options.preview) ? "--preview" : nullptr;
+    if (option != nullptr) {
+      Usage(err, std::string(option) + " names " + file + ", a file being printed");
+      return std::nullopt;
+    }
+  }
   return options;
 }
 

@@ -123,6 +123,10 @@ TEST(PrintSettings, BadInputIsRefusedBeforeAnythingIsWritten) {
       {{"ZAM QV-620", "a.png", "--paper", "257", "--paper", "258"}, 2, "qv620: --paper given twice\n" + usage},
       {{"ZAM QV-620"}, 2, "qv620: print needs a printer name and at least one file\n" + usage},
       {{"ZAM QV-620", "a.png", "--preview"}, 2, "qv620: --preview needs a value\n" + usage},
+      {{"ZAM QV-620", "a.png", "--preview", output}, 2, "qv620: --output and --preview name the same file\n" + usage},
+      {{"ZAM QV-620", "a.png", output}, 2, "qv620: --output names " + output + ", a file being printed\n" + usage},
+      {{"ZAM QV-620", "a.png", "--preview", "./a.png"}, 2,
+       "qv620: --preview names a.png, a file being printed\n" + usage},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--output", output};
