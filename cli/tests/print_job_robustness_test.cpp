@@ -78,15 +78,17 @@ class PrintRobustness : public ::testing::Test {
     return Path(name);
   }
 
-  // Prints the file; success, or status 1 with a message and the old output left in place.
+  // Prints the file; success, or status 1 (2 for a setting that is never valid) with a message and
+  // the old output left in place.
   void ExpectPrintedOrRefused(const std::string& name, const Bytes& bytes, const std::string& options = {}) {
     std::ofstream(Path("job.bin")) << "old";
     const int status = Print(Write(name, bytes), options);
-    ASSERT_TRUE(status == 0 || status == 1) << name << " gave " << status << ": " << error_;
+    ASSERT_TRUE(status == 0 || status == 1 || (status == 2 && !options.empty()))
+        << name << " gave " << status << ": " << error_;
     // A sanitizer build ends a faulty run with status 1 too; its report tells it apart.
     EXPECT_EQ(error_.find("Sanitizer"), std::string::npos) << name << ": " << error_;
     EXPECT_EQ(error_.find("runtime error"), std::string::npos) << name << ": " << error_;
-    if (status == 1) {
+    if (status != 0) {
       // The picture library may say something of its own first; our message ends the text.
       const std::size_t line = error_.rfind("qv620: ");
       EXPECT_TRUE(line != std::string::npos && (line == 0 || error_[line - 1] == '\n')) << name << ": " << error_;
