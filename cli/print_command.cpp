@@ -59,7 +59,15 @@ bool ApplySetting(JobSettings& settings, const std::string& name, const std::str
   const SettingsField* field = FindSettingsField(PrivateSettingsFields(), name);
   if (field == nullptr || IsFixedField(name) ||
       (field->kind != SettingsFieldKind::Number && field->kind != SettingsFieldKind::Colour) || field->set == nullptr) {
-    err << "qv620: unknown setting \"" << name << "\" (see qv620 settings for the names that can be set)\n";
+    // Names that qv620 settings shows but that come from elsewhere get told where.
+    if (FindSettingsField(PublicSettingsFields(), name) != nullptr) {
+      err << "qv620: --set does not take \"" << name
+          << "\": --paper, --copies and --landscape set the job's public fields\n";
+    } else if (name == "paper" || name.rfind("paper.", 0) == 0) {
+      err << "qv620: --set does not take \"" << name << "\": the paper comes from --paper (see qv620 papers)\n";
+    } else {
+      err << "qv620: unknown setting \"" << name << "\" (see qv620 settings for the names that can be set)\n";
+    }
     return false;
   }
   std::int64_t min = 0;
