@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "common/description.h"
@@ -325,6 +326,9 @@ void BM_BlocksAndCode(benchmark::State& state) {
   CountingSink sink;
   for (auto _ : state) {
     floor.Copy();
+    // The copy has pushed the planes out of the caches; in a job the separation has just
+    // written them, so they are read once untimed.
+    for (const auto& plane : planes.plane) benchmark::DoNotOptimize(std::accumulate(plane.begin(), plane.end(), 0u));
     sink.bytes = 0;
     const auto start = Clock::now();
     for (int head = heads.first; head <= heads.last; ++head) {
