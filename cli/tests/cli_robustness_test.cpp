@@ -141,5 +141,48 @@ TEST_F(CliRobustnessTest, DecodeOfGarbageFiles) {
   ExpectPlainOutcome(RunCli({"decode", dir.path().string()}), "a folder");
 }
 
+// Paper edits with indexes and values at their extremes, on a hand-set table and on garbage
+// files: a refused edit leaves the stored table and default settings exactly as they were.
+TEST_F(CliRobustnessTest, RefusedPaperEditsLeaveTheStoredTable) {
+  qv::testing::TempDir dir;
+  std::mt19937 random(160);
+  const auto garbage = dir.path() / "garbage.ldt";
+  const auto exported = dir.path() / "exported.ldt";
+  ASSERT_EQ(RunCli({"papers", kPrinter, "export", exported.string()}).status, 0);
+  std::ifstream in(exported, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 41u);
+  const std::vector<std::vector<std::string>> edits = {
+      {"set", "-1", "name=x"},           {"set", "99999999999", "name=x"},  {"set", "0", "width=-2147483648"},
+      {"set", "0", "width=99999999999"}, {"set", "0", "head1_density=2147483647"}, {"set", "0", "name="},
+      {"set", "0", "paper_type=-1"},     {"set", "0", "top_margin=2147483647"},    {"copy", "4294967296"},
+      {"remove", "-2147483648"},         {"move", "99", "top"},             {"move", "0", "sideways"},
+      {"add", "--name", std::string(200, 'x'), "--type", "0"},              {"add", "--name", "a", "--type", "9"},
+      {"add", "--name", "a", "--type", "0", "--width", "-5"},               {"import", garbage.string()},
+      {"import", (dir.path() / "missing.ldt").string()},                    {"import", dir.path().string()},
+  };
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {  // a hand-set table of whole records with scrambled fields
+      std::vector<unsigned char> table(good.begin() + 37, good.end());
+      for (int e = 0; e < 30; ++e) table[8 + random() % (table.size() - 8)] = static_cast<unsigned char>(random());
+      ASSERT_EQ(RunCli({"data", "set", kPrinter, "LabelData", "--binary", Hex(table)}).status, 0);
+    }
+    std::string file = good;
+    for (int e = 0; e < 4; ++e) file[random() % file.size()] = static_cast<char>(random());
+    std::ofstream(garbage, std::ios::binary | std::ios::trunc) << file.substr(0, random() % file.size());
+    for (const auto& edit : edits) {
+      std::vector<std::string> args = {"papers", kPrinter};
+      args.insert(args.end(), edit.begin(), edit.end());
+      const std::string before = StoredState();
+      const CliResult result = RunCli(args);
+      ExpectPlainOutcome(result, edit[0] + " " + edit[1]);
+      if (result.status != 0) {
+        EXPECT_EQ(StoredState(), before) << edit[0] << " " << edit[1];
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::cli
