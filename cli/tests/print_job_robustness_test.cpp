@@ -158,20 +158,45 @@ TEST_F(PrintRobustness, PicturesClaimingEnormousSizes) {
   for (const auto& [name, bytes] : cases) ExpectPrintedOrRefused(name, bytes);
 }
 
-// A good picture printed with job settings at the ends of their ranges and beyond.
-TEST_F(PrintRobustness, ExtremeJobSettings) {
+// A good picture printed with job settings at the ends of their ranges and beyond, and on
+// hand-set papers whose sizes and margins no dialog would allow.
+TEST_F(PrintRobustness, ExtremeJobSettingsAndPapers) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   const Bytes png = GoodFiles(store_.path())[0].second;
   const char* const options[] = {
-      "--set paper.width=2147483647",      "--set paper.width=0",          "--set paper.length=-1",
-      "--set paper.top_margin=-2147483648", "--set paper.left_margin=999999", "--set draw_type=99",
-      "--set draw_type=-1",                "--set tolerance=-1",           "--set tolerance=2147483647",
-      "--set brightness=2147483647",       "--set contrast=-2147483648",   "--set transfer=7",
-      "--set area_print=1 --set area=-5,-5,9999,9999",                     "--set area_print=1 --set area=50,50,10,10",
-      "--set dmPrintQuality=32767",        "--set dmCopies=-1",            "--set ribbon_save=99",
-      "--set halftone=-3 --set quality=9", "--set head1_colour=0xFFFFFF --set head2_colour=0xFFFFFF",
+      "--set draw_type=99",           "--set draw_type=-1",           "--set tolerance=-1",
+      "--set tolerance=2147483647",   "--set brightness=2147483647",  "--set contrast=-2147483648",
+      "--set transfer=7",             "--set area_print=1 --set area=-5,-5,9999,9999",
+      "--set area_print=1 --set area=50,50,10,10",                    "--copies 0",
+      "--copies 99999",               "--set ribbon_save=99",         "--set halftone=-3 --set quality=9",
+      "--set head1_colour=0xFFFFFF --set head2_colour=0xFFFFFF",      "--paper 65535",
+      "--paper -1",                   "--set custom_colours=1,2,3",
   };
   for (const char* option : options) ExpectPrintedOrRefused("good.png", png, option);
+
+  // Papers: width, length, then the four margins, each little-endian at its record offset.
+  const std::int32_t papers[][6] = {
+      {0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 0, 0},
+      {55000, 91000, -0x7FFFFFFF - 1, 0x7FFFFFFF, -1, 0x7FFFFFFF},
+      {1, 1, 0, 0, 0, 0},
+      {-55000, 91000, 0, 0, 0, 0},
+      {120000, 300000, 0, 0, 0, 0},
+  };
+  for (const auto& paper : papers) {
+    Bytes record = LittleEndian(160) + Bytes("P\0\0\0", 4) + Bytes(60, '\0');
+    for (std::int32_t value : paper) record += LittleEndian(static_cast<std::uint32_t>(value));
+    record += Bytes(160 - record.size(), '\0');
+    Bytes hex;
+    for (unsigned char byte : LittleEndian(1) + record) {
+      static const char digits[] = "0123456789abcdef";
+      hex += digits[byte >> 4], hex += digits[byte & 15];
+    }
+    const std::string set = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
+                            "' data set 'ZAM QV-620' LabelData --binary " + hex;
+    ASSERT_EQ(std::system(set.c_str()), 0);
+    ExpectPrintedOrRefused("good.png", png);
+    ExpectPrintedOrRefused("good.png", png, "--landscape --set area_print=1 --set area=0,0,120,300");
+  }
 }
 
 }  // namespace
