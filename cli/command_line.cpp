@@ -99,6 +99,11 @@ int Run(int argc, char** argv) {
   if (arguments.empty()) arguments.emplace_back("qv620");
   const int status = Run(arguments, std::cout, std::cerr);
   std::cout.flush();
+  // Output lost to a full disk or a closed file is a failure, whatever the command did.
+  if (!std::cout) {
+    std::cerr << "qv620: the output cannot be written\n";
+    return status == 0 ? 1 : status;
+  }
   return status;
 }
 

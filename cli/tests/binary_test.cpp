@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/testing/temp_store.h"
@@ -33,6 +35,17 @@ TEST(BinaryTest, ProgramListsThePrintersOfItsStore) {
   EXPECT_EQ(out.substr(0, 16), "[\n  {\n    \"name\"");
   EXPECT_NE(out.find("\"driver\": \"ZAM QV-620\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"driver\": \"ZAM QV-610\""), std::string::npos) << out;
+}
+
+TEST(BinaryTest, OutputThatCannotBeWrittenFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  qv::testing::TempStore store;
+  const std::string program = (qv::testing::BinDirectory() / "qv620").string();
+  const std::string command = ShellQuoted(program) + " --home " + ShellQuoted(store.path().string()) +
+                              " settings 'ZAM QV-620' --json >/dev/full 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace
