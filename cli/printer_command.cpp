@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <string_view>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -113,7 +114,14 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   }
   const std::string* givenPort = parsed.option("--port");
   const std::string store = qv::spooler::StoreDirectory();
-  const std::string port = givenPort ? *givenPort : DefaultPortFor(store, name);
+  std::string port = givenPort ? *givenPort : DefaultPortFor(store, name);
+  // A job file named from the working directory would land wherever a later job is started.
+  constexpr std::string_view kFilePort = "file:";
+  if (port.size() > kFilePort.size() && port.starts_with(kFilePort) && port[kFilePort.size()] != '/') {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(port.substr(kFilePort.size()), error);
+    if (!error) port = std::string(kFilePort) + absolute.lexically_normal().string();
+  }
   if (port.empty()) {
     context.err << "qv620: the port is empty\n";
     return 2;

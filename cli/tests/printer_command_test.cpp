@@ -1,6 +1,8 @@
 // qv620 printer list, add and remove against a fresh store; usage and unknown commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli/tests/cli_runner.h"
 #include "platform/testing/temp_store.h"
 
@@ -63,6 +65,14 @@ TEST_F(PrinterCommandTest, AddedPrinterIsListedWithItsPortUntilRemoved) {
   list = RunCli({"printer", "list", "--json"});
   EXPECT_EQ(list.out.find("Label 1"), std::string::npos) << list.out;
   EXPECT_NE(list.out.find("Label 2"), std::string::npos) << list.out;
+}
+
+TEST_F(PrinterCommandTest, RelativeFilePortIsStoredFromTheWorkingDirectory) {
+  const auto added = RunCli({"printer", "add", "Rel", "--model", "QV-620", "--port", "file:jobs/../rel.prn"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  const std::string expected = "file:" + (std::filesystem::current_path() / "rel.prn").string();
+  EXPECT_EQ(added.out, "added printer \"Rel\" (ZAM QV-620, " + expected + ")\n");
+  EXPECT_NE(RunCli({"printer", "list"}).out.find("  Rel\tZAM QV-620\t" + expected + "\n"), std::string::npos);
 }
 
 TEST_F(PrinterCommandTest, NameWithPathPartsGetsAPortInsideTheStore) {
