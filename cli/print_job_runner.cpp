@@ -180,7 +180,7 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
     } else {
       context.err << "qv620: " << job.Error() << '\n';
     }
-    if (!options.output.empty()) RemoveRegularFile(options.output);
+    // The output file may never have been opened: whatever is there stays.
     return 1;
   }
   const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
