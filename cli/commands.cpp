@@ -80,7 +80,8 @@ const std::vector<Command>& Commands() {
        "  lists the commands of a printer stream file (offset, text and fields), then one line per page\n"
        "  --json         {\"commands\": [{\"offset\", \"command\", \"text\", fields...}], \"pages\": [...]}\n"
        "  --png PREFIX   writes PREFIX-pN-head1.png and PREFIX-pN-head2.png for the heads in use and\n"
-       "                 PREFIX-pN-composite.png (head 1 black, head 2 red) for each page N\n"},
+       "                 PREFIX-pN-composite.png (head 1 black, head 2 red) for each page N; the\n"
+       "                 one-head model prints with head number 1, shown as head 2\n"},
       {"print", PrintCommand, kPrintUsage,
        "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper\n"
        "  --paper NUMBER|NAME   the paper by paper-size number (257 ...) or name, as qv620 papers lists them\n"
