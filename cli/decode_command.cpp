@@ -112,12 +112,12 @@ int DecodeCommand(CommandContext& context) {
     const std::string& arg = context.args[i];
     if (arg == "--json") {
       json = true;
-    } else if (arg == "--png") {
-      if (i + 1 >= context.args.size()) {
+    } else if (arg == "--png" || arg.rfind("--png=", 0) == 0) {
+      if (arg == "--png" && i + 1 >= context.args.size()) {
         context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';
         return 2;
       }
-      prefix = context.args[++i];
+      prefix = arg == "--png" ? context.args[++i] : arg.substr(6);
       havePrefix = true;
       if (prefix.empty()) {
         context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';

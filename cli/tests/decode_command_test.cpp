@@ -96,6 +96,10 @@ TEST(DecodeCommand, PngPicturesForTheHeadsInUseAndTheComposite) {
   EXPECT_EQ(PngSize(dir.path() / "out-p1-head1.png"), std::make_pair(47, 24));
   EXPECT_EQ(PngSize(dir.path() / "out-p1-composite.png"), std::make_pair(47, 24));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out-p1-head2.png"));
+  // The prefix may be joined to the option, as other options' values are.
+  const Result joined = RunDecode({dir.path() / "job.bin", "--png=" + (dir.path() / "joined").string()});
+  EXPECT_EQ(joined.status, 0) << joined.err;
+  EXPECT_EQ(PngSize(dir.path() / "joined-p1-composite.png"), std::make_pair(47, 24));
 }
 
 TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
@@ -116,6 +120,7 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
       {{bad, "--png", (dir.path() / "no" / "x").string()}, 1,
        "qv620: cannot write the pictures " + (dir.path() / "no" / "x").string() + "-pN-*.png: no such folder\n"},
       {{bad, "--png", ""}, 2, std::string("qv620: --png needs a file name prefix\nusage: ") + kDecodeUsage + "\n"},
+      {{bad, "--png="}, 2, std::string("qv620: --png needs a file name prefix\nusage: ") + kDecodeUsage + "\n"},
       {{}, 2, std::string("qv620: decode needs a stream file\nusage: ") + kDecodeUsage + "\n"},
       {{bad, "--colour"}, 2, std::string("qv620: unknown option --colour\nusage: ") + kDecodeUsage + "\n"},
   };
