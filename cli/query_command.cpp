@@ -108,7 +108,7 @@ bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::
     return false;
   }
   if (element >= field->count) {
-    err << "qv620: \"" << name << "\" has " << field->count << " element(s)\n";
+    err << "qv620: \"" << name << "\" has no element " << element << " (index 0 … " << field->count - 1 << ")\n";
     return false;
   }
   if (field->kind == SettingsFieldKind::Text) {

@@ -55,6 +55,7 @@ TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
       {{"printer", "upgrade", "ZAM QV-620", "--json"}, "qv620: unknown option --json"},
       {{"printer", "upgrade", "ZAM QV-620", "ZAM QV-610"}, "qv620: printer upgrade needs one printer name"},
       {{"query", "ZAM QV-620", "--bad"}, "qv620: unknown option --bad"},
+      {{"query", "ZAM QV-620", "--set", "custom_colours[16]=0"}, "qv620: \"custom_colours\" has no element 16 (index 0 … 15)"},
       {{"decode"}, "qv620: decode needs a stream file"},
       {{"print", "ZAM QV-620", "a.png", "--set", "nothing=1"},
        "qv620: unknown setting \"nothing\" (see qv620 settings for the names that can be set)"},
