@@ -303,6 +303,13 @@ struct ShuffleTables {
 };
 const ShuffleTables kShuffles;
 
+// Luminances of eight pixels as 16-bit values, from their blue and green bytes side by side and
+// their red bytes each followed by a zero: each pair takes its weights in one multiply-add.
+__attribute__((target("ssse3"))) inline __m128i Luminance16(__m128i blueGreen, __m128i redZero) {
+  const __m128i blueGreenWeights = _mm_set1_epi16(9 << 8 | 2), redWeight = _mm_set1_epi16(5);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(blueGreen, blueGreenWeights), _mm_maddubs_epi16(redZero, redWeight)), 4);
+}
+
 template <Tail kTail>
 __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t width,
                                                   std::size_t height, HeadPlanes& planes) {
@@ -378,15 +385,8 @@ __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixe
         const __m128i darkest = _mm_min_epu8(_mm_min_epu8(channel[0], channel[1]), channel[2]);
         tail = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(darkest, level240), darkest)));
       } else if constexpr (kTail == Tail::Grey) {
-        auto luminance = [&](__m128i b, __m128i gr, __m128i r) {
-          const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(b, 1), _mm_mullo_epi16(gr, _mm_set1_epi16(9))),
-                                            _mm_mullo_epi16(r, _mm_set1_epi16(5)));
-          return _mm_srli_epi16(sum, 4);
-        };
-        const __m128i lumLow = luminance(_mm_unpacklo_epi8(channel[0], zero), _mm_unpacklo_epi8(channel[1], zero),
-                                         _mm_unpacklo_epi8(channel[2], zero));
-        const __m128i lumHigh = luminance(_mm_unpackhi_epi8(channel[0], zero), _mm_unpackhi_epi8(channel[1], zero),
-                                          _mm_unpackhi_epi8(channel[2], zero));
+        const __m128i lumLow = Luminance16(_mm_unpacklo_epi8(channel[0], channel[1]), _mm_unpacklo_epi8(channel[2], zero));
+        const __m128i lumHigh = Luminance16(_mm_unpackhi_epi8(channel[0], channel[1]), _mm_unpackhi_epi8(channel[2], zero));
         const __m128i lum = _mm_packus_epi16(lumLow, lumHigh);
         const unsigned light = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lum, bound), lum)));
         tail = ~light & 0xFFFF;
