@@ -1,11 +1,24 @@
 // Form description, landscape rotation, GDIINFO and DEVINFO values.
 #include "engine/page_geometry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/position.h"
 
 namespace qv::engine {
+namespace {
+
+// A hand-set paper can put its edges anywhere a LONG reaches: the turned edges are taken in
+// 64 bits and held to a LONG, so that such a page is refused for its size instead of wrapping.
+LONG Difference(LONG from, LONG less) {
+  return static_cast<LONG>(std::clamp<std::int64_t>(std::int64_t{from} - less, std::numeric_limits<LONG>::min(),
+                                                    std::numeric_limits<LONG>::max()));
+}
+
+}  // namespace
 
 FormDescription MakeForm(const PaperRecord& paper, int paperIndex, bool rotated) {
   FormDescription form{};
@@ -15,9 +28,9 @@ FormDescription MakeForm(const PaperRecord& paper, int paperIndex, bool rotated)
   const ImageableArea area = ImageableAreaOf(paper);
   if (rotated) {
     form.left = area.top;
-    form.top = area.width - area.right;
+    form.top = Difference(area.width, area.right);
     form.right = area.bottom;
-    form.bottom = area.width - area.left;
+    form.bottom = Difference(area.width, area.left);
     form.width = area.length;
     form.length = area.width;
   } else {

@@ -171,9 +171,12 @@ TEST_F(EngineRobustnessTest, PaperCopiesOfEverySizeAreRefusedOrEnabled) {
       {1000, 1000, true},     {120000, 2000, true},
   };
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  const JobSettings defaults = DefaultSettings(kModelTwoHead);
+  JobSettings defaults = DefaultSettings(kModelTwoHead);
+  for (SHORT orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE})
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.length);
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.length << " orientation " << orientation);
+    defaults.pub.dmOrientation = orientation;
+    defaults.pub.dmFields |= DM_ORIENTATION;
     JobSettings settings = defaults;
     settings.priv.paper.width = c.width;
     settings.priv.paper.length = c.length;
@@ -181,6 +184,35 @@ TEST_F(EngineRobustnessTest, PaperCopiesOfEverySizeAreRefusedOrEnabled) {
     settings.priv.paper.leftMargin = settings.priv.paper.rightMargin = 0;
     EXPECT_EQ(enableAndPrint(printer, &settings.pub, 1, u"ZAM QV-620"), c.enabled);
   }
+  ClosePrinter(printer);
+}
+
+// Margins anywhere a LONG reaches, in both orientations: the page the margins leave prints,
+// one they leave nothing of (or cannot say) is refused.
+TEST_F(EngineRobustnessTest, MarginsOfAnySizeInBothOrientations) {
+  const LONG margins[] = {INT_MIN, 0, 5, INT_MAX};
+  HANDLE printer = openPrinter(u"ZAM QV-620");
+  JobSettings settings = DefaultSettings(kModelTwoHead);
+  settings.pub.dmFields |= DM_ORIENTATION;
+  settings.priv.paper.width = settings.priv.paper.length = 20000;
+  int enabled = 0;
+  for (SHORT orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE})
+    for (LONG top : margins)
+      for (LONG bottom : margins)
+        for (LONG left : margins)
+          for (LONG right : margins) {
+            SCOPED_TRACE(::testing::Message() << top << " " << bottom << " " << left << " " << right << " orientation " << orientation);
+            settings.pub.dmOrientation = orientation;
+            PaperRecord& paper = settings.priv.paper;
+            paper.topMargin = top, paper.bottomMargin = bottom, paper.leftMargin = left, paper.rightMargin = right;
+            const bool small = top <= 5 && bottom <= 5 && left <= 5 && right <= 5;
+            const bool printed = enableAndPrint(printer, &settings.pub, 9, u"ZAM QV-620");
+            if (printed) ++enabled;
+            if (!small) {
+              EXPECT_FALSE(printed);
+            }
+          }
+  EXPECT_GT(enabled, 0);
   ClosePrinter(printer);
 }
 
