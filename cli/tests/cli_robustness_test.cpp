@@ -3,11 +3,13 @@
 // succeeds or fails with a plain message; reading commands never change what is stored.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "cli/tests/cli_runner.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::cli {
@@ -40,6 +42,31 @@ void ExpectPlainOutcome(const CliResult& result, const std::string& what) {
     EXPECT_TRUE(result.err.rfind("qv620: ", 0) == 0 || (result.status == 1 && !result.out.empty()))
         << what << ": " << result.err;
   }
+}
+
+// Stores default settings of the printer's own shape with scrambled fields after the header,
+// as an application or another driver could leave them.
+void StoreScrambledDefaults(std::mt19937& random) {
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(u"ZAM QV-620", &printer, &access));
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
+  const DEVMODEW* stored = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pDevMode;
+  ASSERT_NE(stored, nullptr);
+  std::vector<BYTE> record(reinterpret_cast<const BYTE*>(stored),
+                           reinterpret_cast<const BYTE*>(stored) + stored->dmSize + stored->dmDriverExtra);
+  const LONG extremes[] = {0, -1, 1, 9, 10, 0x7FFF, -0x8000, 0x7FFFFFFF, -0x7FFFFFFF - 1};
+  for (int field = 0; field < 10; ++field) {
+    const std::size_t at = 72 + (random() % ((record.size() - 72) / 4)) * 4;
+    std::memcpy(record.data() + at, &extremes[random() % std::size(extremes)], 4);
+  }
+  PRINTER_INFO_2W info{};
+  info.pDevMode = reinterpret_cast<DEVMODEW*>(record.data());
+  EXPECT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<BYTE*>(&info), 0));
+  ClosePrinter(printer);
 }
 
 // Every stored value and the default settings as qv620 shows them.
@@ -75,6 +102,7 @@ TEST_F(CliRobustnessTest, HandSetValuesAreOnlyRead) {
         {"data", "set", kPrinter, "EntryLabelCount", "--dword", std::to_string(random() % 2 ? random() : random() % 5)},
     };
     for (const auto& set : sets) ASSERT_EQ(RunCli(set).status, 0);
+    StoreScrambledDefaults(random);
     const std::string before = StoredState();
     const std::vector<std::vector<std::string>> reads = {
         {"papers", kPrinter},        {"papers", kPrinter, "--json"}, {"settings", kPrinter},

@@ -9,10 +9,12 @@
 #include <QPdfWriter>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "platform/spooler/spooler.h"
 #include "platform/testing/temp_store.h"
 
 namespace {
@@ -197,6 +199,40 @@ TEST_F(PrintRobustness, ExtremeJobSettingsAndPapers) {
     ExpectPrintedOrRefused("good.png", png);
     ExpectPrintedOrRefused("good.png", png, "--landscape --set area_print=1 --set area=0,0,120,300");
   }
+}
+
+// Default settings left scrambled by an application or another driver: every print of a good
+// picture on them succeeds or fails with a message.
+TEST_F(PrintRobustness, ScrambledStoredDefaultSettings) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const Bytes png = GoodFiles(store_.path())[0].second;
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  ASSERT_TRUE(OpenPrinterW(u"ZAM QV-620", &printer, &access));
+  // A record of the driver's own shape: 220 public bytes of version 0x401, every field named,
+  // and 356 private bytes under the driver's signature, the rest to be scrambled.
+  std::vector<BYTE> original(576, 0);
+  const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) original[at + static_cast<std::size_t>(i)] = static_cast<BYTE>(value >> (8 * i));
+  };
+  put(64, 0x401, 2), put(66, 0x203, 2), put(68, 220, 2), put(70, 356, 2), put(72, 0xFFFFFFFF, 4);
+  put(220, 0x30343138, 4);
+  const std::int32_t extremes[] = {0, -1, 1, 9, 10, 0x7FFF, -0x8000, 0x7FFFFFFF, -0x7FFFFFFF - 1};
+  std::mt19937 random(576);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<BYTE> record = original;
+    for (int field = 0; field < 10; ++field) {
+      const std::size_t at = 72 + (random() % ((record.size() - 72) / 4)) * 4;
+      std::memcpy(record.data() + at, &extremes[random() % std::size(extremes)], 4);
+    }
+    PRINTER_INFO_2W info{};
+    info.pDevMode = reinterpret_cast<DEVMODEW*>(record.data());
+    ASSERT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<BYTE*>(&info), 0));
+    ExpectPrintedOrRefused("good.png", png);
+    ExpectPrintedOrRefused("good.png", png, "--landscape");
+  }
+  ClosePrinter(printer);
 }
 
 }  // namespace
