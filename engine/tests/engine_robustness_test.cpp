@@ -58,10 +58,10 @@ void Scramble(PrivateSettings& p, Chooser& choose) {
   for (LONG& edge : p.area) edge = choose.value(-20, 200);
   p.scratch = choose.extreme();
   PaperRecord& paper = p.paper;
-  paper.topMargin = choose.value(-10, 100);
-  paper.bottomMargin = choose.value(-10, 100);
-  paper.leftMargin = choose.value(-10, 100);
-  paper.rightMargin = choose.value(-10, 100);
+  paper.topMargin = choose.value(-2, 4);
+  paper.bottomMargin = choose.value(-2, 4);
+  paper.leftMargin = choose.value(-2, 4);
+  paper.rightMargin = choose.value(-2, 4);
   paper.paperType = choose.value(-1, 3);
   paper.verticalAdjustment = choose.value(-100, 100);
   paper.horizontalAdjustment = choose.value(-100, 100);
@@ -153,7 +153,7 @@ TEST_F(EngineRobustnessTest, ScrambledPrivateFieldsPrintAPageOrAreRefused) {
         settings.priv.paper.width = settings.priv.paper.length = 20000;
       if (enableAndPrint(printer, &settings.pub, seed, name)) ++enabled;
     }
-    EXPECT_GT(enabled, 0);
+    EXPECT_GT(enabled, 10);
     ClosePrinter(printer);
   }
 }
@@ -213,6 +213,58 @@ TEST_F(EngineRobustnessTest, MarginsOfAnySizeInBothOrientations) {
             }
           }
   EXPECT_GT(enabled, 0);
+  ClosePrinter(printer);
+}
+
+// A document reset from one scrambled instance to another in the middle, variable data on
+// either side, pages of other sizes: every page still prints, and colour escapes with any value
+// change the heads between pages.
+TEST_F(EngineRobustnessTest, ResetsAndEscapesBetweenScrambledInstances) {
+  HANDLE printer = openPrinter(u"ZAM QV-620");
+  const JobSettings defaults = DefaultSettings(kModelTwoHead);
+  int documents = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    Chooser choose(seed * 31337);
+    JobSettings settings[2] = {defaults, defaults};
+    for (JobSettings& s : settings) {
+      Scramble(s.priv, choose);
+      // Pages both instances can make, so that the document goes through the reset.
+      s.priv.transfer = static_cast<LONG>(choose.next() % 2);
+      s.priv.paper.width = 10000 + static_cast<LONG>(choose.next() % 20000);
+      s.priv.paper.length = 10000 + static_cast<LONG>(choose.next() % 20000);
+      PaperRecord& paper = s.priv.paper;
+      paper.topMargin = paper.bottomMargin = paper.leftMargin = paper.rightMargin = static_cast<LONG>(choose.next() % 3);
+    }
+    Device first = enable(printer, &settings[0]);
+    Device second = enable(printer, &settings[1]);
+    if (!first.object || !second.object) {
+      disable(first);
+      disable(second);
+      continue;
+    }
+    ++documents;
+    ASSERT_TRUE(startSpoolJob(printer));
+    std::u16string title = u"文書";
+    EXPECT_TRUE(hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(first.object, title.data(), 1));
+    EXPECT_TRUE(printPage(first, Stripes(seed)));
+    for (ULONG number : {ULONG{QV_ESCAPE_HEAD1_COLOUR}, ULONG{QV_ESCAPE_HEAD2_COLOUR}, ULONG{QV_ESCAPE_HEAD12_COLOUR}}) {
+      LONG answer = 0;
+      escape(first, number, choose.extreme(), &answer);
+    }
+    EXPECT_TRUE(printPage(first, Stripes(seed + 1)));
+    EXPECT_TRUE(hook<PFN_DrvResetPDEV>(INDEX_DrvResetPDEV)(first.instance, second.instance));
+    disable(first);
+    LONG copies = 0;
+    escape(second, SETCOPYCOUNT, choose.extreme(), &copies);
+    EXPECT_GE(copies, 1);
+    EXPECT_LE(copies, 9999);
+    EXPECT_TRUE(printPage(second, Stripes(seed + 2)));
+    EXPECT_TRUE(hook<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(second.object, 0));
+    EXPECT_TRUE(EndDocPrinter(printer));
+    disable(second);
+  }
+  EXPECT_GT(documents, 10);
   ClosePrinter(printer);
 }
 
