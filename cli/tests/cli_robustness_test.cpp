@@ -63,6 +63,10 @@ void StoreScrambledDefaults(std::mt19937& random) {
     const std::size_t at = 72 + (random() % ((record.size() - 72) / 4)) * 4;
     std::memcpy(record.data() + at, &extremes[random() % std::size(extremes)], 4);
   }
+  if (random() % 2) {  // names without a terminator, of any units
+    for (std::size_t at = 0; at < 64; ++at) record[at] = static_cast<BYTE>(random() | 1);
+    for (std::size_t at = 102; at < 166; ++at) record[at] = static_cast<BYTE>(random() | 1);
+  }
   PRINTER_INFO_2W info{};
   info.pDevMode = reinterpret_cast<DEVMODEW*>(record.data());
   EXPECT_TRUE(SetPrinterW(printer, 2, reinterpret_cast<BYTE*>(&info), 0));
@@ -109,7 +113,14 @@ TEST_F(CliRobustnessTest, HandSetValuesAreOnlyRead) {
         {"settings", kPrinter, "--driver-default", "--json"},        {"caps", kPrinter},
         {"caps", kPrinter, "--json"}, {"query", kPrinter},           {"query", kPrinter, "--set", "dmPaperSize=300"},
     };
-    for (const auto& read : reads) ExpectPlainOutcome(RunCli(read), read[0]);
+    for (const auto& read : reads) {
+      const CliResult result = RunCli(read);
+      ExpectPlainOutcome(result, read[0]);
+      // Names of any units still give JSON: control characters only escaped.
+      if (read.back() == "--json") {
+        for (char c : result.out) ASSERT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << read[0] << ": " << result.out;
+      }
+    }
     EXPECT_EQ(StoredState(), before);
     ExpectPlainOutcome(RunCli({"printer", "upgrade", kPrinter}), "upgrade");
     EXPECT_EQ(RunCli({"data", "get", kPrinter, "LabelData"}).out, "REG_BINARY " + std::to_string(table.size()) + "\n" + Hex(table) + "\n");

@@ -64,12 +64,20 @@ class UiRobustnessTest : public ::testing::Test {
     }
   }
 
+  // The answer with room for the whole reason, then into reason buffers of exactly 0, 1 and 5
+  // units (null for none), which the reason must not run past.
   void QueryPrint(DEVMODEW* settings) {
     std::vector<char16_t> reason(256);
     DEVQUERYPRINT_INFO info{sizeof(DEVQUERYPRINT_INFO), 1, printer_.get(), settings, reason.data(),
                             static_cast<DWORD>(reason.size()), 0};
-    if (!DevQueryPrintEx(&info)) {
+    const BOOL printable = DevQueryPrintEx(&info);
+    if (!printable) {
       EXPECT_NE(reason[0], u'\0');
+    }
+    for (DWORD room : {DWORD{0}, DWORD{1}, DWORD{5}}) {
+      std::vector<char16_t> small(room);
+      DEVQUERYPRINT_INFO cut{sizeof(DEVQUERYPRINT_INFO), 1, printer_.get(), settings, room ? small.data() : nullptr, room, 0};
+      EXPECT_EQ(DevQueryPrintEx(&cut), printable) << room;
     }
   }
 
