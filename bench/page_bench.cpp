@@ -271,13 +271,15 @@ qv::engine::BandPixels BandOf(std::vector<uchar>& band) {
 
 // Separation and halftoning of the drawn page, with the planes cleared first as each band
 // does; the page is copied into the band untimed before each run, since separation whitens it.
+// The second argument adds brightness and contrast corrections.
 void BM_Separation(benchmark::State& state) {
   qv::JobSettings settings{};
   if (!store->Settings(static_cast<int>(state.range(0)), settings)) {
     state.SkipWithError("no job settings (printer description missing)");
     return;
   }
-  const auto separation = qv::engine::SeparationSettings::FromJob(settings);
+  auto separation = qv::engine::SeparationSettings::FromJob(settings);
+  if (state.range(1) != 0) separation.brightness = 10, separation.contrast = 20;
   std::vector<uchar> band(static_cast<std::size_t>(page->sizeInBytes()));
   PagePlanes planes;
   CopyFloor floor;
@@ -354,7 +356,7 @@ BENCHMARK(BM_BandCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnginePage)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BandErase)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Separation)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Separation)->Args({4, 0})->Args({6, 0})->Args({6, 1})->ArgNames({"draw_type", "corrected"})->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BlocksAndCode)->Arg(4)->Arg(6)->ArgName("draw_type")->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {

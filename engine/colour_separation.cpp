@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -53,6 +54,8 @@ struct Pipeline {
   Tail tail = Tail::None;
   int tailPlane = 0;
   bool adjust = false;     // brightness or contrast applies
+  int brightness = 0;      // −255 … 255, added to every channel
+  bool contrastApplies = false;  // the contrast table is not the identity
   std::uint8_t bright[256];
   std::uint8_t contrast[256];
   std::uint8_t level[256];
@@ -121,6 +124,8 @@ bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
   }
   if (pipe.tail == Tail::Grey) {
     pipe.adjust = s.brightness != 0 || s.contrast != 0;
+    pipe.brightness = static_cast<int>(std::clamp<std::int64_t>(s.brightness, -255, 255));
+    pipe.contrastApplies = s.contrast != 0;
     for (int v = 0; v < 256; ++v) {
       pipe.bright[v] = static_cast<std::uint8_t>(Brightened(v, s.brightness));
       pipe.contrast[v] = static_cast<std::uint8_t>(Contrasted(v, s.contrast));
@@ -278,11 +283,13 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
 // Sixteen pixels at a time with SSSE3 byte shuffles: the channels are gathered into three
 // vectors, the head colour windows, the other-colours test and the halftone bounds are
 // tested for all sixteen at once, and only matched pixels are written back (whitened).
-// Brightness and contrast corrections, and windows that take in white, take the scalar sweep.
+// Brightness and contrast corrections are made on the gathered channels; windows that take in
+// white take the scalar sweep.
 
 struct ShuffleTables {
   alignas(16) std::uint8_t gather[3][3][16];   // [channel][source vector][output pixel]
   alignas(16) std::uint8_t scatter[3][16];     // [target vector][byte] → pixel index
+  alignas(16) std::uint8_t interleave[3][3][16];  // [target vector][channel][byte] → pixel index
   std::uint8_t reversed[256];                  // bit order reversed: pixel 0 is the high bit
   ShuffleTables() {
     for (int channel = 0; channel < 3; ++channel)
@@ -292,7 +299,12 @@ struct ShuffleTables {
           gather[channel][source][pixel] = static_cast<std::uint8_t>(byte / 16 == source ? byte % 16 : 0x80);
         }
     for (int target = 0; target < 3; ++target)
-      for (int byte = 0; byte < 16; ++byte) scatter[target][byte] = static_cast<std::uint8_t>((16 * target + byte) / 3);
+      for (int byte = 0; byte < 16; ++byte) {
+        scatter[target][byte] = static_cast<std::uint8_t>((16 * target + byte) / 3);
+        for (int channel = 0; channel < 3; ++channel)
+          interleave[target][channel][byte] =
+              static_cast<std::uint8_t>((16 * target + byte) % 3 == channel ? (16 * target + byte) / 3 : 0x80);
+      }
     for (int v = 0; v < 256; ++v) {
       int r = 0;
       for (int bit = 0; bit < 8; ++bit)
@@ -310,7 +322,39 @@ __attribute__((target("ssse3"))) inline __m128i Luminance16(__m128i blueGreen, _
   return _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(blueGreen, blueGreenWeights), _mm_maddubs_epi16(redZero, redWeight)), 4);
 }
 
-template <Tail kTail>
+// Pixels of the mask that are neither pure black nor pure white, from their channels.
+__attribute__((target("ssse3"))) inline __m128i NeitherBlackNorWhite(const __m128i channel[3], __m128i mask) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i black = _mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(channel[0], channel[1]), channel[2]), _mm_setzero_si128());
+  const __m128i white = _mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(channel[0], channel[1]), channel[2]), ones);
+  return _mm_andnot_si128(_mm_or_si128(black, white), mask);
+}
+
+// Brightness, then contrast, on the pixels of `adjust` that are neither pure black nor pure
+// white before each correction; the other pixels keep their channels. Brightness saturates as
+// its table does; the contrast table is taken pixel by pixel, since it has 256 entries.
+__attribute__((target("ssse3"))) inline void Adjust(const Pipeline& pipe, __m128i channel[3], __m128i adjust) {
+  __m128i corrected[3];
+  const __m128i step = _mm_set1_epi8(static_cast<char>(std::abs(pipe.brightness)));
+  for (int c = 0; c < 3; ++c)
+    corrected[c] = pipe.brightness >= 0 ? _mm_adds_epu8(channel[c], step) : _mm_subs_epu8(channel[c], step);
+  if (pipe.contrastApplies) {
+    const unsigned contrasted = static_cast<unsigned>(_mm_movemask_epi8(NeitherBlackNorWhite(corrected, adjust)));
+    if (contrasted) {
+      alignas(16) std::uint8_t bytes[3][16];
+      for (int c = 0; c < 3; ++c) _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), corrected[c]);
+      for (unsigned bits = contrasted; bits; bits &= bits - 1) {
+        const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
+        for (int c = 0; c < 3; ++c) bytes[c][i] = pipe.contrast[bytes[c][i]];
+      }
+      for (int c = 0; c < 3; ++c) corrected[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[c]));
+    }
+  }
+  for (int c = 0; c < 3; ++c)
+    channel[c] = _mm_or_si128(_mm_and_si128(adjust, corrected[c]), _mm_andnot_si128(adjust, channel[c]));
+}
+
+template <Tail kTail, bool kAdjust = false>
 __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t width,
                                                   std::size_t height, HeadPlanes& planes) {
   const std::size_t bpr = planes.bytesPerRow;
@@ -321,6 +365,9 @@ __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixe
   for (int c = 0; c < 3; ++c)
     for (int k = 0; k < 3; ++k) gather[c][k] = load(kShuffles.gather[c][k]);
   for (int k = 0; k < 3; ++k) scatter[k] = load(kShuffles.scatter[k]);
+  __m128i interleave[3][3];
+  for (int k = 0; k < 3; ++k)
+    for (int c = 0; c < 3; ++c) interleave[k][c] = load(kShuffles.interleave[k][c]);
   __m128i low[3][3], span[3][3];  // [slot][channel], broadcast
   for (int i = 0; i < pipe.slotCount; ++i)
     for (int c = 0; c < 3; ++c) {
@@ -375,10 +422,31 @@ __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixe
         if (pipe.mask[i] & 1u) marks0 |= bits;
         if (pipe.mask[i] & 2u) marks1 |= bits;
       }
-      if (remaining != 0xFFFF) {  // whiten the pixels given to a head colour
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(v0, _mm_shuffle_epi8(matched, scatter[0])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), _mm_or_si128(v1, _mm_shuffle_epi8(matched, scatter[1])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), _mm_or_si128(v2, _mm_shuffle_epi8(matched, scatter[2])));
+      bool changed = remaining != 0xFFFF;
+      if (changed) {  // whiten the pixels given to a head colour
+        v0 = _mm_or_si128(v0, _mm_shuffle_epi8(matched, scatter[0]));
+        v1 = _mm_or_si128(v1, _mm_shuffle_epi8(matched, scatter[1]));
+        v2 = _mm_or_si128(v2, _mm_shuffle_epi8(matched, scatter[2]));
+      }
+      if constexpr (kAdjust) {  // the corrections stay in the band, as the one-pixel sweep leaves them
+        const __m128i adjust = NeitherBlackNorWhite(channel, _mm_andnot_si128(matched, ones));
+        if (_mm_movemask_epi8(adjust)) {
+          Adjust(pipe, channel, adjust);
+          __m128i* target[3] = {&v0, &v1, &v2};
+          for (int k = 0; k < 3; ++k) {
+            const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(channel[0], interleave[k][0]),
+                                                            _mm_shuffle_epi8(channel[1], interleave[k][1])),
+                                               _mm_shuffle_epi8(channel[2], interleave[k][2]));
+            const __m128i mask = _mm_shuffle_epi8(adjust, scatter[k]);
+            *target[k] = _mm_or_si128(_mm_and_si128(mask, bytes), _mm_andnot_si128(mask, *target[k]));
+          }
+          changed = true;
+        }
+      }
+      if (changed) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), v1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), v2);
       }
       unsigned tail = 0;
       if constexpr (kTail == Tail::OtherColours) {
@@ -501,10 +569,12 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
   }
 #if defined(__x86_64__)
-  if (VectorSweepAvailable() && pipe.whiteMask == 0 && !(pipe.tail == Tail::Grey && pipe.adjust)) {
+  if (VectorSweepAvailable() && pipe.whiteMask == 0) {
     switch (pipe.tail) {
       case Tail::None: return SweepVector<Tail::None>(pipe, band, width, height, planes);
-      case Tail::Grey: return SweepVector<Tail::Grey>(pipe, band, width, height, planes);
+      case Tail::Grey:
+        if (pipe.adjust) return SweepVector<Tail::Grey, true>(pipe, band, width, height, planes);
+        return SweepVector<Tail::Grey>(pipe, band, width, height, planes);
       case Tail::OtherColours: return SweepVector<Tail::OtherColours>(pipe, band, width, height, planes);
     }
   }

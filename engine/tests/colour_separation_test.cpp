@@ -290,13 +290,19 @@ TEST(ColourSeparation, PixelsMapToPlaneRowsAndColumns) {
 namespace qv::engine {
 namespace {
 
-// The sixteen-pixel sweep against the one-pixel sweep on mixed content, every draw type.
+// The sixteen-pixel sweep against the one-pixel sweep on mixed content, every draw type, with
+// and without brightness and contrast corrections (which only the greyscale draw types make).
 TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
+  struct Corrections {
+    std::int64_t brightness, contrast;
+  };
+  const Corrections corrections[] = {{0, 0}, {40, 0}, {-60, 0}, {0, 50}, {0, -100}, {25, -30}, {-255, 100}, {300, 7}};
   const std::array<Pixel, 8> palette = {Pixel{255, 255, 255}, Pixel{0, 0, 0},       Pixel{0, 0, 255},
                                         Pixel{128, 0, 128},   Pixel{12, 9, 3},       Pixel{241, 241, 240},
                                         Pixel{250, 250, 250}, Pixel{0, 255, 0}};
   std::uint32_t noise = 620;
   auto next = [&] { return noise = noise * 1103515245u + 12345u, noise >> 16; };
+  for (const Corrections& correction : corrections)
   for (int drawType = 0; drawType <= 9; ++drawType)
     for (bool rotated : {false, true})
       for (std::size_t firstRow : {std::size_t{0}, std::size_t{3}}) {
@@ -323,12 +329,15 @@ TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
         SeparationSettings s = Settings(drawType);
         s.slotEnabled[2] = true;
         s.slotColour[2] = 0x800080;
+        s.brightness = correction.brightness;
+        s.contrast = correction.contrast;
         AllowVectorSeparation(false);
         reference.separate(s);
         AllowVectorSeparation(true);
         wide.separate(s);
         const std::string name = "draw type " + std::to_string(drawType) + (rotated ? " rotated" : "") +
-                                 " first row " + std::to_string(firstRow);
+                                 " first row " + std::to_string(firstRow) + " brightness " +
+                                 std::to_string(correction.brightness) + " contrast " + std::to_string(correction.contrast);
         EXPECT_EQ(wide.plane[0], reference.plane[0]) << name;
         EXPECT_EQ(wide.plane[1], reference.plane[1]) << name;
         EXPECT_EQ(wide.pixels, reference.pixels) << name;
