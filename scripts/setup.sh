@@ -6,6 +6,8 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-translations-l10n xvfb xauth openbox xdotool imagemagick poppler-utils
+  libcups2-dev libcupsimage2-dev cups cups-filters cups-client
 )
 missing=()
 for p in "${packages[@]}"; do
