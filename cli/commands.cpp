@@ -89,7 +89,9 @@ const std::vector<Command>& Commands() {
        "  --landscape           landscape orientation\n"
        "  --set NAME=VALUE      a private setting as qv620 settings shows it (draw_type=6,\n"
        "                        head1_colour=0x0000FF, area=10,10,40,30); may be given more than once\n"
-       "  --actual-size         images at their own resolution from the top-left corner\n"
+       "  --actual-size         images at their own resolution from the top-left corner;\n"
+       "                        a picture stored at 600 dpi (within half a dot over the page)\n"
+       "                        is copied dot for dot\n"
        "  --output FILE         the job goes to FILE instead of the printer's port\n"
        "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"},
   };

@@ -24,7 +24,7 @@ BOOL WriteDriverDefaults(LPWSTR printerName, DEVMODEW* output) {
     const auto* info = driver->as<DRIVER_INFO_2W>();
     if (info->pDataFile) {
       std::unique_ptr<Description> description =
-          LoadDescription(std::filesystem::path(WideToUtf8(info->pDataFile)));
+          ParseDescription(std::filesystem::path(WideToUtf8(info->pDataFile)));
       if (description) {
         written = DefaultJobSettings(*reinterpret_cast<JobSettings*>(output), info->pName,
                                      *description) ? TRUE : FALSE;

@@ -16,6 +16,14 @@ constexpr double kPointsPerInch = 72.0;
 constexpr double kFallbackDpi = 600.0;
 constexpr double kInchesPerMetre = 100.0 / 2.54;
 
+// Whether an image at imageDpi is at the printer's resolution for a page of extent dots: its
+// scale differs from 1:1 by less than half a dot over the whole extent. BMP stores 600 dpi as
+// 23622 dots per metre (599.9988 dpi), which must print dot for dot.
+bool IsPrinterResolution(double imageDpi, int printerDpi, int extent) {
+  const double drift = std::abs(printerDpi / imageDpi - 1.0) * extent;
+  return drift < 0.5;
+}
+
 bool LooksLikePdf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -116,14 +124,23 @@ PageDrawer PageSource::Drawer(PagePlacement placement) const {
       painter.drawImage(QPoint(0, 0), image);
       return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (placement == PagePlacement::ActualSize) {
       const double dpiX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() / kInchesPerMetre : kFallbackDpi;
       const double dpiY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() / kInchesPerMetre : kFallbackDpi;
+      if (IsPrinterResolution(dpiX, geometry.dpi, geometry.width) &&
+          IsPrinterResolution(dpiY, geometry.dpi, geometry.height)) {
+        // Resampling by a few parts per million would only move greys across the dither
+        // thresholds: the pixels go to their dots unchanged.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), image);
+        return;
+      }
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
       const QSizeF size(image.width() * geometry.dpi / dpiX, image.height() * geometry.dpi / dpiY);
       painter.drawImage(QRectF(QPointF(0, 0), size), image);
       return;
     }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(FitCentred(image.size(), QSizeF(geometry.width, geometry.height)), image);
   };
 }

@@ -1,6 +1,10 @@
 // DrvConvertDevMode: this library's layout, the NT 3.51 layout and the driver default, with
 // their size and last-error rules.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,6 +106,32 @@ TEST_F(ConvertDevModeTest, DriverDefaultIsNamedAfterTheDriver) {
   size = 576;
   EXPECT_FALSE(DrvConvertDevMode(const_cast<LPWSTR>(u"no such printer"), &input_.pub, &output.pub,
                                  &size, CDM_DRIVER_DEFAULT));
+}
+
+// The driver default comes from the description file itself: a file restored with a date older
+// than its cache (a backup, a downgrade) must not give the cache's model code and checksum.
+TEST_F(ConvertDevModeTest, DriverDefaultReadsTheFileNotAnOlderCache) {
+  const std::filesystem::path file = store_.path() / "drivers" / "3" / "QV620.PPD";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::vector<BYTE> original = testing::FileBytes(file);
+  std::string changed(original.begin(), original.end());
+  const std::string level = "*LanguageLevel: \"1\"";
+  ASSERT_NE(changed.find(level), std::string::npos);
+  changed.replace(changed.find(level), level.size(), "*LanguageLevel: \"2\"");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+  ASSERT_NE(LoadDescription(file), nullptr);  // writes the cache of the changed file
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+  std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(LoadDescription(file)->modelCode(), 2);  // the cache still wins for cached reads
+
+  auto parsed = ParseDescription(file);
+  ASSERT_NE(parsed, nullptr);
+  JobSettings output{};
+  LONG size = 576;
+  ASSERT_TRUE(Convert(&output.pub, &size, CDM_DRIVER_DEFAULT));
+  EXPECT_EQ(output.priv.model, 1);
+  EXPECT_EQ(output.priv.checksum, parsed->checksum());
 }
 
 TEST_F(ConvertDevModeTest, MissingSizeAndUnknownModesFail) {

@@ -194,6 +194,51 @@ TEST(PageSource, ImagesFitCentredOrKeepTheirOwnResolution) {
   }
 }
 
+// BMP stores 600 dpi as 23622 dots per metre (599.9988 dpi): such a picture prints dot for dot,
+// a grey ramp keeps every grey value; 590 dpi is still scaled.
+TEST(PageSource, ActualSizeCopiesPicturesAtThePrintersResolutionDotForDot) {
+  qv::testing::TempDir dir;
+  QImage ramp(256, 96, QImage::Format_RGB32);
+  for (int y = 0; y < ramp.height(); ++y) {
+    for (int x = 0; x < ramp.width(); ++x) ramp.setPixel(x, y, qRgb(x, x, x));
+  }
+  PageGeometry geometry;
+  geometry.width = 1299;
+  geometry.height = 2150;
+  geometry.dpi = 600;
+  struct Case {
+    int dotsPerMetre;
+    bool dotForDot;
+  };
+  for (const Case& c : {Case{23622, true}, Case{23623, true}, Case{23228, false}}) {
+    SCOPED_TRACE(c.dotsPerMetre);
+    ramp.setDotsPerMeterX(c.dotsPerMetre);
+    ramp.setDotsPerMeterY(c.dotsPerMetre);
+    const QString path = QString::fromStdString((dir.path() / "ramp.bmp").string());
+    ASSERT_TRUE(ramp.save(path, "BMP"));
+    std::vector<PageSource> pages;
+    QString error;
+    ASSERT_TRUE(PageSource::Load(path, pages, error)) << error.toStdString();
+    QImage page(geometry.width, geometry.height, QImage::Format_BGR888);
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      pages[0].Drawer(PagePlacement::ActualSize)(painter, geometry);
+    }
+    int differing = 0;
+    for (int y = 0; y < ramp.height(); ++y) {
+      for (int x = 0; x < ramp.width(); ++x) differing += page.pixel(x, y) != ramp.pixel(x, y);
+    }
+    if (c.dotForDot) {
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(page.pixelColor(256, 0), QColor(Qt::white));
+      EXPECT_EQ(page.pixelColor(0, 96), QColor(Qt::white));
+    } else {
+      EXPECT_GT(differing, 0);
+    }
+  }
+}
+
 TEST(PageSource, UnreadableAndUnsupportedFilesAreRefused) {
   qv::testing::TempDir dir;
   const auto write = [&](const char* name, const std::string& bytes) {
