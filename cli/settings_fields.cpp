@@ -158,7 +158,7 @@ const std::vector<SettingsField>& PrivateSettingsFields() {
       PrivateNumber<&PrivateSettings::signature>("signature"),
       {"color_adjustment", Kind::ColorAdjustment, 1, 0, 0, nullptr, nullptr, nullptr, nullptr},
       PrivateNumber<&PrivateSettings::checksum>("checksum"),
-      PrivateNumber<&PrivateSettings::model>("model", kModelTwoHead, kModelOneHead),
+      PrivateNumber<&PrivateSettings::model>("model", kModelCodeTwoHead, kModelCodeOneHead),
       PrivateNumber<&PrivateSettings::colorDevice>("color_device", 0, 1),
       PrivateNumber<&PrivateSettings::rotate180>("rotate180", 0, 1),
       PrivateNumber<&PrivateSettings::orientationLock>("orientation_lock", 0, 1),

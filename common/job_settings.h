@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "common/paper_record.h"
+#include "common/printer_model.h"
 #include "platform/base/devmode.h"
 #include "platform/base/wintypes.h"
 
@@ -20,8 +21,6 @@ inline constexpr WORD kDriverVersion = 0x203;
 inline constexpr WORD kOlderDriverVersion = 0x350;      // NT 3.51 layout
 inline constexpr WORD kOlderPublicSize = 188;
 inline constexpr WORD kOlderPrivateSize = 32;
-inline constexpr int kModelTwoHead = 1;   // QV-620
-inline constexpr int kModelOneHead = 2;   // QV-610
 
 inline constexpr int kMergeApplication = 0;  // settings from an application in the sheets
 inline constexpr int kMergeStored = 1;       // stored defaults, capability queries, the engine

@@ -39,7 +39,7 @@ JobSettings MakeTemplate() {
   PrivateSettings& priv = settings.priv;
   priv.signature = kPrivateSignature;
   priv.colorAdjustment = {sizeof(COLORADJUSTMENT), 0, 0, 10000, 10000, 10000, 0, 10000, 0, 0, 0, 0};
-  priv.model = kModelTwoHead;
+  priv.model = kModelCodeTwoHead;
   priv.colorDevice = 1;
   priv.rotate180 = 1;
   priv.orientationLock = 0;
@@ -94,7 +94,7 @@ bool DefaultJobSettings(JobSettings& settings, const char16_t* deviceName,
   priv.model = description.modelCode();
   priv.colorDevice = description.colorDevice() ? 1 : 0;
   priv.checksum = description.checksum();
-  if (priv.model == kModelOneHead) {
+  if (ModelFromCode(priv.model) == PrinterModel::OneHead) {
     // The one head is driven through the Head 2 settings.
     priv.drawType = 1;
     priv.head1Use = 0;

@@ -36,7 +36,7 @@ bool Send(ByteSink& sink, std::string_view text) {
 
 }  // namespace
 
-bool IsSingleHead(const JobSettings& settings) { return settings.priv.model == kModelOneHead; }
+bool IsSingleHead(const JobSettings& settings) { return ModelFromCode(settings.priv.model) == PrinterModel::OneHead; }
 
 HeadRange SetupHeadRange(const JobSettings& settings) {
   const LONG d = settings.priv.drawType;

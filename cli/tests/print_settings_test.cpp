@@ -36,7 +36,7 @@ TEST(PrintSettings, StartFromThePrinterDefaults) {
   const auto single = Settings({"ZAM QV-610", "a.png"});
   ASSERT_TRUE(single);
   EXPECT_EQ(single->priv.drawType, 1);
-  EXPECT_EQ(single->priv.model, kModelOneHead);
+  EXPECT_EQ(single->priv.model, kModelCodeOneHead);
 }
 
 TEST(PrintSettings, OptionsLandInTheirFields) {

@@ -73,7 +73,7 @@ TEST(DefaultJobSettings, OneHeadMonochromeWithoutResolutions) {
   EXPECT_EQ(settings.pub.dmColor, DMCOLOR_MONOCHROME);
   EXPECT_EQ(settings.pub.dmBitsPerPel, 24u);
   EXPECT_EQ(settings.pub.dmDisplayFlags, 1u);
-  EXPECT_EQ(settings.priv.model, kModelOneHead);
+  EXPECT_EQ(settings.priv.model, kModelCodeOneHead);
   EXPECT_EQ(settings.priv.colorDevice, 0);
   EXPECT_EQ(settings.priv.drawType, 1);
   EXPECT_EQ(settings.priv.head1Use, 0);

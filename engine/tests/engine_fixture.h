@@ -14,7 +14,7 @@ namespace qv::engine::testing {
 
 // The shipped description of a model, parsed without writing a cache into the source tree.
 inline std::unique_ptr<Description> ShippedDescription(int model) {
-  return ParseDescription(qv::testing::SourceDirectory() / "data" / (model == kModelOneHead ? "QV610.PPD" : "QV620.PPD"));
+  return ParseDescription(qv::testing::SourceDirectory() / "data" / (model == kModelCodeOneHead ? "QV610.PPD" : "QV620.PPD"));
 }
 
 // Default job settings of a model.

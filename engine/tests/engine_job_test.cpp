@@ -41,7 +41,7 @@ TEST_F(EngineJobTest, TwoPagesInStandardAndVariableDataMode) {
     disable(device);
   }
   {
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     settings.priv.transfer = 1;
     Device device = enable(printer, &settings);
     ASSERT_TRUE(device.object);
@@ -75,7 +75,7 @@ TEST_F(EngineJobTest, SingleHeadModelSendsPlaneOneAsHeadOne) {
 
 TEST_F(EngineJobTest, LandscapeTurnsThePageAQuarter) {
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.pub.dmOrientation = DMORIENT_LANDSCAPE;
   Device device = enable(printer, &settings);
   ASSERT_TRUE(device.object);
@@ -93,7 +93,7 @@ TEST_F(EngineJobTest, LandscapeTurnsThePageAQuarter) {
 
 TEST_F(EngineJobTest, PostcardCapabilities) {
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.pub.dmPaperSize = 260;  // "はがき(100 x 148)"
   HSURF patterns[3] = {&settings, &settings, &settings};
   std::u16string name = u"ZAM QV-620";
@@ -295,7 +295,7 @@ TEST_F(EngineJobTest, ResetKeepsTheSetupUnlessTheGeometryChanges) {
     ASSERT_TRUE(hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(first.object, title.data(), 1));
     ASSERT_TRUE(printPage(first, WhitePage()));
 
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     settings.pub.dmOrientation = c.orientation;
     Device second = enable(printer, &settings);
     ASSERT_TRUE(second.object);
@@ -316,7 +316,7 @@ TEST_F(EngineJobTest, ResetKeepsTheSetupUnlessTheGeometryChanges) {
 
 TEST_F(EngineJobTest, ResetCarriesThePreviousPagePlanesOfVariableData) {
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.priv.transfer = 1;
   Device first = enable(printer, &settings);
   ASSERT_TRUE(first.object);
@@ -436,7 +436,7 @@ TEST_F(EngineJobTest, EnableFailsCleanlyAndDisableReleasesEverything) {
   qv::graphics::SetPaletteCreationFailure(true);
   EXPECT_EQ(enablePDEV(nullptr, name.data(), 0, nullptr, 0, nullptr, 0, nullptr, engineDevice(), name.data(), printer), nullptr);
   qv::graphics::SetPaletteCreationFailure(false);
-  JobSettings giant = DefaultSettings(kModelTwoHead);  // a paper copy of 2 km, same name
+  JobSettings giant = DefaultSettings(kModelCodeTwoHead);  // a paper copy of 2 km, same name
   giant.priv.paper.width = giant.priv.paper.length = 2000000000;
   EXPECT_EQ(enablePDEV(&giant.pub, name.data(), 0, nullptr, 0, nullptr, 0, nullptr, engineDevice(), name.data(), printer), nullptr);
   DEVMODEW tooSmall{};
@@ -481,7 +481,7 @@ TEST_F(EngineJobTest, AreaPrintAddsTheSolidBlockAfterHeadZeroOrBeforeHeadOne) {
   for (const Case& c : cases) {
     ASSERT_TRUE(DrvEnableDriver(DDI_DRIVER_VERSION_NT5, sizeof driver_, &driver_));
     HANDLE printer = openPrinter(u"ZAM QV-620");
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     settings.priv.drawType = c.drawType;
     settings.priv.areaPrint = 1;
     const LONG area[4] = {10, 5, 20, 15};
@@ -532,7 +532,7 @@ TEST_F(EngineJobTest, VariableDataOnATallPaperSendsOneUnlimitedDifferenceBlock) 
   tall.width = 120000;
   tall.length = 300000;
   ASSERT_TRUE(WritePaperTable(printer, PaperTable({tall})));
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.priv.transfer = 1;
   Device device = enable(printer, &settings);
   ASSERT_TRUE(device.object);

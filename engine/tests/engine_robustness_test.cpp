@@ -130,8 +130,8 @@ class EngineRobustnessTest : public EngineJobTest {
 // The engine's own record shape with every private field scrambled, on both models; paper
 // copies keep the table's name so the engine takes them as they are.
 TEST_F(EngineRobustnessTest, ScrambledPrivateFieldsPrintAPageOrAreRefused) {
-  for (int model : {kModelTwoHead, kModelOneHead}) {
-    const char16_t* name = model == kModelOneHead ? u"ZAM QV-610" : u"ZAM QV-620";
+  for (int model : {kModelCodeTwoHead, kModelCodeOneHead}) {
+    const char16_t* name = model == kModelCodeOneHead ? u"ZAM QV-610" : u"ZAM QV-620";
     HANDLE printer = openPrinter(name);
     const JobSettings defaults = DefaultSettings(model);
     int enabled = 0;
@@ -171,7 +171,7 @@ TEST_F(EngineRobustnessTest, PaperCopiesOfEverySizeAreRefusedOrEnabled) {
       {1000, 1000, true},     {120000, 2000, true},
   };
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  JobSettings defaults = DefaultSettings(kModelTwoHead);
+  JobSettings defaults = DefaultSettings(kModelCodeTwoHead);
   for (SHORT orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE})
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.length << " orientation " << orientation);
@@ -192,7 +192,7 @@ TEST_F(EngineRobustnessTest, PaperCopiesOfEverySizeAreRefusedOrEnabled) {
 TEST_F(EngineRobustnessTest, MarginsOfAnySizeInBothOrientations) {
   const LONG margins[] = {INT_MIN, 0, 5, INT_MAX};
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.pub.dmFields |= DM_ORIENTATION;
   settings.priv.paper.width = settings.priv.paper.length = 20000;
   int enabled = 0;
@@ -221,7 +221,7 @@ TEST_F(EngineRobustnessTest, MarginsOfAnySizeInBothOrientations) {
 // change the heads between pages.
 TEST_F(EngineRobustnessTest, ResetsAndEscapesBetweenScrambledInstances) {
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  const JobSettings defaults = DefaultSettings(kModelTwoHead);
+  const JobSettings defaults = DefaultSettings(kModelCodeTwoHead);
   int documents = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE(seed);
@@ -274,7 +274,7 @@ TEST_F(EngineRobustnessTest, RecordsOfEveryShapeAreMergedOrRefused) {
   const WORD publicSizes[] = {0, 70, 72, 187, 188, 189, 200, 212, 219, 220, 221, 300};
   const WORD privateSizes[] = {0, 1, 32, 195, 196, 355, 356, 357, 1024};
   HANDLE printer = openPrinter(u"ZAM QV-620");
-  const JobSettings defaults = DefaultSettings(kModelTwoHead);
+  const JobSettings defaults = DefaultSettings(kModelCodeTwoHead);
   std::mt19937 random(2024);
   int enabled = 0;
   for (WORD publicSize : publicSizes)
@@ -332,7 +332,7 @@ TEST_F(EngineRobustnessTest, HostileStoredTableAndPrinterSettingsPrintOrAreRefus
     SetPrinterDataW(printer, u"PrinterData", REG_BINARY, record.data(), static_cast<DWORD>(record.size()));
     const DWORD size = seed % 3 ? static_cast<DWORD>(record.size()) : static_cast<DWORD>(choose.extreme());
     SetPrinterDataW(printer, u"PrinterDataSize", REG_DWORD, reinterpret_cast<const BYTE*>(&size), sizeof size);
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     settings.pub.dmPaperSize = static_cast<SHORT>(kFirstPaperNumber - 1 + static_cast<int>(choose.next() % 5));
     if (enableAndPrint(printer, seed % 4 ? &settings.pub : nullptr, seed, u"ZAM QV-620")) ++enabled;
   }
@@ -368,7 +368,7 @@ TEST_F(EngineRobustnessTest, HostileDescriptionsPrintOrAreRefused) {
       out << c.text;
     }
     std::filesystem::remove(DescriptionCachePath(driverFolder / "QV620.PPD"));
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     for (SHORT quality : {SHORT{0}, SHORT{-1}, SHORT{600}, SHORT{0x7FFF}}) {
       settings.pub.dmPrintQuality = quality;
       enableAndPrint(printer, &settings.pub, 5, u"ZAM QV-620");

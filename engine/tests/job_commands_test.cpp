@@ -36,14 +36,14 @@ std::vector<std::string> SetupCommands(const JobSettings& settings) {
 }
 
 TEST(JobSetup, TwoHeadDefaultsOnTheFirstBuiltInPaper) {
-  const JobSettings settings = DefaultSettings(kModelTwoHead);
+  const JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   VectorSink sink;
   ASSERT_TRUE(EmitJobSetup(sink, settings));
   EXPECT_EQ(Dump(sink.bytes), Dump(TwoHeadDefaultJobSetup()));
 }
 
 TEST(JobSetup, SingleHeadDefaultsOnTheFirstBuiltInPaper) {
-  const JobSettings settings = DefaultSettings(kModelOneHead);
+  const JobSettings settings = DefaultSettings(kModelCodeOneHead);
   VectorSink sink;
   ASSERT_TRUE(EmitJobSetup(sink, settings));
   const Bytes expected = Concat({
@@ -64,33 +64,33 @@ TEST(JobSetup, SettingsReachTheirCommands) {
     std::string command;
   };
   const Case cases[] = {
-      {"scratch-card print", kModelTwoHead, [](PrivateSettings& p) { p.scratch = 1; }, 0, "\x1bRO;040,1,0,000"},
-      {"scratch needs draw type 4+", kModelTwoHead, [](PrivateSettings& p) { p.scratch = 1, p.drawType = 3; }, 0,
+      {"scratch-card print", kModelCodeTwoHead, [](PrivateSettings& p) { p.scratch = 1; }, 0, "\x1bRO;040,1,0,000"},
+      {"scratch needs draw type 4+", kModelCodeTwoHead, [](PrivateSettings& p) { p.scratch = 1, p.drawType = 3; }, 0,
        "\x1bRO;040,0,0,000"},
-      {"draw type 0", kModelTwoHead, [](PrivateSettings& p) { p.drawType = 0; }, 2, "\x1bRO;020,0,0"},
-      {"draw type 3", kModelTwoHead, [](PrivateSettings& p) { p.drawType = 3; }, 2, "\x1bRO;020,0,1"},
-      {"draw type 3 with area print", kModelTwoHead, [](PrivateSettings& p) { p.drawType = 3, p.areaPrint = 1; }, 2,
+      {"draw type 0", kModelCodeTwoHead, [](PrivateSettings& p) { p.drawType = 0; }, 2, "\x1bRO;020,0,0"},
+      {"draw type 3", kModelCodeTwoHead, [](PrivateSettings& p) { p.drawType = 3; }, 2, "\x1bRO;020,0,1"},
+      {"draw type 3 with area print", kModelCodeTwoHead, [](PrivateSettings& p) { p.drawType = 3, p.areaPrint = 1; }, 2,
        "\x1bRO;020,1,0"},
-      {"margins shorten the print length", kModelTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 3,
+      {"margins shorten the print length", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 3,
        "\x1b" "D0910,0550,0860"},
-      {"margins in tenths", kModelTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 4,
+      {"margins in tenths", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 4,
        "\x1bRO;014,0030,0020"},
-      {"overall adjustments", kModelTwoHead, [](PrivateSettings& p) { p.paper.verticalAdjustment = -12, p.paper.horizontalAdjustment = 7; }, 5,
+      {"overall adjustments", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.verticalAdjustment = -12, p.paper.horizontalAdjustment = 7; }, 5,
        "\x1b" "AX;-012,+000,+00,+0000,+007"},
-      {"Head 1 density", kModelTwoHead, [](PrivateSettings& p) { p.paper.head1Density = -5; }, 6, "\x1b" "AY;-05,0,0"},
-      {"Head 1 position", kModelTwoHead,
+      {"Head 1 density", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head1Density = -5; }, 6, "\x1b" "AY;-05,0,0"},
+      {"Head 1 position", kModelCodeTwoHead,
        [](PrivateSettings& p) { p.paper.head1HorizontalAdjustment = 123, p.paper.head1VerticalAdjustment = -45; }, 7,
        "\x1b" "AZ;0,+123,-045"},
-      {"Head 2 ribbon type 5", kModelTwoHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 5; }, 12, "\x1bRM;6,+00+001"},
-      {"Head 2 voltages", kModelTwoHead, [](PrivateSettings& p) { p.paper.head2TakeupVoltage = -7, p.paper.head2SupplyVoltage = 12; }, 13,
+      {"Head 2 ribbon type 5", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 5; }, 12, "\x1bRM;6,+00+001"},
+      {"Head 2 voltages", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head2TakeupVoltage = -7, p.paper.head2SupplyVoltage = 12; }, 13,
        "\x1bRM;9,-07+121"},
-      {"white text off", kModelTwoHead, [](PrivateSettings& p) { p.paper.whiteText = 0; }, 14, "\x1bRO;011,01"},
-      {"high speed", kModelTwoHead, [](PrivateSettings& p) { p.quality = 0; }, 15, "\x1bRO;005,0"},
-      {"thin-line emphasis from bits 4-7", kModelTwoHead, [](PrivateSettings& p) { p.paper.optionBits = 0x11; }, 16, "\x1bRO;025,1"},
-      {"single head: ribbon type mod 2", kModelOneHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 2; }, 6, "\x1bRM;1,+00+001"},
-      {"single head: Head 2 density", kModelOneHead, [](PrivateSettings& p) { p.paper.head2Density = 20, p.paper.head1Density = -3; }, 5,
+      {"white text off", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.whiteText = 0; }, 14, "\x1bRO;011,01"},
+      {"high speed", kModelCodeTwoHead, [](PrivateSettings& p) { p.quality = 0; }, 15, "\x1bRO;005,0"},
+      {"thin-line emphasis from bits 4-7", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.optionBits = 0x11; }, 16, "\x1bRO;025,1"},
+      {"single head: ribbon type mod 2", kModelCodeOneHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 2; }, 6, "\x1bRM;1,+00+001"},
+      {"single head: Head 2 density", kModelCodeOneHead, [](PrivateSettings& p) { p.paper.head2Density = 20, p.paper.head1Density = -3; }, 5,
        "\x1b" "AY;+20,0,1"},
-      {"damaged value stays a digit", kModelTwoHead, [](PrivateSettings& p) { p.quality = 42; }, 15, "\x1bRO;005,9"},
+      {"damaged value stays a digit", kModelCodeTwoHead, [](PrivateSettings& p) { p.quality = 42; }, 15, "\x1bRO;005,9"},
   };
   for (const Case& c : cases) {
     JobSettings settings = DefaultSettings(c.model);
@@ -107,12 +107,12 @@ TEST(JobSetup, HeadRangesByModelAreaAndDrawType) {
     HeadRange setup, sent;
   };
   const Case cases[] = {
-      {kModelOneHead, 0, 1, {1, 1}, {1, 1}}, {kModelOneHead, 1, 3, {1, 1}, {1, 1}},
-      {kModelTwoHead, 0, 1, {1, 1}, {1, 1}}, {kModelTwoHead, 0, 3, {1, 1}, {1, 1}},
-      {kModelTwoHead, 0, 0, {0, 0}, {0, 0}}, {kModelTwoHead, 0, 2, {0, 0}, {0, 0}},
-      {kModelTwoHead, 0, 4, {0, 1}, {0, 1}}, {kModelTwoHead, 0, 9, {0, 1}, {0, 1}},
-      {kModelTwoHead, 1, 0, {0, 0}, {0, 0}}, {kModelTwoHead, 1, 1, {0, 1}, {1, 1}},
-      {kModelTwoHead, 1, 7, {0, 1}, {0, 1}},
+      {kModelCodeOneHead, 0, 1, {1, 1}, {1, 1}}, {kModelCodeOneHead, 1, 3, {1, 1}, {1, 1}},
+      {kModelCodeTwoHead, 0, 1, {1, 1}, {1, 1}}, {kModelCodeTwoHead, 0, 3, {1, 1}, {1, 1}},
+      {kModelCodeTwoHead, 0, 0, {0, 0}, {0, 0}}, {kModelCodeTwoHead, 0, 2, {0, 0}, {0, 0}},
+      {kModelCodeTwoHead, 0, 4, {0, 1}, {0, 1}}, {kModelCodeTwoHead, 0, 9, {0, 1}, {0, 1}},
+      {kModelCodeTwoHead, 1, 0, {0, 0}, {0, 0}}, {kModelCodeTwoHead, 1, 1, {0, 1}, {1, 1}},
+      {kModelCodeTwoHead, 1, 7, {0, 1}, {0, 1}},
   };
   for (const Case& c : cases) {
     JobSettings settings{};
@@ -148,7 +148,7 @@ TEST(ClearCommand, IsEscCWithItsTerminator) {
 }
 
 TEST(AreaBlock, SolidRectangleInDotsFromTheAreaInMillimetres) {
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.priv.areaPrint = 1;
   const LONG area[4] = {10, 5, 20, 15};  // left, top, right, bottom
   std::copy(area, area + 4, settings.priv.area);
@@ -177,7 +177,7 @@ TEST(AreaBlock, LandscapeTopMarginAndOutsideAreas) {
       {"damaged area is cut to four digits", false, {0, 0, 2000000, 2000000}, 0, "\x1bSG0;0000,0000,9999,9999,A,"},
   };
   for (const Case& c : cases) {
-    JobSettings settings = DefaultSettings(kModelTwoHead);
+    JobSettings settings = DefaultSettings(kModelCodeTwoHead);
     std::copy(c.area, c.area + 4, settings.priv.area);
     settings.priv.paper.topMargin = c.topMargin;
     VectorSink sink;
@@ -189,7 +189,7 @@ TEST(AreaBlock, LandscapeTopMarginAndOutsideAreas) {
 }
 
 TEST(AreaBlock, WideAndTallAreasUseSeveralRunsAndGroups) {
-  JobSettings settings = DefaultSettings(kModelTwoHead);
+  JobSettings settings = DefaultSettings(kModelCodeTwoHead);
   settings.priv.paper.width = 120000;
   settings.priv.paper.length = 300000;
   const LONG area[4] = {6, 0, 120, 130};

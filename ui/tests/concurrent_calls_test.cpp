@@ -37,7 +37,7 @@ TEST(ConcurrentCalls, CapabilitiesQueriesAndSettingsFromSeveralThreads) {
         if (DrvDeviceCapabilities(printer.get(), nullptr, DC_PAPERS, nullptr, nullptr) != 13) ++wrong;
         JobSettings settings{};
         if (DrvDocumentProperties(nullptr, printer.get(), nullptr, &settings.pub, nullptr, DM_COPY) != 1 ||
-            settings.priv.model != (twoHead ? kModelTwoHead : kModelOneHead)) {
+            settings.priv.model != (twoHead ? kModelCodeTwoHead : kModelCodeOneHead)) {
           ++wrong;
         }
         DEVQUERYPRINT_INFO info{};

@@ -186,7 +186,7 @@ TEST_F(DocumentPropertiesTest, SheetsOnDifferentDescriptionsShareOnlyTheCachedOn
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(cache.cached(), first->description);
   EXPECT_NE(second->description, first->description);  // its own, uncached
-  EXPECT_EQ(second->model, kModelOneHead);
+  EXPECT_EQ(second->model, kModelCodeOneHead);
   EXPECT_EQ(cache.useCount(), usesWithFirst);
   DestroySheetState(cache, second);  // frees its description
   EXPECT_EQ(cache.cached(), first->description);

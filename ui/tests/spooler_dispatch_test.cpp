@@ -51,7 +51,7 @@ TEST_F(SpoolerDispatchTest, DefaultSettingsInTheSingleByteForm) {
   PrivateSettings priv;
   std::memcpy(&priv, buffer.data() + settings->dmSize, sizeof(priv));
   EXPECT_EQ(priv.signature, kPrivateSignature);
-  EXPECT_EQ(priv.model, kModelOneHead);
+  EXPECT_EQ(priv.model, kModelCodeOneHead);
 }
 
 TEST_F(SpoolerDispatchTest, AddedPrinterIsInitialised) {
