@@ -1,0 +1,35 @@
+// The label editor's private clipboard block: a length, one object record and, for a text
+// object, its text with a terminating zero. Reading treats the block as outside input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::image {
+
+// Name the private format is registered under, and the MIME type that carries it here.
+inline constexpr char kClipboardFormatName[] = "用紙設定ツール";
+inline constexpr char kClipboardMimeType[] = "application/x-qv620pap-object";
+
+inline constexpr std::size_t kClipRecordSize = 304;
+using ClipRecordBytes = std::array<std::uint8_t, kClipRecordSize>;
+
+struct ClipboardObject {
+  ClipRecordBytes record{};  // run-time slots zeroed
+  std::string text;          // text objects: exactly the record's text length, system code page
+};
+
+// Block for one object. A text object's length field is set from text; other kinds carry no
+// text. The run-time slots are written as zero.
+std::vector<std::uint8_t> EncodeClipboardBlock(const ClipRecordBytes& record, std::string_view text);
+
+// The object of a block, or nothing when the block is short, its length does not fit the
+// record's kind and text length, or a field holds a value no object can have.
+std::optional<ClipboardObject> DecodeClipboardBlock(std::span<const std::uint8_t> block);
+
+}  // namespace qv::image
