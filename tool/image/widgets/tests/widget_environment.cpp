@@ -1,0 +1,41 @@
+// The application the widget tests run in, created once before the first test.
+#include "tool/image/widgets/tests/widget_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QWidget>
+
+#include <string>
+
+#include "platform/graphics/font_substitution.h"
+
+namespace qv::image::testing {
+namespace {
+
+class WidgetEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "1");
+    static int argc = 1;
+    static char name[] = "test_imagewidgets";
+    static char* argv[] = {name, nullptr};
+    application_ = new QApplication(argc, argv);
+    graphics::InstallFontSubstitutions();
+    QApplication::setFont(QFont("IPAPGothic", 9));
+  }
+  void TearDown() override { delete application_; }
+
+ private:
+  QApplication* application_ = nullptr;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+}  // namespace
+
+void SavePicture(QWidget& widget, const char* name) { widget.grab().save(QString("/tmp/%1.png").arg(name)); }
+
+}  // namespace qv::image::testing
