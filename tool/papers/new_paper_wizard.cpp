@@ -1,0 +1,71 @@
+// Pages and Finish of the new-paper wizard.
+#include "tool/papers/new_paper_wizard.h"
+
+#include "tool/papers/paper_table_edits.h"
+#include "tool/papers/tool_texts.h"
+
+namespace qv::papers {
+
+namespace {
+// The edit dialog's controls of the same values: the wizard's boxes accept what a paper can hold.
+constexpr std::array<int, 6> kPaperFieldControls = {1004, 1005, 1006, 1007, 1008, 1009};
+constexpr std::array<int PaperSize::*, 6> kSizeFields = {&PaperSize::width,        &PaperSize::length,
+                                                         &PaperSize::topMargin,    &PaperSize::bottomMargin,
+                                                         &PaperSize::leftMargin,   &PaperSize::rightMargin};
+}  // namespace
+
+BoxRange WizardBoxRange(int k) {
+  const EditField* field = FindEditField(HeadForm::TwoHead, kPaperFieldControls.at(k));
+  return {field->low, field->high};
+}
+
+void NewPaperWizard::chooseType(int paperType) {
+  paperType_ = paperType;
+  size_ = SizeDefaultsForType(paperType, size_);
+}
+
+bool NewPaperWizard::next(std::string_view nameUtf8, int paperType) {
+  paperType_ = paperType;
+  std::optional<std::string> ansi = Utf8ToAnsi(nameUtf8);
+  if (!ansi) {
+    // Text the system code page cannot hold is no paper name.
+    Warn(tool_.messages(), text::kCreateCaption, text::kNameInvalid);
+    return false;
+  }
+  if (auto refusal = CheckNewPaperName(*ansi, tool_.paperNames)) {
+    Warn(tool_.messages(), refusal->caption, refusal->text);
+    return false;
+  }
+  name_ = *ansi;
+  return true;
+}
+
+void NewPaperWizard::enterPage2() { size_ = SizeDefaultsForType(paperType_, size_); }
+
+int NewPaperWizard::boxValue(int k) const { return size_.*kSizeFields.at(k); }
+
+bool NewPaperWizard::finish(const std::array<std::string, 6>& boxTexts, int* failedBox) {
+  PaperSize typed;
+  for (int k = 0; k < 6; ++k) {
+    BoxRange range = WizardBoxRange(k);
+    Exchanged exchanged = ExchangeNumber(boxTexts[k], FieldKind::Unsigned, range.low, range.high);
+    if (exchanged.refusal) {
+      if (failedBox) *failedBox = k;
+      Warn(tool_.messages(), exchanged.refusal->caption, exchanged.refusal->text);
+      return false;
+    }
+    typed.*kSizeFields[k] = exchanged.value;
+  }
+  size_ = typed;
+  if (failedBox) *failedBox = -1;
+  if (auto refusal = CheckNewPaperSize(size_)) {
+    Warn(tool_.messages(), refusal->caption, refusal->text);
+    return false;
+  }
+  std::optional<PaperRecord> record = NewPaperRecord(name_, paperType_, size_, tool_.platform);
+  // A record that cannot be built or appended adds nothing; the wizard ends all the same.
+  if (record) AppendPaper(tool_, *record, name_);
+  return true;
+}
+
+}  // namespace qv::papers
