@@ -10,6 +10,29 @@ inline constexpr int kStringInvalidSettings = 207;
 inline constexpr int kStringDescriptionUnreadable = 214;
 inline constexpr int kStringOutOfMemory = 215;
 
+// Print settings page and its dialogs.
+inline constexpr int kStringRibbonTypeFirst = 610;       // 610 + ribbon type
+inline constexpr int kStringPaperTypeFirst = 2100;       // 2100 + paper type
+inline constexpr int kStringContentsType = 2000;         // left part of the paper contents
+inline constexpr int kStringContentsWidth = 2001;
+inline constexpr int kStringContentsTopMargin = 2002;
+inline constexpr int kStringContentsLeftMargin = 2003;
+inline constexpr int kStringContentsOverallHorizontal = 2004;
+inline constexpr int kStringContentsHead1Horizontal = 2006;
+inline constexpr int kStringContentsHead2Horizontal = 2008;
+inline constexpr int kStringContentsOneHeadHorizontal = 2010;
+inline constexpr int kStringContentsLength = 2020;       // right part
+inline constexpr int kStringContentsBottomMargin = 2021;
+inline constexpr int kStringContentsRightMargin = 2022;
+inline constexpr int kStringContentsOverallVertical = 2023;
+inline constexpr int kStringContentsHead1Vertical = 2024;
+inline constexpr int kStringContentsHead2Vertical = 2025;
+inline constexpr int kStringContentsOneHeadVertical = 2026;
+inline constexpr int kStringToolRunning = 2530;
+inline constexpr int kStringPaperInfoTitle = 2531;
+inline constexpr int kStringAreaInvalid = 2532;
+inline constexpr int kStringErrorTitle = 2533;
+
 // Dialog resources whose titles the table also holds (the sheets' pages).
 inline constexpr int kDialogPrintSettings = 318;
 inline constexpr int kDialogPrintQuality = 315;
