@@ -1,6 +1,7 @@
 // The paper-information forms and their validation.
 #include "ui/paper_info_dialog.h"
 
+#include "common/printer_model.h"
 #include "ui/dialog_texts.h"
 #include "ui/paper_contents.h"
 #include "ui/register_paper.h"
@@ -57,7 +58,7 @@ std::span<const PaperInfoField> PaperInfoFields(int dialogId) {
 }
 
 PaperInfoDialog::PaperInfoDialog(SheetState& state)
-    : state_(state), dialogId_(state.model == kModelOneHead ? kDialogPaperInfoOneHead : kDialogPaperInfoTwoHead) {}
+    : state_(state), dialogId_(ModelFromCode(state.model) == PrinterModel::OneHead ? kDialogPaperInfoOneHead : kDialogPaperInfoTwoHead) {}
 
 std::u16string PaperInfoDialog::readOnlyText(int control) const {
   const PaperRecord& paper = state_.jobSettings.priv.paper;

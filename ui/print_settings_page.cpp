@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/printer_model.h"
 #include "platform/codepage/codepage.h"
 #include "platform/windows/windows.h"
 #include "ui/sheet_state.h"
@@ -100,12 +101,12 @@ bool PrintSettingsPage::setOrientationLock(bool on) {
 }
 
 PaperContents PrintSettingsPage::contents() const {
-  return DescribePaper(state_.jobSettings.priv.paper, state_.model == kModelOneHead);
+  return DescribePaper(state_.jobSettings.priv.paper, ModelFromCode(state_.model) == PrinterModel::OneHead);
 }
 
 PrintSettingsPage::PaperInfoForm PrintSettingsPage::paperInfoForm() const {
   if (PaperToolRunning()) return PaperInfoForm::ToolRunning;
-  return state_.model == kModelOneHead ? PaperInfoForm::OneHead : PaperInfoForm::TwoHead;
+  return ModelFromCode(state_.model) == PrinterModel::OneHead ? PaperInfoForm::OneHead : PaperInfoForm::TwoHead;
 }
 
 DialogMessage PrintSettingsPage::ToolRunningMessage() {
