@@ -8,7 +8,7 @@
 namespace qv::papers {
 
 enum class Buttons { Ok, YesNo };
-enum class Icon { Warning, Information, Question };
+enum class Icon { Warning, Information, Question, Stop };
 enum class Answer { Ok, Yes, No };
 
 class MessageBox {
