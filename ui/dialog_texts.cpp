@@ -90,6 +90,11 @@ constexpr Entry kTexts[] = {
     {kDialogArea, 4074, u"縦長 ："},
     {kDialogArea, kControlOk, u"OK"},
     {kDialogArea, kControlCancel, u"ｷｬﾝｾﾙ"},
+
+    // Version page.
+    {kDialogVersion, kVersionProduct, u"ZAM QV-610/QV-620 Printer Driver"},
+    {kDialogVersion, kVersionNumber, u"Version 2.00"},
+    {kDialogVersion, kVersionResolution, u"\r\n\r\n\t解像度\t\t\t600 dpi\r\n\r\n\t"},
 };
 
 }  // namespace

@@ -11,6 +11,12 @@ inline constexpr int kDialogPaperInfoOneHead = 348;
 inline constexpr int kDialogPaperInfoTwoHead = 349;
 inline constexpr int kDialogArea = 336;
 
+// Version page (319): its static texts and the separator between them.
+inline constexpr int kVersionProduct = 1100;
+inline constexpr int kVersionNumber = 1101;
+inline constexpr int kVersionSeparator = 1102;
+inline constexpr int kVersionResolution = 1103;
+
 // Button ids every dialog shares.
 inline constexpr int kControlOk = 1;
 inline constexpr int kControlCancel = 2;

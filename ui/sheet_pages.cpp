@@ -4,6 +4,7 @@
 #include "ui/description_cache.h"
 #include "ui/sheet_state.h"
 #include "ui/strings.h"
+#include "ui/widget_library.h"
 
 namespace qv::ui {
 namespace {
@@ -25,13 +26,14 @@ constexpr PageEntry kDevicePages[] = {
 std::span<const PageEntry> DocumentSheetPages() { return kDocumentPages; }
 std::span<const PageEntry> DeviceSheetPages() { return kDevicePages; }
 
-INT_PTR VersionPageProcedure(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR VersionPageProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  WidgetPageProcedure(dialog, message, wParam, lParam);  // puts up the texts
   return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 DLGPROC PageProcedure(int dialogId) {
   if (dialogId == kDialogVersion) return &VersionPageProcedure;
-  return nullptr;
+  return &WidgetPageProcedure;
 }
 
 bool AddSheetPages(SheetState& state, std::span<const PageEntry> pages) {

@@ -20,14 +20,14 @@ std::span<const PageEntry> DocumentSheetPages();
 // Paper settings (starts the tool), version information.
 std::span<const PageEntry> DeviceSheetPages();
 
-// The dialog procedure of a page; null for a page whose dialog is not built in yet.
+// The dialog procedure of a page: the widget library's (see widget_library.h).
 DLGPROC PageProcedure(int dialogId);
 
 // Adds the pages in order through the state's sheet callback, each with the state as its
 // parameter; the handles of the first three are kept in the state. False when one fails.
 bool AddSheetPages(SheetState& state, std::span<const PageEntry> pages);
 
-// The version page: static texts only.
+// The version page: static texts only; answers TRUE to WM_INITDIALOG, FALSE otherwise.
 INT_PTR VersionPageProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace qv::ui

@@ -32,8 +32,19 @@ inline constexpr WORD PSUIHDRF_NOAPPLYNOW = 0x0002;
 // Page flags and protocol values.
 inline constexpr DWORD PSP_HASHELP = 0x00000020;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr UINT PSM_CHANGED = WM_USER + 104;
 inline constexpr LONG PSNRET_NOERROR = 0;
+
+// Notifications a page receives as WM_NOTIFY with an NMHDR in lParam. The page procedure's
+// return value is the notification's result (PSNRET_NOERROR for PSN_APPLY).
+inline constexpr UINT PSN_FIRST = 0u - 200u;
+inline constexpr UINT PSN_SETACTIVE = PSN_FIRST - 0;
+inline constexpr UINT PSN_KILLACTIVE = PSN_FIRST - 1;
+inline constexpr UINT PSN_APPLY = PSN_FIRST - 2;
+inline constexpr UINT PSN_RESET = PSN_FIRST - 3;
+inline constexpr UINT PSN_HELP = PSN_FIRST - 5;
 
 using PFNCOMPROPSHEET = LONG_PTR (*)(HANDLE sheet, UINT function, LPARAM param1, LPARAM param2);
 using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,6 +97,12 @@ struct DEVICEPROPERTYHEADER {
   LPWSTR pszPrinterName;
 };
 
+struct NMHDR {
+  HWND hwndFrom;  // the sheet window
+  ULONG_PTR idFrom;
+  UINT code;
+};
+
 // One page handed to CPSFUNC_ADD_PROPSHEETPAGEW: the dialog resource number, its title, flags,
 // the page procedure and the parameter it receives at WM_INITDIALOG.
 struct PROPSHEETPAGEW {
@@ -97,6 +114,12 @@ struct PROPSHEETPAGEW {
   DLGPROC pfnDlgProc;
   LPARAM lParam;
 };
+
+// Windows of a sheet in this host are its Qt widgets: a page procedure's HWND is the page's
+// QWidget (an empty container the page fills at WM_INITDIALOG, whose lParam is the
+// PROPSHEETPAGEW it was added with), and the sheet window is that widget's window(). A page
+// sends PSM_CHANGED and other messages to its sheet with SendSheetMessage
+// (platform/sheets/sheet_messages.h).
 
 // The host's entry: runs the sheet that entry builds and stores its result. Returns the
 // host's status (negative on failure).
