@@ -1,6 +1,7 @@
 // The document settings entry points: sizes, the silent path with its copy-out rule, and the
 // sheet protocol driven by a stand-in host.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -195,6 +196,15 @@ TEST_F(DocumentPropertiesTest, SheetsOnDifferentDescriptionsShareOnlyTheCachedOn
 }
 
 TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
+  // A library directory without the host library in it.
+  qv::testing::TempDir emptyLibraries;
+  const char* previous = std::getenv("QV620_LIBDIR");
+  struct Restore {
+    std::string value;
+    bool had;
+    ~Restore() { had ? ::setenv("QV620_LIBDIR", value.c_str(), 1) : ::unsetenv("QV620_LIBDIR"); }
+  } restore{previous ? previous : "", previous != nullptr};
+  ::setenv("QV620_LIBDIR", emptyLibraries.path().c_str(), 1);
   ASSERT_FALSE(SheetHostAvailable());
   JobSettings output{};
   std::memset(&output, 0x55, sizeof(output));
