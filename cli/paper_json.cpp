@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/codepage/codepage.h"
+#include "tool/papers/paper_fields.h"
 
 namespace qv::cli {
 namespace {
@@ -22,41 +23,50 @@ void Set(PaperRecord& paper, std::int64_t value) {
 }
 
 template <auto Member>
-constexpr PaperField Number(const char* name, std::int64_t min = kLongMin, std::int64_t max = kLongMax) {
+constexpr PaperField Number(const char* name, std::int64_t min, std::int64_t max) {
   return {name, false, min, max, &Get<Member>, &Set<Member>};
+}
+
+// A field the paper edit dialog edits, under its name there. The record bounds its lists, checks
+// and adjustments by the dialog's ranges; sizes and margins are bounded by the paper checks of
+// whoever edits them, not here.
+template <auto Member>
+PaperField Edited() {
+  const papers::EditField& field = *papers::EditFieldOfRecord(Member);
+  const bool bounded = field.kind != papers::FieldKind::Unsigned;
+  return Number<Member>(field.name, bounded ? field.low : kLongMin, bounded ? field.high : kLongMax);
 }
 
 }  // namespace
 
 const std::vector<PaperField>& PaperFields() {
-  // Ranges are those of the record; sizes and margins are bounded by the paper checks of
-  // whoever edits them, not here.
+  using R = PaperRecord;
   static const std::vector<PaperField> fields = {
-      Number<&PaperRecord::recordSize>("record_size", kPaperRecordSize, kPaperRecordSize),
-      {"name", true, 0, 0, nullptr, nullptr},
-      Number<&PaperRecord::width>("width"),
-      Number<&PaperRecord::length>("length"),
-      Number<&PaperRecord::topMargin>("top_margin"),
-      Number<&PaperRecord::bottomMargin>("bottom_margin"),
-      Number<&PaperRecord::leftMargin>("left_margin"),
-      Number<&PaperRecord::rightMargin>("right_margin"),
-      Number<&PaperRecord::paperType>("paper_type", 0, 4),
-      Number<&PaperRecord::verticalAdjustment>("vertical_adjustment", -300, 100),
-      Number<&PaperRecord::horizontalAdjustment>("horizontal_adjustment", -999, 999),
-      Number<&PaperRecord::head1VerticalAdjustment>("head1_vertical_adjustment", -999, 999),
-      Number<&PaperRecord::head1HorizontalAdjustment>("head1_horizontal_adjustment", -400, 400),
-      Number<&PaperRecord::head2VerticalAdjustment>("head2_vertical_adjustment", -999, 999),
-      Number<&PaperRecord::head2HorizontalAdjustment>("head2_horizontal_adjustment", -400, 400),
-      Number<&PaperRecord::head1Density>("head1_density", -20, 20),
-      Number<&PaperRecord::head2Density>("head2_density", -20, 20),
-      Number<&PaperRecord::optionBits>("option_bits", 0, 0xFF),
-      Number<&PaperRecord::whiteText>("white_text", 0, 1),
-      Number<&PaperRecord::head1RibbonType>("head1_ribbon_type", 0, 1),
-      Number<&PaperRecord::head1TakeupVoltage>("head1_takeup_voltage", -50, 50),
-      Number<&PaperRecord::head1SupplyVoltage>("head1_supply_voltage", -50, 50),
-      Number<&PaperRecord::head2RibbonType>("head2_ribbon_type", 0, 5),
-      Number<&PaperRecord::head2TakeupVoltage>("head2_takeup_voltage", -50, 50),
-      Number<&PaperRecord::head2SupplyVoltage>("head2_supply_voltage", -50, 50),
+      Number<&R::recordSize>("record_size", kPaperRecordSize, kPaperRecordSize),
+      {papers::kPaperNameField, true, 0, 0, nullptr, nullptr},
+      Edited<&R::width>(),
+      Edited<&R::length>(),
+      Edited<&R::topMargin>(),
+      Edited<&R::bottomMargin>(),
+      Edited<&R::leftMargin>(),
+      Edited<&R::rightMargin>(),
+      Edited<&R::paperType>(),
+      Edited<&R::verticalAdjustment>(),
+      Edited<&R::horizontalAdjustment>(),
+      Edited<&R::head1VerticalAdjustment>(),
+      Edited<&R::head1HorizontalAdjustment>(),
+      Edited<&R::head2VerticalAdjustment>(),
+      Edited<&R::head2HorizontalAdjustment>(),
+      Edited<&R::head1Density>(),
+      Edited<&R::head2Density>(),
+      Number<&R::optionBits>("option_bits", 0, 0xFF),
+      Edited<&R::whiteText>(),
+      Edited<&R::head1RibbonType>(),
+      Edited<&R::head1TakeupVoltage>(),
+      Edited<&R::head1SupplyVoltage>(),
+      Edited<&R::head2RibbonType>(),
+      Edited<&R::head2TakeupVoltage>(),
+      Edited<&R::head2SupplyVoltage>(),
   };
   return fields;
 }

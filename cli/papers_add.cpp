@@ -37,24 +37,25 @@ int RunPapersAdd(PapersEditContext& context) {
   papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
   if (paperType.refusal) return Show(context.box, *paperType.refusal), 1;
   context.box.about("--name \"" + *name + "\"");
-  if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames)) return Show(context.box, *refusal), 1;
+  if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames())) return Show(context.box, *refusal), 1;
 
   // Page 2: the type's sizes, then what was given.
   papers::PaperSize size = papers::SizeDefaultsForType(paperType.value);
+  using S = papers::PaperSize;
   struct Box {
     const char* option;
-    int papers::PaperSize::*value;
-    int low, high;
+    int S::*value;
   };
+  // In the page's exchange order.
   const Box boxes[] = {
-      {"--width", &papers::PaperSize::width, 45, 120},        {"--length", &papers::PaperSize::length, 55, 300},
-      {"--top", &papers::PaperSize::topMargin, 0, 290},       {"--bottom", &papers::PaperSize::bottomMargin, 0, 290},
-      {"--left", &papers::PaperSize::leftMargin, 0, 110},     {"--right", &papers::PaperSize::rightMargin, 0, 110},
+      {"--width", &S::width}, {"--length", &S::length},     {"--top", &S::topMargin},
+      {"--bottom", &S::bottomMargin}, {"--left", &S::leftMargin}, {"--right", &S::rightMargin},
   };
   for (const Box& box : boxes) {
     const std::string* text = parsed->option(box.option);
     if (!text) continue;
-    papers::Exchanged value = papers::ExchangeNumber(*text, papers::FieldKind::Unsigned, box.low, box.high);
+    const papers::EditField& field = *papers::FindSizeField(box.value).field;
+    papers::Exchanged value = papers::ExchangeNumber(*text, field.kind, field.low, field.high);
     context.box.about(std::string(box.option) + " " + *text);
     if (value.refusal) return Show(context.box, *value.refusal), 1;
     size.*box.value = value.value;

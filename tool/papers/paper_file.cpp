@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/paper_table.h"
 #include "tool/papers/tool_texts.h"
 
 namespace qv::papers {
@@ -37,7 +38,7 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::filesystem::path& path
 std::vector<BYTE> PaperFileBytes(const std::vector<PaperRecord>& table, PlatformFamily family) {
   std::string header = HeaderOf(family);
   std::vector<BYTE> bytes(header.begin(), header.end());
-  std::vector<BYTE> data = TableToLabelData(table);
+  std::vector<BYTE> data = PaperTable(table).toLabelData();
   bytes.insert(bytes.end(), data.begin(), data.end());
   return bytes;
 }
@@ -48,7 +49,7 @@ bool ExportPapers(PaperTool& tool, const std::filesystem::path& path) {
     Warn(tool.messages(), ToolString(kStrExportCaption), ToolString(kStrWriteFailed));
     return false;
   }
-  std::vector<BYTE> bytes = PaperFileBytes(tool.table, tool.platform);
+  std::vector<BYTE> bytes = PaperFileBytes(tool.records(), tool.platform);
   // Write errors show no message, as the tool has always done; the caller still learns of them.
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = std::fclose(file) == 0 && written;
@@ -131,11 +132,12 @@ bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage
          ToolString(*parsed.error == PaperFileError::ReadFailed ? kStrReadFailed : kStrNotPaperFile));
     return false;
   }
-  tool.table = std::move(parsed.table);
-  tool.paperNames.clear();
-  for (const PaperRecord& record : tool.table) tool.paperNames.push_back(NameOfRecord(record, tool.platform));
-  if (tool.currentPaper >= tool.paperCount()) tool.currentPaper = 0;
-  return tool.storeTable(true, -1);
+  return tool.edit([&](PaperEdit& draft) {
+    draft.papers.clear();
+    for (const PaperRecord& record : parsed.table) draft.papers.push_back({record, NameOfRecord(record, tool.platform)});
+    if (draft.currentPaper >= static_cast<int>(draft.papers.size())) draft.currentPaper = 0;
+    return true;
+  });
 }
 
 }  // namespace qv::papers

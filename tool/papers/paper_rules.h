@@ -1,6 +1,6 @@
 // Paper rules shared by the paper edit dialog, the new-paper wizard and the command line:
-// the working values of a paper, the data-exchange checks of the edit boxes, the validation
-// tables with their messages, new-paper defaults and storing the values per model.
+// the data-exchange checks of the edit boxes, the validation over the field tables with their
+// messages, new-paper defaults and storing the working values per model.
 #pragma once
 
 #include <optional>
@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "common/paper_record.h"
+#include "tool/papers/paper_fields.h"
 #include "tool/papers/paper_names.h"
 
 namespace qv::papers {
-
-// Which edit form a printer gets: the two-head QV-620 or the one-head QV-610, whose values
-// live in the Head 2 slots of the record.
-enum class HeadForm { TwoHead, OneHead };
 
 // A message that refuses an action: the caption and text of its box (UTF-8).
 struct Refusal {
@@ -23,50 +20,6 @@ struct Refusal {
   std::string text;
   bool operator==(const Refusal&) const = default;
 };
-
-// The values the paper edit dialog shows: sizes and margins in whole millimetres, the name in
-// the system code page, every other value as stored.
-struct PaperValues {
-  std::string name;
-  int paperType = 0;
-  int head1RibbonType = 0;
-  int head2RibbonType = 0;
-  int width = 0;
-  int length = 0;
-  int topMargin = 0;
-  int bottomMargin = 0;
-  int leftMargin = 0;
-  int rightMargin = 0;
-  int verticalAdjustment = 0;
-  int horizontalAdjustment = 0;
-  int head1VerticalAdjustment = 0;
-  int head1HorizontalAdjustment = 0;
-  int head2VerticalAdjustment = 0;
-  int head2HorizontalAdjustment = 0;
-  int head1Density = 0;
-  int head2Density = 0;
-  int head1TakeupVoltage = 0;
-  int head1SupplyVoltage = 0;
-  int head2TakeupVoltage = 0;
-  int head2SupplyVoltage = 0;
-  int whiteText = 0;
-  int thinLine = 0;
-  bool operator==(const PaperValues&) const = default;
-};
-
-// One edit box, list or check box of the edit dialog and its accepted values.
-enum class FieldKind { Signed, Unsigned, List, Check };
-struct EditField {
-  int control;                // dialog control id
-  int PaperValues::*value;    // working value it edits
-  FieldKind kind;
-  int low;
-  int high;
-};
-// The fields each form shows, in exchange order (the name, control 1003, is not listed).
-const std::vector<EditField>& EditFields(HeadForm form);
-// The edit field of a control id in a form; null when the form does not show it.
-const EditField* FindEditField(HeadForm form, int control);
 
 // The framework's exchange of one number typed into an edit box: the parsed value, or the
 // message (caption: the application title) when the text is not a number of its kind or lies
@@ -96,16 +49,7 @@ std::optional<Refusal> ValidatePaper(const PaperValues& values, int shownIndex,
 bool StorePaperValues(PaperRecord& record, const PaperValues& values, HeadForm form,
                       PlatformFamily family, bool* sizeChanged);
 
-// New-paper wizard.
-struct PaperSize {
-  int width = 0;
-  int length = 0;
-  int topMargin = 0;
-  int bottomMargin = 0;
-  int leftMargin = 0;
-  int rightMargin = 0;
-  bool operator==(const PaperSize&) const = default;
-};
+// New-paper wizard (its size boxes: NewPaperSizeFields of paper_fields.h).
 inline constexpr int kPaperTypeCount = 5;
 // The page-2 size defaults of a paper type; for a type outside 0–4 only the top and bottom
 // margins of current are reset.

@@ -1,10 +1,13 @@
 // The application object of the paper settings tool: printers, papers and the table store.
 #include "tool/papers/paper_tool.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "common/paper_table.h"
 #include "platform/spooler/spooler.h"
 #include "platform/windows/windows.h"
 #include "tool/papers/legacy_paper_record.h"
@@ -14,7 +17,14 @@ namespace qv::papers {
 
 namespace {
 
-constexpr char kLabelDataValue[] = "LabelData";
+// The value's name for the system-code-page calls, from the one the drivers use.
+template <std::size_t N>
+constexpr std::array<char, N> Narrow(const char16_t (&wide)[N]) {
+  std::array<char, N> narrow{};
+  for (std::size_t i = 0; i < N; ++i) narrow[i] = static_cast<char>(wide[i]);
+  return narrow;
+}
+constexpr auto kLabelDataNameA = Narrow(kLabelDataValue);
 constexpr std::size_t kPaperNameSlot = 64;  // bytes per name of DC_PAPERNAMES
 
 // A zero-filled buffer aligned for the pointer-holding structures the spooler writes into it.
@@ -77,11 +87,11 @@ std::optional<DWORD> StoredSize(HANDLE printer, const char* name) {
   return needed;
 }
 
-std::vector<BYTE> LegacyLabelData(const std::vector<PaperRecord>& table) {
+std::vector<BYTE> LegacyLabelData(const std::vector<Paper>& papers) {
   std::vector<BYTE> bytes;
-  bytes.reserve(kLegacyRecordSize * table.size());
-  for (const PaperRecord& record : table) {
-    LegacyPaperRecord legacy = ToLegacyRecord(record);
+  bytes.reserve(kLegacyRecordSize * papers.size());
+  for (const Paper& paper : papers) {
+    LegacyPaperRecord legacy = ToLegacyRecord(paper.record);
     bytes.insert(bytes.end(), legacy.begin(), legacy.end());
   }
   return bytes;
@@ -93,8 +103,15 @@ void StoreCount(HANDLE printer, DWORD count) {
   SetPrinterDataA(printer, kEntryLabelCountValue, REG_DWORD, bytes, 4);
 }
 
+std::vector<BYTE> NtLabelData(const std::vector<Paper>& papers) {
+  std::vector<PaperRecord> records;
+  records.reserve(papers.size());
+  for (const Paper& paper : papers) records.push_back(paper.record);
+  return PaperTable(std::move(records)).toLabelData();
+}
+
 void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
-  SetPrinterDataA(printer, kLabelDataValue, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+  SetPrinterDataA(printer, kLabelDataNameA.data(), REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
 // True for a value in the NT family's form: a count, records of 160 bytes, and nothing else.
@@ -134,15 +151,6 @@ std::optional<std::vector<PaperRecord>> BuiltInTable(PlatformFamily family) {
 
 }  // namespace
 
-std::vector<BYTE> TableToLabelData(const std::vector<PaperRecord>& table) {
-  std::vector<BYTE> bytes(4 + kPaperRecordSize * table.size());
-  DWORD count = static_cast<DWORD>(table.size());
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(count >> (8 * i));
-  // The record's layout is asserted byte for byte, so it is its stored form.
-  if (!table.empty()) std::memcpy(bytes.data() + 4, table.data(), kPaperRecordSize * table.size());
-  return bytes;
-}
-
 std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size, std::size_t count) {
   if (size < 4 || (size - 4) / kPaperRecordSize < count) return std::nullopt;
   std::vector<PaperRecord> table(count);
@@ -168,15 +176,122 @@ std::string PrinterNameFromCommandLine(std::string_view commandLine) {
   return std::string(rest.substr(0, rest.size() - 1));
 }
 
+// Tells the observers, once the outermost operation ends, what it changed: the current printer,
+// paper and held paper by comparison with how they were, the papers when they were replaced.
+class PaperTool::Notifier {
+ public:
+  explicit Notifier(PaperTool& tool) : tool_(tool), outermost_(tool.depth_++ == 0) {
+    if (!outermost_) return;
+    tool_.papersReplaced_ = false;
+    tool_.printersReplaced_ = false;
+    printer_ = tool_.currentPrinter_;
+    paper_ = tool_.currentPaper_;
+    held_ = tool_.heldPaper_;
+  }
+  ~Notifier() {
+    --tool_.depth_;
+    if (!outermost_) return;
+    bool printer = tool_.printersReplaced_ || printer_ != tool_.currentPrinter_;
+    bool papers = tool_.papersReplaced_;
+    bool paper = paper_ != tool_.currentPaper_;
+    bool held = !SameRecord(held_, tool_.heldPaper_);
+    // A copy: an observer may unsubscribe while it is told.
+    std::vector<PaperToolObserver*> observers = tool_.observers_;
+    for (PaperToolObserver* observer : observers) {
+      if (printer) observer->printerChanged();
+      if (papers) observer->papersChanged();
+      if (paper) observer->currentPaperChanged();
+      if (held) observer->heldPaperChanged();
+    }
+  }
+  Notifier(const Notifier&) = delete;
+  Notifier& operator=(const Notifier&) = delete;
+
+ private:
+  static bool SameRecord(const std::optional<PaperRecord>& a, const std::optional<PaperRecord>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || std::memcmp(&*a, &*b, sizeof(PaperRecord)) == 0;
+  }
+
+  PaperTool& tool_;
+  bool outermost_;
+  int printer_ = 0;
+  int paper_ = 0;
+  std::optional<PaperRecord> held_;
+};
+
 const std::string& PaperTool::printerName() const {
   static const std::string none;
-  if (currentPrinter < 0 || currentPrinter >= static_cast<int>(printerNames.size())) return none;
-  return printerNames[currentPrinter];
+  if (currentPrinter_ < 0 || currentPrinter_ >= static_cast<int>(printers_.size())) return none;
+  return printers_[currentPrinter_].name;
 }
 
 HeadForm PaperTool::form() const {
-  bool known = currentPrinter >= 0 && currentPrinter < static_cast<int>(printerModels.size());
-  return known && printerModels[currentPrinter] == kToolModelOneHead ? HeadForm::OneHead : HeadForm::TwoHead;
+  bool known = currentPrinter_ >= 0 && currentPrinter_ < static_cast<int>(printers_.size());
+  return known ? printers_[currentPrinter_].model : HeadForm::TwoHead;
+}
+
+std::vector<std::string> PaperTool::paperNames() const {
+  std::vector<std::string> names;
+  names.reserve(papers_.size());
+  for (const Paper& paper : papers_) names.push_back(paper.name);
+  return names;
+}
+
+std::vector<PaperRecord> PaperTool::records() const {
+  std::vector<PaperRecord> records;
+  records.reserve(papers_.size());
+  for (const Paper& paper : papers_) records.push_back(paper.record);
+  return records;
+}
+
+void PaperTool::subscribe(PaperToolObserver& observer) {
+  if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
+    observers_.push_back(&observer);
+}
+
+void PaperTool::unsubscribe(PaperToolObserver& observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), &observer), observers_.end());
+}
+
+void PaperTool::replacePapers(std::vector<Paper> papers, int currentPaper) {
+  Notifier notifier(*this);
+  papers_ = std::move(papers);
+  currentPaper_ = currentPaper;
+  papersReplaced_ = true;
+}
+
+void PaperTool::replacePrinters(std::vector<Printer> printers, int currentPrinter) {
+  Notifier notifier(*this);
+  printers_ = std::move(printers);
+  currentPrinter_ = currentPrinter;
+  printersReplaced_ = true;
+}
+
+void PaperTool::setCurrentPaper(int index) {
+  if (index < 0 || index >= paperCount()) return;
+  Notifier notifier(*this);
+  currentPaper_ = index;
+}
+
+void PaperTool::setHeldPaper(std::optional<PaperRecord> paper) {
+  Notifier notifier(*this);
+  heldPaper_ = std::move(paper);
+}
+
+bool PaperTool::edit(const std::function<bool(PaperEdit&)>& change) {
+  Notifier notifier(*this);
+  try {
+    PaperEdit draft{papers_, currentPaper_, heldPaper_};
+    if (!change(draft)) return false;
+    papers_ = std::move(draft.papers);
+    currentPaper_ = draft.currentPaper;
+    heldPaper_ = std::move(draft.heldPaper);
+    papersReplaced_ = true;
+    return storeTable(draft.sizeChanged, draft.storedPaper);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 StartResult PaperTool::startUp(std::string_view commandLine) {
@@ -188,6 +303,7 @@ StartResult PaperTool::startUp(std::string_view commandLine) {
   std::optional<PlatformFamily> family = SupportedPlatform();
   if (!family) return StartResult::Refused;
   platform = *family;
+  Notifier notifier(*this);
   if (!enumeratePrinters(requested)) return StartResult::Refused;
   if (!loadPapers(true)) return StartResult::Refused;
   return StartResult::Run;
@@ -198,8 +314,7 @@ bool PaperTool::enumeratePrinters(std::string_view requestedName) {
   DWORD needed = 0, returned = 0;
   EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned);
   if (needed == 0) return false;
-  std::vector<std::string> names;
-  std::vector<int> models;
+  std::vector<Printer> found;
   try {
     Buffer buffer(needed);
     if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return false;
@@ -209,34 +324,30 @@ bool PaperTool::enumeratePrinters(std::string_view requestedName) {
       const char* driver = printers[i].pDriverName;
       const char* name = printers[i].pPrinterName;
       if (driver == nullptr || name == nullptr) continue;
-      if (std::strcmp(driver, kOneHeadDriver) == 0) {
-        names.emplace_back(name);
-        models.push_back(kToolModelOneHead);
-      } else if (std::strcmp(driver, kTwoHeadDriver) == 0) {
-        names.emplace_back(name);
-        models.push_back(kToolModelTwoHead);
-      }
+      if (std::strcmp(driver, kOneHeadDriver) == 0)
+        found.push_back({name, HeadForm::OneHead});
+      else if (std::strcmp(driver, kTwoHeadDriver) == 0)
+        found.push_back({name, HeadForm::TwoHead});
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
-  if (names.empty()) return false;
-  printerNames = std::move(names);
-  printerModels = std::move(models);
-  currentPrinter = 0;
+  if (found.empty()) return false;
+  int current = 0;
   if (!requestedName.empty())
-    for (std::size_t i = 0; i < printerNames.size(); ++i)
-      if (printerNames[i] == requestedName) {
-        currentPrinter = static_cast<int>(i);
+    for (std::size_t i = 0; i < found.size(); ++i)
+      if (found[i].name == requestedName) {
+        current = static_cast<int>(i);
         break;
       }
+  replacePrinters(std::move(found), current);
   return true;
 }
 
 bool PaperTool::loadPapers(bool takeDefaultPaper) {
   const std::string name = printerName();
   if (name.empty()) return false;
-  int paper = currentPaper;
+  int paper = currentPaper_;
   try {
     {
       OpenedPrinter printer(name, false);
@@ -251,18 +362,13 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
     std::vector<char> slots(kPaperNameSlot * static_cast<std::size_t>(count) + 1, '\0');
     int fetched = DeviceCapabilitiesA(name.c_str(), nullptr, DC_PAPERNAMES, slots.data(), nullptr);
     if (fetched != count) return false;
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) {
-      const char* slot = slots.data() + kPaperNameSlot * i;
-      names.emplace_back(slot, strnlen(slot, kPaperNameSlot));
-    }
     if (paper < 0 || paper >= count) paper = 0;
 
     std::optional<std::vector<BYTE>> value;
     {
       OpenedPrinter printer(name, false);
       if (!printer.get()) return false;
-      value = ReadValue(printer.get(), kLabelDataValue);
+      value = ReadValue(printer.get(), kLabelDataNameA.data());
     }
     std::optional<std::vector<PaperRecord>> records;
     if (value)
@@ -271,9 +377,13 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
                     : LegacyTable(*value, static_cast<std::size_t>(count));
     if (!records && builtInWhenUnstored && count == kBuiltInPaperCount) records = BuiltInTable(platform);
     if (!records) return false;
-    paperNames = std::move(names);
-    table = std::move(*records);
-    currentPaper = paper;
+    std::vector<Paper> papers;
+    papers.reserve(records->size());
+    for (int i = 0; i < count; ++i) {
+      const char* slot = slots.data() + kPaperNameSlot * i;
+      papers.push_back({(*records)[i], std::string(slot, strnlen(slot, kPaperNameSlot))});
+    }
+    replacePapers(std::move(papers), paper);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -281,30 +391,32 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
 }
 
 bool PaperTool::selectPrinter(int index) {
-  if (index < 0 || index >= static_cast<int>(printerNames.size())) return false;
-  int previousPrinter = currentPrinter, previousPaper = currentPaper;
-  currentPrinter = index;
-  currentPaper = 0;
+  if (index < 0 || index >= static_cast<int>(printers_.size())) return false;
+  Notifier notifier(*this);
+  int previousPrinter = currentPrinter_, previousPaper = currentPaper_;
+  currentPrinter_ = index;
+  currentPaper_ = 0;
   if (loadPapers(true)) return true;
   // Never go on with the previous printer's table under the new printer's name.
-  currentPrinter = previousPrinter;
-  currentPaper = previousPaper;
+  currentPrinter_ = previousPrinter;
+  currentPaper_ = previousPaper;
   return false;
 }
 
 bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
   const std::string name = printerName();
   if (name.empty()) return false;
+  Notifier notifier(*this);
   {
     OpenedPrinter printer(name, true);
     if (!printer.get()) return false;
     if (platform == PlatformFamily::Nt) {
-      StoreBytes(printer.get(), TableToLabelData(table));
+      StoreBytes(printer.get(), NtLabelData(papers_));
     } else {
-      StoreCount(printer.get(), static_cast<DWORD>(table.size()));
-      StoreBytes(printer.get(), LegacyLabelData(table));
+      StoreCount(printer.get(), static_cast<DWORD>(papers_.size()));
+      StoreBytes(printer.get(), LegacyLabelData(papers_));
     }
-    checkCapacity(printer.get(), table.size());
+    checkCapacity(printer.get(), papers_.size());
   }
   {
     OpenedPrinter printer(name, true);
@@ -315,10 +427,10 @@ bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
                         1000, nullptr);
   if (!loadPapers(false)) {
     // The driver could not be asked: keep the table as written, with its own names.
-    paperNames.clear();
-    for (const PaperRecord& record : table) paperNames.push_back(NameOfRecord(record, platform));
-    if (currentPaper >= paperCount()) currentPaper = paperCount() - 1;
-    if (currentPaper < 0) currentPaper = 0;
+    for (Paper& paper : papers_) paper.name = NameOfRecord(paper.record, platform);
+    papersReplaced_ = true;
+    if (currentPaper_ >= paperCount()) currentPaper_ = paperCount() - 1;
+    if (currentPaper_ < 0) currentPaper_ = 0;
   }
   return true;
 }
@@ -327,19 +439,19 @@ void PaperTool::checkCapacity(void* printer, std::size_t papers) {
   if (papers <= static_cast<std::size_t>(kPapersBeforeCapacityCheck)) return;
   bool nt = platform == PlatformFamily::Nt;
   std::size_t written = nt ? 4 + kPaperRecordSize * papers : kLegacyRecordSize * papers;
-  std::optional<DWORD> stored = StoredSize(printer, kLabelDataValue);
+  std::optional<DWORD> stored = StoredSize(printer, kLabelDataNameA.data());
   if (stored && *stored == written) return;
   std::size_t size = stored.value_or(0);
   std::size_t kept = nt ? (size < 4 ? 0 : (size - 4) / kPaperRecordSize) : size / kLegacyRecordSize;
   kept = std::min(kept, papers);
-  table.resize(kept);
-  if (paperNames.size() > kept) paperNames.resize(kept);
+  papers_.resize(kept);
+  papersReplaced_ = true;
   if (nt)
-    StoreBytes(printer, TableToLabelData(table));
+    StoreBytes(printer, NtLabelData(papers_));
   else
     StoreCount(printer, static_cast<DWORD>(kept));
-  if (currentPaper > static_cast<int>(kept) - 1) currentPaper = static_cast<int>(kept) - 1;
-  if (currentPaper < 0) currentPaper = 0;
+  if (currentPaper_ > static_cast<int>(kept) - 1) currentPaper_ = static_cast<int>(kept) - 1;
+  if (currentPaper_ < 0) currentPaper_ = 0;
   Warn(messages_, ToolString(kStrAppTitle), text::kStoreFailed);
 }
 
@@ -358,10 +470,11 @@ bool PaperTool::updateDefaultSettings(void* printer, int paperIndex) {
   // The paper copy ends the private part; settings that cannot hold one are left alone.
   if (total > settings.size() || devMode->dmDriverExtra < copySize) return false;
   BYTE* copy = settings.data() + total - copySize;
+  const PaperRecord& record = papers_[paperIndex].record;
   if (nt) {
-    std::memcpy(copy, &table[paperIndex], kPaperRecordSize);
+    std::memcpy(copy, &record, kPaperRecordSize);
   } else {
-    LegacyPaperRecord legacy = ToLegacyRecord(table[paperIndex]);
+    LegacyPaperRecord legacy = ToLegacyRecord(record);
     std::memcpy(copy, legacy.data(), legacy.size());
   }
   std::optional<Buffer> info = ReadPrinterInfo(printer);

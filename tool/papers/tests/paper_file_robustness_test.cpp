@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "common/paper_table.h"
 #include "tool/papers/legacy_paper_record.h"
 #include "tool/papers/paper_file.h"
 #include "tool/papers/tests/tool_store_fixture.h"
@@ -85,7 +86,7 @@ TEST_F(PaperFileImportRobustness, RefusedImportsLeaveTheStoredTable) {
     const std::vector<BYTE> before = LabelData();
     box.shown.clear();
     if (ImportPapers(tool, path, nullptr)) {
-      EXPECT_EQ(LabelData(), TableToLabelData(tool.table));
+      EXPECT_EQ(LabelData(), PaperTable(tool.records()).toLabelData());
       continue;
     }
     ++refused;
@@ -113,8 +114,8 @@ TEST_F(PaperFileImportRobustness, LegacyValuesOfAnyCountAndLength) {
     ASSERT_TRUE(testing::StoreValue(kPrinter, kEntryLabelCountValue, REG_DWORD, countBytes));
     const auto before = std::make_pair(LabelData(), testing::StoredValue(kPrinter, kEntryLabelCountValue));
     if (tool.loadPapers(true)) {
-      EXPECT_EQ(tool.table.size(), tool.paperNames.size());
-      EXPECT_LE(tool.table.size() * kLegacyRecordSize, value.size());
+      EXPECT_EQ(tool.records().size(), tool.paperNames().size());
+      EXPECT_LE(tool.records().size() * kLegacyRecordSize, value.size());
     }
     EXPECT_EQ(std::make_pair(LabelData(), testing::StoredValue(kPrinter, kEntryLabelCountValue)), before);
   }

@@ -16,7 +16,7 @@ class TableEditTest : public ToolStoreTest {
   void SetUp() override { UseTable({Paper("A", 55), Paper("B", 60), Paper("C", 70), Paper("D", 80)}); }
   std::string Order() {
     std::string order;
-    for (const PaperRecord& r : tool.table) order += NameOfRecord(r, tool.platform) + ",";
+    for (const auto& p : tool.papers()) order += NameOfRecord(p.record, tool.platform) + ",";
     return order;
   }
   std::string StoredOrder() {
@@ -50,11 +50,11 @@ TEST_F(TableEditTest, ReorderingCommands) {
   };
   for (const Case& c : cases) {
     SetUp();
-    tool.heldPaper.reset();
-    tool.currentPaper = 1;
+    tool.setHeldPaper(std::nullopt);
+    tool.setCurrentPaper(1);
     EXPECT_EQ(c.run(tool, c.selected), c.runs) << c.what;
     EXPECT_EQ(Order(), c.order) << c.what;
-    EXPECT_EQ(tool.currentPaper, c.current) << c.what;
+    EXPECT_EQ(tool.currentPaper(), c.current) << c.what;
     if (c.runs) {
       EXPECT_EQ(StoredOrder(), c.order) << c.what;
     }
@@ -68,8 +68,8 @@ TEST_F(TableEditTest, PasteGoesBelowTheSelectedRowAndOnlyTheLastCutIsHeld) {
   ASSERT_TRUE(PastePaper(tool, 0));
   EXPECT_EQ(Order(), "B,A,C,");
   EXPECT_EQ(StoredOrder(), "B,A,C,");
-  EXPECT_EQ(tool.currentPaper, 1);
-  EXPECT_FALSE(tool.heldPaper);
+  EXPECT_EQ(tool.currentPaper(), 1);
+  EXPECT_FALSE(tool.heldPaper());
   EXPECT_FALSE(CanPaste(tool, 0));
 }
 
@@ -102,7 +102,7 @@ TEST_F(TableEditTest, DeleteTellsWhetherTheTableWasStored) {
   bool stored = false;
   EXPECT_EQ(DeletePaper(tool, 1, &stored), 1);
   EXPECT_TRUE(stored);
-  tool.printerNames[tool.currentPrinter] = "no such printer";
+  LoseCurrentPrinter();
   stored = true;
   EXPECT_EQ(DeletePaper(tool, 0, &stored), 0);  // gone from the table in memory only
   EXPECT_FALSE(stored);
@@ -113,13 +113,13 @@ TEST_F(TableEditTest, DeleteTellsWhetherTheTableWasStored) {
 TEST_F(TableEditTest, CopyCutsTheNameAndRefusesADuplicate) {
   const std::string longName = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters
   UseTable({Paper(longName, 55)});
-  tool.table[0].head2Density = 9;
+  ChangeRecord(0, [](PaperRecord& r) { r.head2Density = 9; });
   ASSERT_TRUE(CopyPaper(tool, 0));
   ASSERT_EQ(tool.paperCount(), 2);
   const std::string copyName = "\xBA\xCB\xDF-abcdefghijklmnopqrstuvwxyz";
-  EXPECT_EQ(NameOfRecord(tool.table[1], tool.platform), copyName);
-  EXPECT_EQ(tool.table[1].head2Density, 9);  // the stored record, not working values
-  EXPECT_EQ(tool.currentPaper, 1);
+  EXPECT_EQ(NameOfRecord(tool.paper(1).record, tool.platform), copyName);
+  EXPECT_EQ(tool.paper(1).record.head2Density, 9);  // the stored record, not working values
+  EXPECT_EQ(tool.currentPaper(), 1);
   EXPECT_EQ(StoredOrder(), longName + "," + copyName + ",");
 
   EXPECT_FALSE(CopyPaper(tool, 0));
@@ -130,7 +130,7 @@ TEST_F(TableEditTest, CopyCutsTheNameAndRefusesADuplicate) {
 }
 
 TEST_F(TableEditTest, RegisterRefusesWithTheRuleMessageAndStoresNothing) {
-  PaperValues values = LoadPaperValues(tool.table[1], tool.paperNames[1], HeadForm::TwoHead);
+  PaperValues values = LoadPaperValues(tool.paper(1).record, tool.paper(1).name, HeadForm::TwoHead);
   values.name = "C";
   std::vector<BYTE> before = LabelData();
   EXPECT_FALSE(RegisterPaper(tool, 1, values));

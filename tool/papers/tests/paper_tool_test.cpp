@@ -57,13 +57,13 @@ TEST_F(ToolStoreTest, SecondStartActivatesTheFirst) {
 
 TEST_F(ToolStoreTest, PrintersOfBothModelsRequestedOneSelected) {
   ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-610"));
-  ASSERT_EQ(tool.printerNames.size(), 2u);
+  ASSERT_EQ(tool.printers().size(), 2u);
   EXPECT_EQ(tool.printerName(), "ZAM QV-610");
   EXPECT_EQ(tool.form(), HeadForm::OneHead);
   ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-6"));  // no exact match: the first
-  EXPECT_EQ(tool.currentPrinter, 0);
-  for (std::size_t i = 0; i < tool.printerNames.size(); ++i)
-    EXPECT_EQ(tool.printerModels[i], tool.printerNames[i] == "ZAM QV-610" ? kToolModelOneHead : kToolModelTwoHead);
+  EXPECT_EQ(tool.currentPrinter(), 0);
+  for (const Printer& printer : tool.printers())
+    EXPECT_EQ(printer.model, printer.name == "ZAM QV-610" ? HeadForm::OneHead : HeadForm::TwoHead);
 }
 
 TEST_F(ToolStoreTest, NtStoreWritesCountAndRecords) {
@@ -105,10 +105,10 @@ TEST_F(ToolStoreTest, Win9xLoadConvertsThe112ByteRecords) {
   papers[5].head2SupplyVoltage = -50;
   UseTable(papers, PlatformFamily::Win9x);
   ASSERT_TRUE(tool.storeTable(false, -1));
-  tool.table.clear();
+  tool.replacePapers({});
   ASSERT_TRUE(tool.loadPapers(false));
   ASSERT_EQ(tool.paperCount(), 13);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(std::memcmp(&tool.table[i], &papers[i], 160), 0) << i;
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(std::memcmp(&tool.paper(i).record, &papers[i], 160), 0) << i;
 }
 
 TEST_F(ToolStoreTest, Win9xNeverReadsAnNtFormTableAsRecords) {
@@ -121,8 +121,8 @@ TEST_F(ToolStoreTest, Win9xNeverReadsAnNtFormTableAsRecords) {
   tool.builtInWhenUnstored = true;
   ASSERT_TRUE(tool.loadPapers(false));
   ASSERT_EQ(tool.paperCount(), 13);
-  EXPECT_EQ(NameOfRecord(tool.table[0], PlatformFamily::Win9x), "\x96\xBC\x8E\x68\x82\x53\x8D\x86(55 x 91)");
-  EXPECT_EQ(tool.table[0].width, 55000);
+  EXPECT_EQ(NameOfRecord(tool.paper(0).record, PlatformFamily::Win9x), "\x96\xBC\x8E\x68\x82\x53\x8D\x86(55 x 91)");
+  EXPECT_EQ(tool.paper(0).record.width, 55000);
 }
 
 TEST_F(ToolStoreTest, Win9xLoadReadsTheWholeRecordsOfAPartlyKeptValue) {
@@ -142,11 +142,12 @@ TEST_F(ToolStoreTest, Win9xLoadReadsTheWholeRecordsOfAPartlyKeptValue) {
   ASSERT_TRUE(tool.loadPapers(false));
   ASSERT_EQ(tool.paperCount(), 13);  // the driver names 13 papers
   for (int i = 0; i < 13; ++i) {
-    EXPECT_EQ(tool.table[i].recordSize, 160u) << i;
-    EXPECT_EQ(NameOfRecord(tool.table[i], PlatformFamily::Win9x), std::string(1, static_cast<char>('a' + i))) << i;
-    EXPECT_EQ(tool.table[i].width, 60000) << i;
-    EXPECT_EQ(tool.table[i].length, 150000) << i;
-    EXPECT_EQ(tool.table[i].head2SupplyVoltage, -2) << i;
+    const PaperRecord& record = tool.paper(i).record;
+    EXPECT_EQ(record.recordSize, 160u) << i;
+    EXPECT_EQ(NameOfRecord(record, PlatformFamily::Win9x), std::string(1, static_cast<char>('a' + i))) << i;
+    EXPECT_EQ(record.width, 60000) << i;
+    EXPECT_EQ(record.length, 150000) << i;
+    EXPECT_EQ(record.head2SupplyVoltage, -2) << i;
   }
 }
 
@@ -163,7 +164,7 @@ TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
     std::vector<PaperRecord> papers;
     for (int i = 0; i < 120; ++i) papers.push_back(Paper("P" + std::to_string(i), 60, c.family));
     UseTable(papers, c.family);
-    tool.currentPaper = 110;
+    tool.setCurrentPaper(110);
     box.shown.clear();
     {
       ScopedEnv truncate("QV620_TEST_TRUNCATE_VALUES", std::to_string(c.keptBytes));
@@ -174,7 +175,7 @@ TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
     if (c.family == PlatformFamily::Nt) {
       // Read back through the driver, which now offers the papers that were kept.
       EXPECT_EQ(tool.paperCount(), static_cast<int>(c.keptPapers));
-      EXPECT_EQ(tool.currentPaper, static_cast<int>(c.keptPapers) - 1);
+      EXPECT_EQ(tool.currentPaper(), static_cast<int>(c.keptPapers) - 1);
       std::vector<BYTE> stored = LabelData();
       ASSERT_EQ(stored.size(), 4 + 160 * c.keptPapers);
       EXPECT_EQ(stored[0], c.keptPapers);
@@ -196,7 +197,7 @@ TEST_F(ToolStoreTest, NinetyNinePapersNeedNoCheck) {
 
 TEST_F(ToolStoreTest, StoreWithoutAPrinterFails) {
   UseTable({Paper("A", 55)});
-  tool.printerNames[0] = "no such printer";
+  LoseCurrentPrinter();
   EXPECT_FALSE(tool.storeTable(true, 0));
   EXPECT_EQ(tool.paperCount(), 1);
 }
@@ -206,8 +207,7 @@ TEST_F(ToolStoreTest, StartUpSelectsTheNamedPrinterAndItsDefaultPaper) {
   // A table stored for the one-head printer; its default settings select the first paper.
   tool.platform = PlatformFamily::Nt;
   ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-610"));
-  tool.table = {Paper("A", 55), Paper("B", 60)};
-  tool.paperNames = {"A", "B"};
+  tool.replacePapers({{Paper("A", 55), "A"}, {Paper("B", 60), "B"}});
   ASSERT_TRUE(tool.storeTable(false, -1));
 
   testing::RecordingMessageBox otherBox;
@@ -215,9 +215,9 @@ TEST_F(ToolStoreTest, StartUpSelectsTheNamedPrinterAndItsDefaultPaper) {
   ASSERT_EQ(started.startUp("qv620pap.exe \"/PZAM QV-610\""), StartResult::Run);
   EXPECT_EQ(started.printerName(), "ZAM QV-610");
   EXPECT_EQ(started.form(), HeadForm::OneHead);
-  EXPECT_EQ(started.paperNames, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(started.paperNames(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(started.paperCount(), 2);
-  EXPECT_EQ(started.currentPaper, 0);
+  EXPECT_EQ(started.currentPaper(), 0);
   EXPECT_TRUE(otherBox.shown.empty());
 }
 

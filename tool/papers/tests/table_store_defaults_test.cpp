@@ -75,10 +75,9 @@ class DefaultsTest : public ToolStoreTest {
 };
 
 TEST_F(DefaultsTest, StoringTheSelectedPaperUpdatesItsCopyAndBroadcasts) {
-  tool.table[3].head2Density = 7;
-  tool.table[3].verticalAdjustment = -25;
+  ChangeRecord(3, [](PaperRecord& r) { r.head2Density = 7, r.verticalAdjustment = -25; });
   ASSERT_TRUE(tool.storeTable(false, 3));
-  const BYTE* record = reinterpret_cast<const BYTE*>(&tool.table[3]);
+  const BYTE* record = reinterpret_cast<const BYTE*>(&tool.paper(3).record);
   EXPECT_EQ(DefaultPaperCopy(), std::vector<BYTE>(record, record + 160));
   auto message = listener->take(0);
   ASSERT_TRUE(message);
@@ -90,8 +89,7 @@ TEST_F(DefaultsTest, On98MeTheCopyIsTheLast112BytesInTheSingleByteForm) {
   UseTable({Paper("A", 55, PlatformFamily::Win9x), Paper("B", 60, PlatformFamily::Win9x),
             Paper("C", 70, PlatformFamily::Win9x), Paper("D", 80, PlatformFamily::Win9x)},
            PlatformFamily::Win9x);
-  tool.table[3].head2Density = 7;
-  tool.table[3].verticalAdjustment = -25;
+  ChangeRecord(3, [](PaperRecord& r) { r.head2Density = 7, r.verticalAdjustment = -25; });
   ASSERT_TRUE(tool.storeTable(false, 3));
 
   // Reserved 0, name "D", width 800 and length 1500 tenths, type 4, vertical −25, Head 2
@@ -116,7 +114,7 @@ TEST_F(DefaultsTest, On98MeTheCopyIsTheLast112BytesInTheSingleByteForm) {
 
 TEST_F(DefaultsTest, AnotherPaperWithoutSizeChangeTellsNobody) {
   std::vector<BYTE> before = DefaultPaperCopy();
-  tool.table[1].head2Density = 7;
+  ChangeRecord(1, [](PaperRecord& r) { r.head2Density = 7; });
   ASSERT_TRUE(tool.storeTable(false, 1));
   EXPECT_EQ(DefaultPaperCopy(), before);
   EXPECT_FALSE(listener->take(0));

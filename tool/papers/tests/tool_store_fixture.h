@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,10 +82,23 @@ class ToolStoreTest : public ::testing::Test {
     tool.platform = family;
     ASSERT_TRUE(tool.enumeratePrinters(kPrinter));
     ASSERT_EQ(tool.printerName(), kPrinter);
-    tool.table = papers;
-    tool.paperNames.clear();
-    for (const PaperRecord& r : papers) tool.paperNames.push_back(NameOfRecord(r, family));
-    tool.currentPaper = 0;
+    std::vector<papers::Paper> table;
+    for (const PaperRecord& r : papers) table.push_back({r, NameOfRecord(r, family)});
+    tool.replacePapers(std::move(table), 0);
+  }
+
+  // Changes the papers in memory only, as a window's working values would before a store.
+  void ChangeRecord(int index, const std::function<void(PaperRecord&)>& change) {
+    std::vector<papers::Paper> papers = tool.papers();
+    change(papers[index].record);
+    tool.replacePapers(std::move(papers), tool.currentPaper());
+  }
+
+  // Points the tool's current printer at a name the system does not know.
+  void LoseCurrentPrinter() {
+    std::vector<Printer> printers = tool.printers();
+    printers[tool.currentPrinter()].name = "no such printer";
+    tool.replacePrinters(std::move(printers), tool.currentPrinter());
   }
 
   std::vector<BYTE> LabelData() { return StoredValue(kPrinter, "LabelData").value_or(std::vector<BYTE>{}); }
