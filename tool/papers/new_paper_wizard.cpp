@@ -32,7 +32,7 @@ bool NewPaperWizard::next(std::string_view nameUtf8, int paperType) {
     Warn(tool_.messages(), text::kCreateCaption, text::kNameInvalid);
     return false;
   }
-  if (auto refusal = CheckNewPaperName(*ansi, tool_.paperNames)) {
+  if (auto refusal = CheckNewPaperName(*ansi, tool_.paperNames())) {
     Warn(tool_.messages(), refusal->caption, refusal->text);
     return false;
   }

@@ -27,7 +27,7 @@ PaperEditDialog::PaperEditDialog(PaperTool& tool, PaperListHost& host, EditContr
     : tool_(tool), host_(host), controls_(controls), runWizard_(std::move(runWizard)), form_(tool.form()) {}
 
 void PaperEditDialog::open() {
-  int current = tool_.currentPaper;
+  int current = tool_.currentPaper();
   if (current < 0 || current >= tool_.paperCount()) current = 0;
   shown_ = imagesPaper_ = current;
   show(current);
@@ -35,8 +35,8 @@ void PaperEditDialog::open() {
 
 void PaperEditDialog::show(int index) {
   shown_ = index;
-  const std::string& name = index < static_cast<int>(tool_.paperNames.size()) ? tool_.paperNames[index] : std::string();
-  values_ = LoadPaperValues(tool_.table[index], name, form_);
+  const Paper& paper = tool_.paper(index);
+  values_ = LoadPaperValues(paper.record, paper.name, form_);
   counter_ = std::to_string(index + 1) + " / " + std::to_string(tool_.paperCount());
   controls_.show(values_, counter_);
 }
@@ -79,8 +79,8 @@ bool PaperEditDialog::exchange() {
 }
 
 bool PaperEditDialog::modified() const {
-  const PaperRecord& record = tool_.table[shown_];
-  const std::string& name = tool_.paperNames[shown_];
+  const PaperRecord& record = tool_.paper(shown_).record;
+  const std::string& name = tool_.paper(shown_).name;
   // The one-head form offers only the plain wide and narrow ribbons: a metallic or peel-off
   // type shown reduced is a change waiting to be registered.
   if (form_ == HeadForm::OneHead && values_.head2RibbonType != record.head2RibbonType) return true;
@@ -88,7 +88,7 @@ bool PaperEditDialog::modified() const {
 }
 
 bool PaperEditDialog::sizeDiffersFromStored() const {
-  const PaperRecord& record = tool_.table[shown_];
+  const PaperRecord& record = tool_.paper(shown_).record;
   return values_.width != record.width / 1000 || values_.length != record.length / 1000;
 }
 
@@ -106,7 +106,7 @@ void PaperEditDialog::store() {
 PaperEditDialog::Leave PaperEditDialog::pendingChangeCheck() {
   if (!exchange()) return Leave::Stay;
   if (!modified()) return Leave::Continue;
-  if (auto refusal = ValidatePaper(values_, shown_, tool_.paperNames, form_)) {
+  if (auto refusal = ValidatePaper(values_, shown_, tool_.paperNames(), form_)) {
     Warn(tool_.messages(), refusal->caption, refusal->text);
     return Leave::Stay;
   }
@@ -146,13 +146,13 @@ void PaperEditDialog::lastPaper() {
 
 void PaperEditDialog::registerPaper() {
   if (!exchange() || !modified()) return;
-  if (auto refusal = ValidatePaper(values_, shown_, tool_.paperNames, form_)) {
+  if (auto refusal = ValidatePaper(values_, shown_, tool_.paperNames(), form_)) {
     Warn(tool_.messages(), refusal->caption, refusal->text);
     return;
   }
   if (shown_ == imagesPaper_ && host_.hasObjects() && sizeDiffersFromStored()) {
     if (!askObjectQuestion()) {
-      tool_.currentPaper = imagesPaper_;
+      tool_.setCurrentPaper(imagesPaper_);
       return;
     }
     store();
@@ -164,7 +164,7 @@ void PaperEditDialog::registerPaper() {
 
 void PaperEditDialog::newPaper() {
   if (pendingChangeCheck() == Leave::Stay) return;
-  if (runWizard_ && runWizard_()) show(tool_.currentPaper);
+  if (runWizard_ && runWizard_()) show(tool_.currentPaper());
 }
 
 void PaperEditDialog::copyPaper() {
@@ -174,8 +174,8 @@ void PaperEditDialog::copyPaper() {
 
 void PaperEditDialog::deletePaper() {
   if (tool_.paperCount() <= 1) return;
-  if (shown_ >= static_cast<int>(tool_.paperNames.size())) return;
-  if (!AskDeletePaper(tool_.messages(), tool_.paperNames[shown_])) return;
+  if (shown_ >= tool_.paperCount()) return;
+  if (!AskDeletePaper(tool_.messages(), tool_.paper(shown_).name)) return;
   if (shown_ == imagesPaper_) {
     if (host_.hasObjects()) {
       if (!askObjectQuestion()) return;
@@ -194,7 +194,7 @@ void PaperEditDialog::settleImage(int comparedIndex) {
   if (imagesPaper_ == -1 || imagesPaper_ == comparedIndex) return;
   if (host_.hasObjects()) {
     if (!askObjectQuestion()) {
-      tool_.currentPaper = imagesPaper_;
+      tool_.setCurrentPaper(imagesPaper_);
       return;
     }
   }
@@ -203,12 +203,12 @@ void PaperEditDialog::settleImage(int comparedIndex) {
 
 bool PaperEditDialog::close() {
   if (pendingChangeCheck() == Leave::Stay) return false;
-  tool_.currentPaper = shown_;
+  tool_.setCurrentPaper(shown_);
   settleImage(shown_);
   // The framework's OK reads the controls once more.
   return exchange();
 }
 
-void PaperEditDialog::cancel() { settleImage(tool_.currentPaper); }
+void PaperEditDialog::cancel() { settleImage(tool_.currentPaper()); }
 
 }  // namespace qv::papers

@@ -18,10 +18,10 @@ const std::vector<ListMenuItem>& PaperListMenu() {
 }
 
 std::optional<int> PaperListLogic::selectionChanged(bool selectedFocused, int selectedRow) {
-  if (!selectedFocused || selectedRow < 0 || selectedRow == tool_.currentPaper) return std::nullopt;
+  if (!selectedFocused || selectedRow < 0 || selectedRow == tool_.currentPaper()) return std::nullopt;
   if (host_.hasObjects()) {
     if (!AskYesNo(tool_.messages(), ToolString(kStrObjectCaption), ToolString(kStrObjectQuestion)))
-      return tool_.currentPaper;
+      return tool_.currentPaper();
     host_.empty();
   }
   host_.makePaperCurrent(selectedRow);

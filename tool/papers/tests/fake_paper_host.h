@@ -22,7 +22,7 @@ class FakePaperHost : public PaperListHost {
     log.push_back("empty");
   }
   void makePaperCurrent(int index) override {
-    tool_.currentPaper = index;
+    tool_.setCurrentPaper(index);
     log.push_back("current " + std::to_string(index));
   }
   void papersChanged() override { log.push_back("changed"); }

@@ -106,7 +106,7 @@ TEST_F(NewPaperWizardTest, FinishChecksRangesThenMargins) {
 }
 
 TEST_F(NewPaperWizardTest, FinishAppendsAStoredRecord) {
-  tool.currentPaper = 0;
+  tool.setCurrentPaper(0);
   wizard.chooseType(3);
   ASSERT_TRUE(wizard.next("Envelope", 3));
   wizard.enterPage2();
@@ -115,7 +115,7 @@ TEST_F(NewPaperWizardTest, FinishAppendsAStoredRecord) {
   texts[4] = "0";
   texts[5] = "0";
   ASSERT_TRUE(wizard.finish(texts));
-  EXPECT_EQ(tool.currentPaper, 2);
+  EXPECT_EQ(tool.currentPaper(), 2);
   std::vector<BYTE> stored = LabelData();
   ASSERT_EQ(stored.size(), 4u + 3 * 160u);
   EXPECT_EQ(stored[0], 3);

@@ -45,10 +45,9 @@ class EditDialogTest : public ToolStoreTest {
     tool.platform = PlatformFamily::Nt;
     ASSERT_TRUE(tool.enumeratePrinters(printer));
     ASSERT_EQ(tool.form(), form);
-    tool.table = papers;
-    tool.paperNames.clear();
-    for (const PaperRecord& r : papers) tool.paperNames.push_back(NameOfRecord(r, PlatformFamily::Nt));
-    tool.currentPaper = current;
+    std::vector<papers::Paper> table;
+    for (const PaperRecord& r : papers) table.push_back({r, NameOfRecord(r, PlatformFamily::Nt)});
+    tool.replacePapers(std::move(table), current);
     controls = std::make_unique<FakeControls>(form);
     dialog = std::make_unique<PaperEditDialog>(tool, host, *controls, [this] { return wizardRuns(); });
     dialog->open();
@@ -153,7 +152,7 @@ TEST_F(EditDialogTest, NavigationRulesOfBothForms) {
   EXPECT_EQ(dialog->shownIndex(), 2);
   EXPECT_EQ(dialog->counterText(), "3 / 3");
   EXPECT_EQ(Stored().at(4 + 120), 5);  // Head 1 density of paper 0
-  EXPECT_EQ(tool.currentPaper, 0);     // navigation leaves the current paper
+  EXPECT_EQ(tool.currentPaper(), 0);     // navigation leaves the current paper
   dialog->previousPaper();
   EXPECT_EQ(dialog->shownIndex(), 1);
 
@@ -194,7 +193,7 @@ TEST_F(EditDialogTest, ObjectQuestionGuardsTheImagesPaperSize) {
   dialog->registerPaper();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？"}));
   EXPECT_TRUE(Stored().empty());
-  EXPECT_EQ(tool.currentPaper, 1);
+  EXPECT_EQ(tool.currentPaper(), 1);
   box.answers = {Answer::Yes, Answer::No};  // register: yes; objects: no
   dialog->previousPaper();
   EXPECT_EQ(dialog->shownIndex(), 1);
@@ -211,8 +210,8 @@ TEST_F(EditDialogTest, CopyDeleteAndTheImagesPaper) {
   Open(HeadForm::TwoHead, {Paper("A", 50), Paper(thirty, 60), Paper("C", 70)}, 1);
   dialog->copyPaper();
   EXPECT_EQ(dialog->shownIndex(), 3);
-  EXPECT_EQ(tool.currentPaper, 3);
-  EXPECT_EQ(tool.paperNames[3], "\xBA\xCB\xDF-" + std::string(26, 'n'));
+  EXPECT_EQ(tool.currentPaper(), 3);
+  EXPECT_EQ(tool.paper(3).name, "\xBA\xCB\xDF-" + std::string(26, 'n'));
   dialog->firstPaper();
   dialog->nextPaper();  // the 30-character paper again
   dialog->copyPaper();
@@ -229,7 +228,7 @@ TEST_F(EditDialogTest, CopyDeleteAndTheImagesPaper) {
   EXPECT_EQ(tool.paperCount(), 3);
   EXPECT_EQ(dialog->imagesPaper(), 0);
   EXPECT_EQ(dialog->shownIndex(), 0);
-  EXPECT_EQ(tool.paperNames[0], thirty);
+  EXPECT_EQ(tool.paper(0).name, thirty);
   // The image's paper itself: with objects the question comes first.
   host.objects = true;
   box.answers = {Answer::Yes, Answer::No};
@@ -256,12 +255,12 @@ TEST_F(EditDialogTest, CloseAndCancelSettleTheImage) {
   box.answers = {Answer::No};
   EXPECT_TRUE(dialog->close());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？"}));
-  EXPECT_EQ(tool.currentPaper, 0);  // the image's paper stays current
+  EXPECT_EQ(tool.currentPaper(), 0);  // the image's paper stays current
   EXPECT_TRUE(host.log.empty());
 
   // Cancel compares with the current paper, which a new paper changed.
   wizardRuns = [this] {
-    tool.currentPaper = 1;
+    tool.setCurrentPaper(1);
     return true;
   };
   box.shown.clear();

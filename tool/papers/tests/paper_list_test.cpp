@@ -1,6 +1,7 @@
 // The paper list's selection rule and its reorder commands on a real store.
 #include <gtest/gtest.h>
 
+#include "common/paper_table.h"
 #include "tool/papers/paper_list.h"
 #include "tool/papers/tests/fake_paper_host.h"
 #include "tool/papers/tests/tool_store_fixture.h"
@@ -39,7 +40,7 @@ TEST_F(PaperListTest, SelectionChangeAsksAboutObjectsOncePerClick) {
   EXPECT_EQ(box.shown[0].buttons, Buttons::YesNo);
   EXPECT_EQ(list.selectionChanged(true, 0), std::nullopt);  // the put-back row asks nothing
   EXPECT_EQ(box.shown.size(), 1u);
-  EXPECT_EQ(tool.currentPaper, 0);
+  EXPECT_EQ(tool.currentPaper(), 0);
 
   box.answers = {Answer::Yes};
   EXPECT_EQ(list.selectionChanged(true, 3), std::nullopt);
@@ -75,11 +76,11 @@ TEST_F(PaperListTest, ReorderingStoresTheNewOrder) {
   host.objects = true;  // none of the commands asks about them
   ASSERT_TRUE(list.run(kCmdMoveToTop, 2));
   EXPECT_EQ(StoredNames(), "CABD");
-  EXPECT_EQ(tool.currentPaper, 0);
+  EXPECT_EQ(tool.currentPaper(), 0);
   ASSERT_TRUE(list.run(kCmdMoveToBottom, 1));
   EXPECT_EQ(StoredNames(), "CBDA");
-  EXPECT_EQ(tool.currentPaper, 3);
-  EXPECT_EQ(tool.paperNames, (std::vector<std::string>{"C", "B", "D", "A"}));
+  EXPECT_EQ(tool.currentPaper(), 3);
+  EXPECT_EQ(tool.paperNames(), (std::vector<std::string>{"C", "B", "D", "A"}));
   EXPECT_TRUE(box.shown.empty());
   EXPECT_EQ(host.log, (std::vector<std::string>{"changed", "changed"}));
   EXPECT_FALSE(list.run(kCmdMoveToBottom, 3));  // re-checked when it runs
@@ -87,30 +88,30 @@ TEST_F(PaperListTest, ReorderingStoresTheNewOrder) {
 }
 
 TEST_F(PaperListTest, CutPasteGoesBelowTheSelectedRowAndKeepsOnlyTheLastCut) {
-  tool.currentPaper = 2;
+  tool.setCurrentPaper(2);
   ASSERT_TRUE(list.run(kCmdCutPaper, 1));
   EXPECT_EQ(StoredNames(), "ACD");
-  EXPECT_EQ(tool.currentPaper, 1);
+  EXPECT_EQ(tool.currentPaper(), 1);
   ASSERT_TRUE(list.run(kCmdCutPaper, 2));  // D replaces B for good
   EXPECT_EQ(StoredNames(), "AC");
   EXPECT_TRUE(list.enabled(kCmdPastePaper, 0));
   ASSERT_TRUE(list.run(kCmdPastePaper, 0));  // first row selected: the paper goes second
   EXPECT_EQ(StoredNames(), "ADC");
-  EXPECT_EQ(tool.currentPaper, 1);
-  EXPECT_FALSE(tool.heldPaper.has_value());
+  EXPECT_EQ(tool.currentPaper(), 1);
+  EXPECT_FALSE(tool.heldPaper().has_value());
   EXPECT_FALSE(list.enabled(kCmdPastePaper, 0));
 }
 
 TEST_F(PaperListTest, HeldPaperCrossesToAnotherPrinter) {
   ASSERT_TRUE(list.run(kCmdCutPaper, 3));
   const std::string otherPrinter = "ZAM QV-610";
-  ASSERT_TRUE(StoreValue(otherPrinter, "LabelData", REG_BINARY, TableToLabelData({Paper("X", 50), Paper("Y", 60)})));
-  int other = tool.printerNames[0] == otherPrinter ? 0 : 1;
-  ASSERT_EQ(tool.printerNames.at(other), otherPrinter);
+  ASSERT_TRUE(StoreValue(otherPrinter, "LabelData", REG_BINARY, PaperTable({Paper("X", 50), Paper("Y", 60)}).toLabelData()));
+  int other = tool.printers()[0].name == otherPrinter ? 0 : 1;
+  ASSERT_EQ(tool.printers().at(other).name, otherPrinter);
   ASSERT_TRUE(tool.selectPrinter(other));
   ASSERT_TRUE(list.enabled(kCmdPastePaper, 0));
   ASSERT_TRUE(list.run(kCmdPastePaper, 0));
-  EXPECT_EQ(tool.paperNames.at(1), "D");
+  EXPECT_EQ(tool.paper(1).name, "D");
   std::vector<BYTE> value = StoredValue(otherPrinter, "LabelData").value_or(std::vector<BYTE>{});
   EXPECT_EQ(StoredNames(otherPrinter), "XDY");
   ASSERT_EQ(value.size(), 4u + 3 * 160u);
