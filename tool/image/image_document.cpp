@@ -62,13 +62,13 @@ struct PaneForLoad {
 CQV620PAPDoc::CQV620PAPDoc(papers::PaperTool& tool, papers::MessageBox& messages) : tool_(tool), messages_(messages) {}
 
 PageExtents CQV620PAPDoc::extents() const {
-  if (tool_.currentPaper < 0 || tool_.currentPaper >= tool_.paperCount()) return {};
-  return ExtentsOf(tool_.table[static_cast<std::size_t>(tool_.currentPaper)], tool_.orientation);
+  if (tool_.currentPaper() < 0 || tool_.currentPaper() >= tool_.paperCount()) return {};
+  return ExtentsOf(tool_.paper(tool_.currentPaper()).record, tool_.orientation());
 }
 
 PrintOffsets CQV620PAPDoc::printOffsets() const {
-  if (tool_.currentPaper < 0 || tool_.currentPaper >= tool_.paperCount()) return {};
-  return PrintOffsetsOf(tool_.table[static_cast<std::size_t>(tool_.currentPaper)], tool_.orientation);
+  if (tool_.currentPaper() < 0 || tool_.currentPaper() >= tool_.paperCount()) return {};
+  return PrintOffsetsOf(tool_.paper(tool_.currentPaper()).record, tool_.orientation());
 }
 
 void CQV620PAPDoc::update(const Rect* area) { host_->updateViews(area); }
@@ -107,15 +107,15 @@ OpenResult CQV620PAPDoc::open(const std::string& path) {
   }
   // Only the first paper of the name counts.
   int paper = -1;
-  for (std::size_t i = 0; i < tool_.paperNames.size() && i < tool_.table.size() && paper < 0; ++i) {
-    if (PaperNameMatches(tool_.paperNames[i], header.file)) paper = static_cast<int>(i);
+  for (int i = 0; i < tool_.paperCount() && paper < 0; ++i) {
+    if (PaperNameMatches(tool_.paper(i).name, header.file)) paper = i;
   }
   if (paper < 0) {
     Show(messages_, kStrNoPaper, papers::Icon::Warning);
     failLoad();
     return OpenResult::NoPaper;
   }
-  const PaperRecord& record = tool_.table[static_cast<std::size_t>(paper)];
+  const PaperRecord& record = tool_.paper(paper).record;
   if (record.width != header.file.paperWidth || record.length != header.file.paperLength) {
     Show(messages_, kStrSizeChanged, papers::Icon::Warning);
     failLoad();
@@ -150,27 +150,24 @@ OpenResult CQV620PAPDoc::open(const std::string& path) {
   recomputePositions = !version11;
   modified_ = false;
   update();
-  tool_.currentPaper = paper;
+  tool_.setCurrentPaper(paper);
   host_->paperSelected();
   if (version11) {
     fileOrientation = orientation;
-    tool_.orientation = orientation;
+    tool_.setOrientation(orientation);
   }
   host_->orientationChanged();
   return OpenResult::Loaded;
 }
 
 bool CQV620PAPDoc::save(const std::string& path) {
-  if (tool_.currentPaper < 0 || tool_.currentPaper >= tool_.paperCount() ||
-      static_cast<std::size_t>(tool_.currentPaper) >= tool_.paperNames.size()) {
-    return false;
-  }
-  const auto index = static_cast<std::size_t>(tool_.currentPaper);
+  if (tool_.currentPaper() < 0 || tool_.currentPaper() >= tool_.paperCount()) return false;
+  const papers::Paper& paper = tool_.paper(tool_.currentPaper());
   LimFile file;
-  file.setPaperName(tool_.paperNames[index]);
-  file.paperWidth = tool_.table[index].width;
-  file.paperLength = tool_.table[index].length;
-  file.orientation = static_cast<std::int16_t>(tool_.orientation);
+  file.setPaperName(paper.name);
+  file.paperWidth = paper.record.width;
+  file.paperLength = paper.record.length;
+  file.orientation = static_cast<std::int16_t>(tool_.orientation());
   file.cornerMarkValue = cornerMarks.fileValue();
   file.cornerDimensions = {cornerMarks.horizontalWidth, cornerMarks.verticalWidth, cornerMarks.horizontalDistance,
                            cornerMarks.verticalDistance, cornerMarks.horizontalLength, cornerMarks.verticalLength};
