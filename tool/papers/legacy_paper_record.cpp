@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "platform/base/little_endian.h"
+
 namespace qv::papers {
 
 namespace {
@@ -24,14 +26,6 @@ constexpr LONG PaperRecord::*kNumericFields[] = {
     &PaperRecord::head2TakeupVoltage, &PaperRecord::head2SupplyVoltage};
 constexpr std::size_t kNumericFieldCount = std::size(kNumericFields);
 static_assert(kLegacyWidthOffset + 2 * kNumericFieldCount == kLegacyRecordSize);
-
-void PutShort(BYTE* at, LONG value) {
-  at[0] = static_cast<BYTE>(value & 0xFF);
-  at[1] = static_cast<BYTE>((value >> 8) & 0xFF);
-}
-LONG GetShort(const BYTE* at) {
-  return static_cast<SHORT>(static_cast<WORD>(at[0] | (at[1] << 8)));
-}
 }  // namespace
 
 LegacyPaperRecord ToLegacyRecord(const PaperRecord& record) {
@@ -41,7 +35,7 @@ LegacyPaperRecord ToLegacyRecord(const PaperRecord& record) {
   for (std::size_t i = 0; i < kNumericFieldCount; ++i) {
     LONG value = record.*kNumericFields[i];
     if (i < 2) value /= 100;  // width and length: micrometres → 0.1 mm
-    PutShort(bytes.data() + kLegacyWidthOffset + 2 * i, value);
+    le::Write16(bytes.data() + kLegacyWidthOffset + 2 * i, static_cast<std::uint16_t>(value));  // low 16 bits
   }
   return bytes;
 }
@@ -54,7 +48,7 @@ PaperRecord FromLegacyRecord(std::span<const BYTE, kLegacyRecordSize> bytes) {
   for (std::size_t i = 0; i < kLegacyNameBytes - 1 && bytes[kLegacyNameOffset + i] != 0; ++i)
     name[i] = bytes[kLegacyNameOffset + i];
   for (std::size_t i = 0; i < kNumericFieldCount; ++i) {
-    LONG value = GetShort(bytes.data() + kLegacyWidthOffset + 2 * i);
+    LONG value = le::ReadSigned16(bytes.data() + kLegacyWidthOffset + 2 * i);
     if (i < 2) value *= 100;
     record.*kNumericFields[i] = value;
   }

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "common/paper_record.h"
+#include "common/printer_model.h"
 #include "tool/papers/paper_names.h"
 
 namespace qv::papers {
 
-// Which edit form a printer gets: the two-head QV-620 or the one-head QV-610, whose values
-// live in the Head 2 slots of the record.
-enum class HeadForm { TwoHead, OneHead };
+// The edit form a printer gets is that of its model: the two-head QV-620 or the one-head
+// QV-610, whose values live in the Head 2 slots of the record.
+using HeadForm = PrinterModel;
 
 // The values the paper edit dialog shows: sizes and margins in whole millimetres, the name in
 // the system code page, every other value as stored.

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/paper_table.h"
+#include "platform/base/little_endian.h"
 #include "tool/papers/tool_texts.h"
 
 namespace qv::papers {
@@ -76,8 +77,7 @@ ParsedPaperFile ParsePaperFile(const std::vector<BYTE>& bytes, PlatformFamily fa
     parsed.error = PaperFileError::ReadFailed;
     return parsed;
   }
-  const BYTE* at = bytes.data() + kPaperFileCountOffset;
-  std::uint64_t count = at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<std::uint64_t>(at[3]) << 24);
+  std::uint64_t count = le::Read32(bytes.data() + kPaperFileCountOffset);
   // The records present bound the count before anything is allocated for it.
   if ((bytes.size() - kPaperFileRecordsOffset) / kPaperRecordSize < count) {
     parsed.error = PaperFileError::ReadFailed;

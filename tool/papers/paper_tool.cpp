@@ -8,6 +8,7 @@
 #include <new>
 
 #include "common/paper_table.h"
+#include "platform/base/little_endian.h"
 #include "platform/spooler/spooler.h"
 #include "platform/windows/windows.h"
 #include "tool/papers/legacy_paper_record.h"
@@ -98,8 +99,8 @@ std::vector<BYTE> LegacyLabelData(const std::vector<Paper>& papers) {
 }
 
 void StoreCount(HANDLE printer, DWORD count) {
-  BYTE bytes[4] = {static_cast<BYTE>(count), static_cast<BYTE>(count >> 8), static_cast<BYTE>(count >> 16),
-                   static_cast<BYTE>(count >> 24)};
+  BYTE bytes[4];
+  le::Write32(bytes, count);
   SetPrinterDataA(printer, kEntryLabelCountValue, REG_DWORD, bytes, 4);
 }
 
@@ -116,10 +117,7 @@ void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
 
 // True for a value in the NT family's form: a count, records of 160 bytes, and nothing else.
 bool IsNtFormValue(const std::vector<BYTE>& value) {
-  auto dword = [&](std::size_t at) {
-    return static_cast<std::size_t>(value[at] | (value[at + 1] << 8) | (value[at + 2] << 16)) |
-           (static_cast<std::size_t>(value[at + 3]) << 24);
-  };
+  auto dword = [&](std::size_t at) -> std::size_t { return le::Read32(value.data() + at); };
   return value.size() >= 4 + kPaperRecordSize && dword(4) == kPaperRecordSize &&
          value.size() == 4 + kPaperRecordSize * dword(0);
 }
@@ -228,7 +226,7 @@ const std::string& PaperTool::printerName() const {
 
 HeadForm PaperTool::form() const {
   bool known = currentPrinter_ >= 0 && currentPrinter_ < static_cast<int>(printers_.size());
-  return known ? printers_[currentPrinter_].model : HeadForm::TwoHead;
+  return known ? printers_[currentPrinter_].model : PrinterModel::TwoHead;
 }
 
 std::vector<std::string> PaperTool::paperNames() const {
@@ -324,10 +322,7 @@ bool PaperTool::enumeratePrinters(std::string_view requestedName) {
       const char* driver = printers[i].pDriverName;
       const char* name = printers[i].pPrinterName;
       if (driver == nullptr || name == nullptr) continue;
-      if (std::strcmp(driver, kOneHeadDriver) == 0)
-        found.push_back({name, HeadForm::OneHead});
-      else if (std::strcmp(driver, kTwoHeadDriver) == 0)
-        found.push_back({name, HeadForm::TwoHead});
+      if (std::optional<PrinterModel> model = ModelFromDriverName(driver)) found.push_back({name, *model});
     }
   } catch (const std::bad_alloc&) {
     return false;

@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "common/paper_record.h"
+#include "common/printer_model.h"
 #include "tool/papers/message_box.h"
 #include "tool/papers/paper_names.h"
 #include "tool/papers/paper_rules.h"
 
 namespace qv::papers {
 
-// Printer models as the tool tells them apart, by driver name.
-inline constexpr char kOneHeadDriver[] = "ZAM QV-610";
-inline constexpr char kTwoHeadDriver[] = "ZAM QV-620";
 // Class and title of the tool's main window; a second start finds the first by them.
 inline constexpr char16_t kMainWindowClass[] = u"QV620PAPApp";
 inline constexpr char16_t kMainWindowTitle[] = u"用紙設定ツール";
@@ -34,7 +32,7 @@ enum class StartResult {
 // A printer of the tool's list.
 struct Printer {
   std::string name;  // system code page
-  HeadForm model = HeadForm::TwoHead;
+  PrinterModel model = PrinterModel::TwoHead;  // told by the printer's driver name
 };
 
 // A paper of the current printer: its record and the name the driver reports for it.

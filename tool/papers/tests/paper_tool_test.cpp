@@ -63,7 +63,7 @@ TEST_F(ToolStoreTest, PrintersOfBothModelsRequestedOneSelected) {
   ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-6"));  // no exact match: the first
   EXPECT_EQ(tool.currentPrinter(), 0);
   for (const Printer& printer : tool.printers())
-    EXPECT_EQ(printer.model, printer.name == "ZAM QV-610" ? HeadForm::OneHead : HeadForm::TwoHead);
+    EXPECT_EQ(printer.model, printer.name == "ZAM QV-610" ? PrinterModel::OneHead : PrinterModel::TwoHead);
 }
 
 TEST_F(ToolStoreTest, NtStoreWritesCountAndRecords) {
