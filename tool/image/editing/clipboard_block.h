@@ -12,10 +12,6 @@
 
 namespace qv::image {
 
-// Name the private format is registered under, and the MIME type that carries it here.
-inline constexpr char kClipboardFormatName[] = "用紙設定ツール";
-inline constexpr char kClipboardMimeType[] = "application/x-qv620pap-object";
-
 inline constexpr std::size_t kClipRecordSize = 304;
 using ClipRecordBytes = std::array<std::uint8_t, kClipRecordSize>;
 

@@ -1,18 +1,7 @@
-// Texts of the label editor's view and dialogs.
+// Texts of the label editor's dialogs and printing windows.
 #include "tool/image/editing/editor_texts.h"
 
-#include <map>
-
 namespace qv::image {
-
-std::string EditorString(int id) {
-  static const std::map<int, const char*> table = {
-      {kStrClipboardOpenFailed, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞを開くのに失敗しました!"},
-      {kStrClipboardDataFailed, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀの取得に失敗しました!"},
-  };
-  const auto found = table.find(id);
-  return found == table.end() ? std::string() : std::string(found->second);
-}
 
 std::string FormatNumberRange(const std::string& low, const std::string& high) {
   std::string message = text::kEnterNumberRange;

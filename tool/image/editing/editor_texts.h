@@ -1,16 +1,9 @@
-// Texts of the label editor's view and dialogs (UTF-8): string table entries by number and
-// the fixed texts of the corner-mark and text-edit dialogs.
+// Texts of the label editor's dialogs and printing windows (UTF-8).
 #pragma once
 
 #include <string>
 
 namespace qv::image {
-
-// String table entries of the view by resource number; an unknown number gives "".
-std::string EditorString(int id);
-
-inline constexpr int kStrClipboardOpenFailed = 145;
-inline constexpr int kStrClipboardDataFailed = 147;
 
 namespace text {
 inline constexpr char kViewAccessibleName[] = "イメージ編集";
@@ -36,6 +29,20 @@ inline constexpr char kTextEditAccessibleName[] = "テキスト";
 // Buttons as the dialog resources name them.
 inline constexpr char kOk[] = "OK";
 inline constexpr char kCancel[] = "ｷｬﾝｾﾙ";
+// The framework's message when a print job cannot start.
+inline constexpr char kPrintFailed[] = "印刷を開始できませんでした。";
+// Print dialog, print setup and print preview.
+inline constexpr char kPrintTitle[] = "印刷";
+inline constexpr char kPrintSetupTitle[] = "プリンタの設定";
+inline constexpr char kPrinterLabel[] = "プリンタ名(&N)：";
+inline constexpr char kPrinterProperties[] = "プロパティ(&P)...";
+inline constexpr char kCopiesLabel[] = "部数(&C)：";
+inline constexpr char kPreviewTitle[] = "印刷プレビュー";
+inline constexpr char kPreviewPrint[] = "印刷(&P)...";
+inline constexpr char kPreviewZoomIn[] = "拡大(&I)";
+inline constexpr char kPreviewZoomOut[] = "縮小(&O)";
+inline constexpr char kPreviewClose[] = "閉じる(&C)";
+inline constexpr char kPreviewPicture[] = "印刷イメージ";
 // The framework's data exchange messages for real numbers (%1, %2 replaced).
 inline constexpr char kEnterNumber[] = "数値を入力してください。";
 inline constexpr char kEnterNumberRange[] = "%1 から %2 までの数値を入力してください。";
