@@ -76,8 +76,8 @@ std::vector<BYTE> LabelPrinting::jobSettings() const {
   // The label is laid out on the image's paper in the image's orientation: the job takes both.
   auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
   const papers::PaperTool& tool = document_.tool();
-  devMode->dmPaperSize = static_cast<SHORT>(kFirstPaperSizeNumber + tool.currentPaper);
-  devMode->dmOrientation = static_cast<SHORT>(tool.orientation);
+  devMode->dmPaperSize = static_cast<SHORT>(kFirstPaperSizeNumber + tool.currentPaper());
+  devMode->dmOrientation = static_cast<SHORT>(tool.orientation());
   devMode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
   return bytes;
 }

@@ -37,7 +37,7 @@ CPrintDialog::CPrintDialog(LabelPrinting& printing, Mode mode, QWidget* parent)
   printers_->setObjectName(QString::number(kPrinterComboId));
   printers_->setMinimumWidth(220);
   // The store's printers: the tool lists every printer of both models.
-  names_ = printing.document().tool().printerNames;
+  for (const papers::Printer& printer : printing.document().tool().printers()) names_.push_back(printer.name);
   for (const std::string& name : names_) printers_->addItem(FromAnsi(name));
   const auto current = std::find(names_.begin(), names_.end(), printing.currentPrinter());
   if (current != names_.end()) printers_->setCurrentIndex(static_cast<int>(current - names_.begin()));

@@ -48,10 +48,8 @@ inline PaperRecord CardPaper() {
 class ViewTest : public ::testing::Test {
  protected:
   ViewTest() : tool_(box_) {
-    tool_.printerNames = {"ZAM QV-620"};
-    tool_.printerModels = {papers::kToolModelTwoHead};
-    tool_.table = {CardPaper()};
-    tool_.paperNames = {WideToAnsi(tool_.table[0].nameString())};
+    tool_.replacePrinters({{"ZAM QV-620", papers::HeadForm::TwoHead}});
+    tool_.replacePapers({{CardPaper(), WideToAnsi(CardPaper().nameString())}});
     document_ = std::make_unique<CQV620PAPDoc>(tool_, box_);
     host_ = std::make_unique<ImageViewHost>(*document_, box_);
     host_->resize(400, 500);
