@@ -52,10 +52,9 @@ PaperRecord Paper(std::int32_t width, std::int32_t length) {
 class DocumentTest : public ::testing::Test {
  protected:
   DocumentTest() : tool(box), document(tool, box) {
-    tool.paperNames = {"Label A", kCardName, "Label B"};
-    tool.table = {Paper(100000, 50000), Paper(54000, 86000), Paper(60000, 80000)};
-    tool.currentPaper = 0;
-    tool.orientation = 1;
+    tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 86000), kCardName},
+                        {Paper(60000, 80000), "Label B"}});
+    tool.setOrientation(1);
     document.setHost(&host);
   }
   std::string write(const Bytes& bytes, const std::string& name = "label.lim") {
@@ -91,8 +90,8 @@ TEST_F(DocumentTest, OpenTakesPaperOrientationAndCornerMarksFromAVersion11File) 
   EXPECT_TRUE(box.shown.empty());
   EXPECT_EQ(document.count(), 2);
   EXPECT_EQ(document.object(0).text, "\x82\x60\x82\x61");
-  EXPECT_EQ(tool.currentPaper, 1);
-  EXPECT_EQ(tool.orientation, 2);
+  EXPECT_EQ(tool.currentPaper(), 1);
+  EXPECT_EQ(tool.orientation(), 2);
   EXPECT_EQ(document.fileOrientation, 2);
   EXPECT_TRUE(document.cornerMarks.enabled);
   EXPECT_EQ(document.cornerMarks.method, kEdgeRectangle);
@@ -105,7 +104,7 @@ TEST_F(DocumentTest, OpenTakesPaperOrientationAndCornerMarksFromAVersion11File) 
 
 TEST_F(DocumentTest, AVersion10FileKeepsTheOrientationAndRecomputesPositions) {
   ASSERT_EQ(document.open(write(TextAndRectangle("Version 1.0"))), OpenResult::Loaded);
-  EXPECT_EQ(tool.orientation, 1);
+  EXPECT_EQ(tool.orientation(), 1);
   EXPECT_TRUE(document.recomputePositions);
 }
 
@@ -140,8 +139,8 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
     document.selection = 0;
     document.setModified(true);
     box.shown.clear();
-    tool.currentPaper = 0;
-    tool.orientation = 1;
+    tool.setCurrentPaper(0);
+    tool.setOrientation(1);
     EXPECT_EQ(document.open(write(c.bytes)), c.result) << c.what;
     if (*c.text) {
       ASSERT_EQ(box.shown.size(), 1u) << c.what;
@@ -154,8 +153,8 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
     expectEmptied();
     // The dimensions, the method and the tool's paper stay as they were.
     EXPECT_EQ(document.cornerMarks, (CornerMarks{false, kCrossMarks, 1, 2, 3, 4, 5, 6})) << c.what;
-    EXPECT_EQ(tool.currentPaper, 0) << c.what;
-    EXPECT_EQ(tool.orientation, 1) << c.what;
+    EXPECT_EQ(tool.currentPaper(), 0) << c.what;
+    EXPECT_EQ(tool.orientation(), 1) << c.what;
   }
   // A file that cannot be opened leaves the document alone: the caller says so.
   document.addRecord(DrawingObject{});
@@ -164,16 +163,15 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
 }
 
 TEST_F(DocumentTest, OnlyTheFirstPaperOfTheNameCounts) {
-  tool.paperNames = {"Label A", kCardName, kCardName};
-  tool.table = {Paper(100000, 50000), Paper(54000, 80000), Paper(54000, 86000)};
+  tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 80000), kCardName},
+                      {Paper(54000, 86000), kCardName}});
   EXPECT_EQ(document.open(write(TextAndRectangle("Version 1.1"))), OpenResult::SizeChanged);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text, "用紙のサイズが変更されています。");
 }
 
 TEST_F(DocumentTest, APaperNameMustMatchExactly) {
-  tool.paperNames = {kCardName + "X", "\x83\x4a\x81\x5b"};
-  tool.table = {Paper(54000, 86000), Paper(54000, 86000)};
+  tool.replacePapers({{Paper(54000, 86000), kCardName + "X"}, {Paper(54000, 86000), "\x83\x4a\x81\x5b"}});
   EXPECT_EQ(document.open(write(TextAndRectangle("Version 1.1"))), OpenResult::NoPaper);
 }
 
@@ -205,7 +203,7 @@ TEST_F(DocumentTest, ImageObjectsReadTheirBitmapFiles) {
 TEST_F(DocumentTest, SaveWritesVersion11OfTheCurrentPaperAndReopensIdentical) {
   const std::string path = write(TextAndRectangle("Version 1.0"));
   ASSERT_EQ(document.open(path), OpenResult::Loaded);
-  tool.orientation = 2;
+  tool.setOrientation(2);
   document.setModified(true);
   ASSERT_TRUE(document.save(path));
   EXPECT_FALSE(document.modified());
@@ -257,7 +255,7 @@ TEST_F(DocumentTest, NewEmptiesButKeepsDimensionsMethodAndDefaults) {
 class ObjectCommandsTest : public DocumentTest {
  protected:
   ObjectCommandsTest() {
-    tool.currentPaper = 1;  // 54 × 86 mm
+    tool.setCurrentPaper(1);  // 54 × 86 mm
     document.setClientRect({0, 0, 800, 600});
     document.updateZoom(96, 96);
   }
