@@ -283,6 +283,8 @@ TEST(ObjectPainter, CrossCornerMarksAreCentredOnTheirPoint) {
 }  // namespace qv::image
 
 int main(int argc, char** argv) {
+  // Pictures only: no display, also when the test cases are listed.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
