@@ -19,19 +19,24 @@ namespace qv::papers {
 // QV-610, whose values live in the Head 2 slots of the record.
 using HeadForm = PrinterModel;
 
-// The values the paper edit dialog shows: sizes and margins in whole millimetres, the name in
-// the system code page, every other value as stored.
-struct PaperValues {
-  std::string name;
-  int paperType = 0;
-  int head1RibbonType = 0;
-  int head2RibbonType = 0;
+// A paper's size and margins in whole millimetres: what the new-paper wizard asks for.
+struct PaperSize {
   int width = 0;
   int length = 0;
   int topMargin = 0;
   int bottomMargin = 0;
   int leftMargin = 0;
   int rightMargin = 0;
+  bool operator==(const PaperSize&) const = default;
+};
+
+// The values the paper edit dialog shows: sizes and margins in whole millimetres, the name in
+// the system code page, every other value as stored.
+struct PaperValues : PaperSize {
+  std::string name;
+  int paperType = 0;
+  int head1RibbonType = 0;
+  int head2RibbonType = 0;
   int verticalAdjustment = 0;
   int horizontalAdjustment = 0;
   int head1VerticalAdjustment = 0;
@@ -99,15 +104,6 @@ inline constexpr char kPaperNameField[] = "name";
 
 // The new-paper wizard's size page: its boxes take the ranges of the edit dialog's size and
 // margin fields.
-struct PaperSize {
-  int width = 0;
-  int length = 0;
-  int topMargin = 0;
-  int bottomMargin = 0;
-  int leftMargin = 0;
-  int rightMargin = 0;
-  bool operator==(const PaperSize&) const = default;
-};
 struct SizeField {
   int control;             // wizard page 2 control id
   int PaperSize::*value;   // its working value

@@ -51,7 +51,7 @@ bool ExportPapers(PaperTool& tool, const std::filesystem::path& path) {
     return false;
   }
   std::vector<BYTE> bytes = PaperFileBytes(tool.records(), tool.platform);
-  // Write errors show no message, as the tool has always done; the caller still learns of them.
+  // A write that fails after the file was created shows no message; the caller still learns of it.
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = std::fclose(file) == 0 && written;
   return written;

@@ -67,27 +67,28 @@ TEST(PaperFields, TwoHeadFormInExchangeOrder) {
              });
 }
 
+// The one-head form shows the two-head form's fields of the Head 2 slots in its own order; its
+// one ribbon offers the wide and narrow types only.
 TEST(PaperFields, OneHeadFormInExchangeOrderWithoutHeadOne) {
-  ExpectRows(HeadForm::OneHead,
-             {
-                 {1004, "width", 45, 120, 3, U::Millimetre},
-                 {1005, "length", 55, 300, 3, U::Millimetre},
-                 {1006, "top_margin", 0, 290, 3, U::Millimetre},
-                 {1007, "bottom_margin", 0, 290, 3, U::Millimetre},
-                 {1008, "left_margin", 0, 110, 3, U::Millimetre},
-                 {1009, "right_margin", 0, 110, 3, U::Millimetre},
-                 {1010, "vertical_adjustment", -300, 100, 4, U::TenthMillimetre},
-                 {1011, "horizontal_adjustment", -999, 999, 4, U::TenthMillimetre},
-                 {1017, "head2_density", -20, 20, 3, U::Step},
-                 {1020, "head2_takeup_voltage", -50, 50, 3, U::Step},
-                 {1000, "paper_type", 0, 4, 0, U::None},
-                 {1002, "head2_ribbon_type", 0, 1, 0, U::None},  // wide or narrow only
-                 {1021, "head2_supply_voltage", -50, 50, 3, U::Step},
-                 {1044, "white_text", 0, 1, 0, U::None},
-                 {1055, "thin_line", 0, 1, 0, U::None},
-             });
+  const int order[] = {1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1017, 1020, 1000, 1002, 1021, 1044, 1055};
+  const std::vector<EditField>& fields = EditFields(HeadForm::OneHead);
+  ASSERT_EQ(fields.size(), std::size(order));
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(order[i]);
+    const EditField& field = fields[i];
+    const EditField& twoHead = *FindEditField(HeadForm::TwoHead, order[i]);
+    EXPECT_EQ(field.control, order[i]);
+    EXPECT_STREQ(field.name, twoHead.name);
+    EXPECT_EQ(field.value, twoHead.value);
+    EXPECT_EQ(field.record, twoHead.record);
+    EXPECT_EQ(field.low, twoHead.low);
+    EXPECT_EQ(field.high, order[i] == 1002 ? 1 : twoHead.high);
+    EXPECT_EQ(field.maxChars, twoHead.maxChars);
+    EXPECT_EQ(field.message, twoHead.message);
+  }
   EXPECT_EQ(FindEditField(HeadForm::OneHead, 1016), nullptr);
   EXPECT_EQ(FindEditFieldByName(HeadForm::OneHead, "head1_density"), nullptr);
+  EXPECT_EQ(FindEditFieldByName(HeadForm::OneHead, "head2_density")->control, 1017);
 }
 
 // Every working value of the two-head form stored into a zero record: each lands in its own
