@@ -26,6 +26,21 @@ bool UseStore(const std::string& directory, std::ostream& err) {
   return true;
 }
 
+// Set by the program's own entry: in-process callers (tests) get no store warning.
+bool g_warnAboutOpenStore = false;
+
+// A store other users can look into shows them every job printed: say so, with the fix.
+void WarnIfStoreIsOpen(std::ostream& err) {
+  const std::string store = qv::spooler::StoreDirectory();
+  if (!std::filesystem::exists(std::filesystem::path(store) / "spooler.db")) return;
+  if (!qv::spooler::OpenToOthers(store)) return;
+  std::string quoted = "'";
+  for (char c : store) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  err << "qv620: warning: the printer store " << store
+      << " can be read by other users; to make it private: chmod 700 " << quoted << "\n";
+}
+
 // "--help" or "-h" anywhere before "--" ("qv620 papers PRINTER add --help" included).
 bool AsksForHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
@@ -76,6 +91,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       WriteCommandHelp(out, command);
       return 0;
     }
+    if (g_warnAboutOpenStore) WarnIfStoreIsOpen(err);
     return command.run(context);
   }
   err << "qv620: unknown command \"" << word << "\" (qv620 --help lists the commands)\n";
@@ -97,6 +113,7 @@ int Run(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
   if (arguments.empty()) arguments.emplace_back("qv620");
+  g_warnAboutOpenStore = true;
   const int status = Run(arguments, std::cout, std::cerr);
   std::cout.flush();
   // Output lost to a full disk or a closed file is a failure, whatever the command did.

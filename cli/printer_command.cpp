@@ -149,8 +149,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   }
   if (!givenPort) {
     // The job file's directory; a failure here shows as a port failure when printing.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(store) / "output", ignored);
+    qv::spooler::CreatePrivateDirectories((std::filesystem::path(store) / "output").string());
   }
   context.out << "added printer \"" << name << "\" (" << WideToUtf8(driver) << ", " << port << ")\n";
   return 0;

@@ -48,5 +48,28 @@ TEST(BinaryTest, OutputThatCannotBeWrittenFails) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A store other users can read gets a warning with the command that closes it; a private one
+// none. The command itself runs as usual.
+TEST(BinaryTest, StoreOpenToOtherUsersIsWarnedAbout) {
+  qv::testing::TempStore store;
+  const std::string program = (qv::testing::BinDirectory() / "qv620").string();
+  const std::string command = ShellQuoted(program) + " --home " + ShellQuoted(store.path().string()) +
+                              " printer list 2>&1 >/dev/null";
+  const auto run = [&] {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string err;
+    char chunk[4096];
+    for (std::size_t n; pipe && (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) err.append(chunk, n);
+    EXPECT_EQ(pipe ? ::pclose(pipe) : -1, 0);
+    return err;
+  };
+  std::filesystem::permissions(store.path(), std::filesystem::perms(0700));
+  EXPECT_EQ(run(), "");  // the store is made on this first use, private
+  std::filesystem::permissions(store.path(), std::filesystem::perms(0755));
+  EXPECT_EQ(run(), "qv620: warning: the printer store " + store.path().string() +
+                       " can be read by other users; to make it private: chmod 700 " +
+                       ShellQuoted(store.path().string()) + "\n");
+}
+
 }  // namespace
 }  // namespace qv::cli

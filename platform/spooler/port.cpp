@@ -82,7 +82,8 @@ bool IsKnownPort(const std::string& port) {
 }
 
 std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path, DWORD* error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A job holds whatever was printed: readable by its user only.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     *error = ErrorFromErrno(errno);
     return nullptr;

@@ -259,6 +259,12 @@ std::string DatabasePath();
 // Creates the store of StoreDirectory() now, if it does not exist yet; false when it cannot be
 // opened. Every spooler call does the same on first use.
 bool EnsureStore();
+
+// Creates directory and its missing parents for this user only (0700, whatever the umask):
+// the store holds every job a user printed. Directories that exist are left as they are.
+bool CreatePrivateDirectories(const std::string& directory);
+// Whether directory is open to other users (any group or other permission bit).
+bool OpenToOthers(const std::string& directory);
 // Whether creating the store and AddPrinterW run the printers' initialise events in their
 // user-interface libraries (on by default). Tests turn it off to start from a quiet store.
 void SetPrinterEventsEnabled(bool enabled);

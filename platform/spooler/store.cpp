@@ -1,6 +1,9 @@
 // The spooler store on SQLite: schema, first-use creation with the built-in printers, queries.
 #include "platform/spooler/store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -79,10 +82,15 @@ constexpr char kPrinterColumns[] =
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
+  CreatePrivateDirectories(directory);
   sqlite3* db = nullptr;
   const std::string path = directory + "/spooler.db";
+  {
+    // Made before SQLite opens it: its journal and WAL files take the database's mode, and
+    // SQLite would create it readable by everyone the umask lets through.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (file >= 0) ::close(file);
+  }
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     sqlite3_close(db);
@@ -121,8 +129,8 @@ bool Store::CreateIfNeeded(bool* created) {
   }
   std::error_code error;
   const std::filesystem::path driverFolder = DriverDirectory() + "/3";
-  std::filesystem::create_directories(driverFolder, error);
-  std::filesystem::create_directories(directory_ + "/output", error);
+  CreatePrivateDirectories(driverFolder.string());
+  CreatePrivateDirectories(directory_ + "/output");
   const std::filesystem::path data = DataDirectory();
   for (const auto& builtIn : kBuiltIns) {
     std::filesystem::copy_file(data / builtIn.dataFile, driverFolder / builtIn.dataFile,

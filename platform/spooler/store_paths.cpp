@@ -1,8 +1,10 @@
 // Where the spooler keeps its store, and where the driver libraries and shipped data are found.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -74,5 +76,26 @@ std::string DataDirectory() {
 std::string DatabasePath() { return StoreDirectory() + "/spooler.db"; }
 
 bool EnsureStore() { return Store::Open(StoreDirectory()) != nullptr; }
+
+bool CreatePrivateDirectories(const std::string& directory) {
+  if (directory.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::path(directory).lexically_normal();
+  if (std::filesystem::is_directory(path, error)) return true;
+  std::filesystem::path partial;
+  for (const auto& part : path) {
+    partial /= part;
+    if (std::filesystem::is_directory(partial, error)) continue;
+    // mkdir's mode is only ever narrowed by the umask, so 0700 stays 0700 or less.
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return std::filesystem::is_directory(path, error);
+}
+
+bool OpenToOthers(const std::string& directory) {
+  struct stat status {};
+  if (::stat(directory.c_str(), &status) != 0) return false;
+  return (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
 
 }  // namespace qv::spooler

@@ -1,6 +1,8 @@
 // Print jobs through the printer's port: files, raw TCP sockets and devices.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -89,6 +91,36 @@ TEST_F(PrintJobTest, FilePortReceivesTheJobAndIsTruncatedAtStart) {
   EXPECT_TRUE(EndPagePrinter(printer));
   EXPECT_TRUE(EndDocPrinter(printer));
   EXPECT_EQ(ReadFile(output), std::string("\x1B" "A\n\0Z", 5));
+}
+
+// A store holds every job its user printed: a new one is private to that user whatever the
+// umask, its database and journal files included, and so is each job file.
+TEST_F(PrintJobTest, NewStoreAndItsJobsArePrivateUnderAnyUmask) {
+  const mode_t previous = ::umask(0);
+  const auto fresh = storePath() / "new" / "qv620";
+  qv::spooler::SetStoreDirectory(fresh.string());
+  {
+    ScopedPrinter printer(Open(u"ZAM QV-610"));
+    ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
+    EXPECT_TRUE(Write(printer, "job"));
+    EXPECT_TRUE(EndDocPrinter(printer));
+  }
+  ::umask(previous);
+  const auto mode = [](const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  };
+  for (const auto& directory : {storePath() / "new", fresh, fresh / "output", fresh / "drivers", fresh / "drivers" / "3"}) {
+    EXPECT_EQ(mode(directory), 0700u) << directory;
+  }
+  EXPECT_EQ(mode(fresh / "spooler.db"), 0600u);
+  EXPECT_EQ(mode(fresh / "output" / "QV610.prn"), 0600u);
+  for (const char* journal : {"spooler.db-wal", "spooler.db-shm"}) {
+    if (std::filesystem::exists(fresh / journal)) {
+      EXPECT_EQ(mode(fresh / journal), 0600u) << journal;
+    }
+  }
 }
 
 TEST_F(PrintJobTest, OutputFileOverridesThePort) {

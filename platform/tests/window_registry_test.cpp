@@ -1,10 +1,17 @@
 // Top-level windows across processes: finding, enumerating, posting, broadcasting, and
 // entries that vanish with the process that owned them.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/testing/temp_store.h"
@@ -75,6 +82,47 @@ TEST_F(WindowRegistryTest, PostedAndBroadcastMessagesArrive) {
     EXPECT_EQ(message->text, u"ZAM QV-620");
     EXPECT_EQ(message->lParam, 0);
   }
+}
+
+// Socket names in the abstract namespace are visible to every user: a message sent to a
+// window's socket by another user's process is dropped, and the window goes on working.
+TEST_F(WindowRegistryTest, MessagesFromAnotherUserAreDropped) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to send from another uid (nobody, 65534)";
+  auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+  ASSERT_TRUE(window);
+  char handle[32];
+  std::snprintf(handle, sizeof handle, "%llx",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window->handle())));
+  std::ifstream entry(std::filesystem::path(RegistryDirectory()) / (std::string(handle) + ".win"), std::ios::binary);
+  std::string address;
+  std::getline(entry, address, '\0');
+  ASSERT_FALSE(address.empty());
+
+  // "QVWM", WM_USER + 1, wParam 7, lParam 0: a well-formed message.
+  const unsigned char datagram[24] = {0x51, 0x56, 0x57, 0x4D, 0x01, 0x04, 0, 0, 7};
+  const auto sendAs = [&](uid_t uid) {
+    pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+      sockaddr_un target{};
+      target.sun_family = AF_UNIX;
+      std::memcpy(target.sun_path + 1, address.data(), address.size());
+      int sender = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+      ssize_t sent = ::sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&target),
+                              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size()));
+      ::_exit(sent == static_cast<ssize_t>(sizeof datagram) ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(sendAs(65534), 0);  // the datagram reached the socket
+  EXPECT_FALSE(window->take(100));
+  ASSERT_EQ(sendAs(0), 0);  // the same user's process is heard
+  auto message = window->take(1000);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->message, WM_USER + 1u);
+  EXPECT_EQ(message->wParam, 7u);
 }
 
 TEST_F(WindowRegistryTest, WindowOfAnotherProcessIsSeenAndGoesWithIt) {

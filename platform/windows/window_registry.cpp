@@ -7,11 +7,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +164,22 @@ bool Deliver(const std::string& address, UINT message, WPARAM wParam, LPARAM lPa
   return sent == static_cast<ssize_t>(datagram.size());
 }
 
+// Whether a received datagram comes from a process of this user. The receiving socket has
+// SO_PASSCRED, so the kernel attaches the sender's real credentials to every datagram;
+// one without them, or with someone else's uid, is not taken.
+bool FromThisUser(const msghdr& header) {
+  if (header.msg_flags & MSG_CTRUNC) return false;
+  for (const cmsghdr* item = CMSG_FIRSTHDR(&header); item != nullptr;
+       item = CMSG_NXTHDR(const_cast<msghdr*>(&header), const_cast<cmsghdr*>(item))) {
+    if (item->cmsg_level != SOL_SOCKET || item->cmsg_type != SCM_CREDENTIALS) continue;
+    if (item->cmsg_len < CMSG_LEN(sizeof(ucred))) return false;
+    ucred credentials;
+    std::memcpy(&credentials, CMSG_DATA(item), sizeof credentials);
+    return credentials.uid == ::getuid();
+  }
+  return false;
+}
+
 bool CarriesString(UINT message) { return message == WM_DEVMODECHANGE || message == WM_WININICHANGE; }
 
 BOOL Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::u16string_view text) {
@@ -207,6 +225,9 @@ std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16st
   window->address_ = address;
   window->socket_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (window->socket_ < 0) return nullptr;
+  const int passCredentials = 1;
+  if (::setsockopt(window->socket_, SOL_SOCKET, SO_PASSCRED, &passCredentials, sizeof passCredentials) != 0)
+    return nullptr;
   sockaddr_un socketAddress;
   socklen_t length;
   if (!FillAddress(window->address_, socketAddress, length) ||
@@ -251,10 +272,35 @@ void Window::setTitle(std::u16string_view title) {
 }
 
 std::optional<Message> Window::take(int waitMilliseconds) {
-  pollfd watch{socket_, POLLIN, 0};
-  if (::poll(&watch, 1, waitMilliseconds) <= 0) return std::nullopt;
+  // Abstract socket names are listed to every user, so the sender is checked: only this
+  // user's own processes may talk to a window. Messages from anyone else are dropped and the
+  // wait goes on for the rest of its time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMilliseconds, 0));
+  for (;;) {
+    int wait = waitMilliseconds;
+    if (waitMilliseconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+    }
+    pollfd watch{socket_, POLLIN, 0};
+    if (::poll(&watch, 1, wait) <= 0) return std::nullopt;
+    std::optional<Message> message = receive();
+    if (message) return message;
+  }
+}
+
+std::optional<Message> Window::receive() {
   std::vector<BYTE> datagram(kMessageHeader + 2 * kMaxMessageUnits);
-  ssize_t got = ::recv(socket_, datagram.data(), datagram.size(), 0);
+  iovec part{datagram.data(), datagram.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+  msghdr header{};
+  header.msg_iov = &part;
+  header.msg_iovlen = 1;
+  header.msg_control = control;
+  header.msg_controllen = sizeof control;
+  ssize_t got = ::recvmsg(socket_, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  if (got < 0) return std::nullopt;
+  if (!FromThisUser(header)) return std::nullopt;
   if (got < static_cast<ssize_t>(kMessageHeader)) return std::nullopt;
   std::uint32_t magic, number;
   std::uint64_t first;

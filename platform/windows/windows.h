@@ -73,6 +73,7 @@ class Window {
  private:
   Window() = default;
   bool publish();
+  std::optional<Message> receive();  // one waiting datagram, if it is a message of this user
   HWND handle_ = nullptr;
   int socket_ = -1;
   std::string address_;
