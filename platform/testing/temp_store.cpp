@@ -1,6 +1,9 @@
 // Temporary store and directories for tests.
 #include "platform/testing/temp_store.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -16,8 +19,9 @@ std::filesystem::path MakeUniqueDirectory(const char* prefix) {
   for (;;) {
     auto candidate = std::filesystem::temp_directory_path() /
                      (std::string(prefix) + std::to_string(random()));
-    std::error_code error;
-    if (std::filesystem::create_directory(candidate, error)) return candidate;
+    // Private, as a store is: the program warns about stores other users can read.
+    if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
+    if (errno != EEXIST) std::abort();
   }
 }
 
