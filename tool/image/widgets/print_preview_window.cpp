@@ -81,7 +81,7 @@ void CPrintPreviewWindow::showPicture() {
   if (image.isNull()) return;
   QSize size = image.size();
   if (zoom_ < kLargestZoomStep) {
-    const QSize room = scroll_->viewport()->size() - QSize(16, 16);
+    const QSize room = scroll_->maximumViewportSize() - QSize(16, 16);  // as if without scroll bars
     QSize fitted = image.size().scaled(room.expandedTo(QSize(16, 16)), Qt::KeepAspectRatio);
     if (zoom_ == 1) fitted *= 2;
     size = fitted.boundedTo(image.size());
