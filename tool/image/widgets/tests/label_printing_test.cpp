@@ -39,14 +39,14 @@ class LabelPrint : public ::testing::Test {
     return std::filesystem::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so");
   }
   // A black filled rectangle without outline at the tenths of a millimetre given.
-  void AddBlackBox(const Rect& tenths) {
+  void AddBlackBox(const Rect& tenths, std::uint32_t colour = 0x000000) {
     DrawingObject box;
     box.record.setKind(ObjectKind::Rectangle);
     box.record.setPosition(tenths);
     box.record.setPen({kPenNone, 1, 0, 0});
     box.record.setPenWidth(0.1f);
     box.record.setFlag(1);
-    box.record.setBrush({0, 0x000000, 0});
+    box.record.setBrush({0, colour, 0});
     ASSERT_TRUE(document_->addRecord(box));
   }
   static QRect InkBounds(const QImage& picture) {
@@ -78,6 +78,14 @@ TEST_F(LabelPrint, PreviewShowsTheObjectOnTheDotsTheConversionGives) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].picture.size(), QSize(1298, 2148));
   EXPECT_EQ(InkBounds(pages[0].picture), QRect(QPoint(236, 473), QPoint(707, 589)));
+  EXPECT_EQ(pages[0].picture.pixel(400, 500), qRgb(0, 0, 0));
+
+  // Red goes to Head 2, which the preview shows in its head colour (red by default).
+  AddBlackBox({100, 400, 300, 450}, 0x0000ff);
+  pages.clear();
+  ASSERT_TRUE(printing.renderPreview(pages, error)) << error;
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].picture.pixel(400, 1000), qRgb(255, 0, 0));
   EXPECT_EQ(pages[0].picture.pixel(400, 500), qRgb(0, 0, 0));
 
   // The preview window shows it, fitted, and zooms up to one dot a pixel.
@@ -118,6 +126,31 @@ TEST_F(LabelPrint, PrintDialogChoosesPrinterAndCopiesForTheJob) {
   std::ifstream file(job, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(bytes.find(std::string("\x1bXS;I,0003,", 10)), std::string::npos);  // issued three times
+}
+
+TEST_F(LabelPrint, PropertiesButtonOpensThePrintersDocumentProperties) {
+  ASSERT_TRUE(ready_);
+  LabelPrinting printing(*document_, box_);
+  CPrintDialog dialog(printing, CPrintDialog::Mode::Setup);
+  EXPECT_EQ(dialog.objectName(), "1539");
+  EXPECT_EQ(dialog.findChild<QSpinBox*>("1154"), nullptr);  // setup has no copies
+  dialog.show();
+  QString sheetTitle;
+  WhenModalOpens([&](QWidget* w) { return w != &dialog; },
+                 [&](QWidget* w) {
+                   sheetTitle = w->windowTitle();
+                   QTest::mouseClick(w->findChild<QPushButton*>("2"), Qt::LeftButton);  // cancel
+                 });
+  QTest::mouseClick(dialog.findChild<QPushButton*>("1025"), Qt::LeftButton);
+  EXPECT_EQ(sheetTitle, "ZAM QV-620のプロパティ");
+  QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+  // Cancelled: the job keeps the printer's defaults on the image's paper.
+  EXPECT_TRUE(printing.settings.empty());
+  const std::vector<BYTE> job = printing.jobSettings();
+  ASSERT_GE(job.size(), sizeof(DEVMODEW));
+  const auto* settings = reinterpret_cast<const DEVMODEW*>(job.data());
+  EXPECT_EQ(settings->dmPaperSize, 257);
+  EXPECT_EQ(settings->dmOrientation, 1);
 }
 
 }  // namespace
