@@ -48,7 +48,7 @@ int RunPapersAdd(PapersEditContext& context) {
   };
   // In the page's exchange order.
   const Box boxes[] = {
-      {"--width", &S::width}, {"--length", &S::length},     {"--top", &S::topMargin},
+      {"--width", &S::width},         {"--length", &S::length},     {"--top", &S::topMargin},
       {"--bottom", &S::bottomMargin}, {"--left", &S::leftMargin}, {"--right", &S::rightMargin},
   };
   for (const Box& box : boxes) {

@@ -53,7 +53,7 @@ const EditField* Find(const std::vector<EditField>& fields, int control) {
 // Every field the dialog edits, in the two-head form's exchange order.
 const std::vector<EditField>& TwoHeadFields() {
   static const std::vector<EditField> fields = {
-      List(1000, &V::paperType, 4, "paper_type", &R::paperType),
+      List(1000, &V::paperType, kPaperTypeCount - 1, "paper_type", &R::paperType),
       List(1001, &V::head1RibbonType, 1, "head1_ribbon_type", &R::head1RibbonType),
       List(1002, &V::head2RibbonType, 5, "head2_ribbon_type", &R::head2RibbonType),
       Size(1004, &V::width, 45, 120, "width", Rule::Width, text::kWidthOutOfRange, &R::width, kMicrometresPerMm),

@@ -54,6 +54,9 @@ struct PaperValues : PaperSize {
   bool operator==(const PaperValues&) const = default;
 };
 
+// Paper types: "名刺", "はがき", "カード", "封筒", "その他".
+inline constexpr int kPaperTypeCount = 5;
+
 // How a control takes its value: an edit box of signed or unsigned whole numbers, a list
 // (the value is the index) or a check box (0 or 1).
 enum class FieldKind { Signed, Unsigned, List, Check };

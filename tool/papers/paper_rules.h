@@ -50,7 +50,6 @@ bool StorePaperValues(PaperRecord& record, const PaperValues& values, HeadForm f
                       PlatformFamily family, bool* sizeChanged);
 
 // New-paper wizard (its size boxes: NewPaperSizeFields of paper_fields.h).
-inline constexpr int kPaperTypeCount = 5;
 // The page-2 size defaults of a paper type; for a type outside 0–4 only the top and bottom
 // margins of current are reset.
 PaperSize SizeDefaultsForType(int paperType, PaperSize current = {});
