@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/decode_command.h"
+#include "cli/image_command.h"
 #include "cli/print_command.h"
 
 namespace qv::cli {
@@ -83,7 +84,9 @@ const std::vector<Command>& Commands() {
        "                 PREFIX-pN-composite.png (head 1 black, head 2 red) for each page N; the\n"
        "                 one-head model prints with head number 1, shown as head 2\n"},
       {"print", PrintCommand, kPrintUsage,
-       "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper\n"
+       "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper; a label\n"
+       "  image file (.lim) prints on its own, as the label editor prints it, on the paper of the\n"
+       "  file's paper name and in its orientation (no --paper, --landscape or --actual-size)\n"
        "  --paper NUMBER|NAME   the paper by paper-size number (257 ...) or name, as qv620 papers lists them\n"
        "  --copies N            1 ... 9999 copies\n"
        "  --landscape           landscape orientation\n"
@@ -94,6 +97,7 @@ const std::vector<Command>& Commands() {
        "                        is copied dot for dot\n"
        "  --output FILE         the job goes to FILE instead of the printer's port\n"
        "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"},
+      {"image", ImageCommand, kImageUsage, kImageDetails},
   };
   return commands;
 }

@@ -1,6 +1,8 @@
 // The JSON writer: structure, indentation and string escaping.
 #include "cli/json_writer.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -162,6 +164,18 @@ void JsonWriter::key(std::string_view name) {
 void JsonWriter::number(std::int64_t value) {
   beforeValue();
   out_ << value;
+  if (levels_.empty()) out_ << '\n';
+}
+
+void JsonWriter::decimal(float value) {
+  beforeValue();
+  char text[32];
+  const auto result = std::isfinite(value) ? std::to_chars(text, text + sizeof text, value) : std::to_chars_result{text, {}};
+  if (result.ptr == text) {
+    out_ << "null";  // JSON has no infinity or NaN
+  } else {
+    out_.write(text, result.ptr - text);
+  }
   if (levels_.empty()) out_ << '\n';
 }
 

@@ -24,6 +24,8 @@ class JsonWriter {
   void key(std::string_view name);
 
   void number(std::int64_t value);
+  // A single-precision value in its shortest form that reads back the same (0.1, 10, 2.5).
+  void decimal(float value);
   void boolean(bool value);
   void null();
   // UTF-8 text; bytes that are not valid UTF-8 become U+FFFD.

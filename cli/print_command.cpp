@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/number_argument.h"
+#include "cli/print_label.h"
 #include "cli/printer_access.h"
 #include "cli/settings_fields.h"
 #include "common/description.h"
@@ -272,6 +273,7 @@ int PrintCommand(CommandContext& context) {
   for (const auto& [name, value] : options->settings) {
     if (!ApplySetting(scratch, name, value, context.err)) return 2;
   }
+  if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return 1;
   return RunPrintJob(*options, settings, context);

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "cli/print_command.h"
+#include "cli/print_pages.h"
 #include "cli/printer_access.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
@@ -140,14 +141,19 @@ bool FolderExists(const std::string& path) {
 
 }  // namespace
 
-int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
+bool PreparePrintJob(const PrintOptions& options, std::ostream& err) {
   for (const std::string* path : {&options.output, &options.preview}) {
     if (!path->empty() && !FolderExists(*path)) {
-      context.err << "qv620: cannot write " << *path << ": no such folder\n";
-      return 1;
+      err << "qv620: cannot write " << *path << ": no such folder\n";
+      return false;
     }
   }
   EnsureApplication();
+  return true;
+}
+
+int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
+  if (!PreparePrintJob(options, context.err)) return 1;
   std::vector<graphics::PageSource> pages;
   for (const std::string& file : options.files) {
     QString error;
@@ -156,7 +162,14 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
       return 1;
     }
   }
+  const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
+  std::vector<graphics::PageDrawer> drawers;
+  for (const graphics::PageSource& page : pages) drawers.push_back(page.Drawer(placement));
+  return RunPrintPages(options, settings, drawers, context);
+}
 
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
+                  const std::vector<graphics::PageDrawer>& pages, CommandContext& context) {
   graphics::PrintJob job;
   if (!job.Open(Utf8ToWide(options.printer), &settings.pub)) {
     context.err << "qv620: " << job.Error() << '\n';
@@ -183,10 +196,9 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
     // The output file may never have been opened: whatever is there stays.
     return 1;
   }
-  const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
   bool printed = true;
-  for (const graphics::PageSource& page : pages) {
-    if (!job.AddPage(page.Drawer(placement))) {
+  for (const graphics::PageDrawer& page : pages) {
+    if (!job.AddPage(page)) {
       context.err << "qv620: " << job.Error() << '\n';
       job.EndDocument();
       printed = false;

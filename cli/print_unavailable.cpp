@@ -2,12 +2,18 @@
 #include <ostream>
 
 #include "cli/print_command.h"
+#include "cli/print_label.h"
 
 namespace qv::cli {
 
 int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context) {
   context.err << "qv620: this build of qv620 cannot print (it was built without Qt)\n";
   return 1;
+}
+
+int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc&,
+                     CommandContext& context) {
+  return RunPrintJob(options, settings, context);
 }
 
 }  // namespace qv::cli

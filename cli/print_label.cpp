@@ -1,0 +1,82 @@
+// qv620 print FILE.lim: the label's paper and orientation come from the file, found among the
+// printer's papers as the label editor's Open finds them.
+#include "cli/print_label.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+
+#include "cli/papers_edit.h"
+#include "tool/image/image_document.h"
+#include "tool/papers/paper_names.h"
+
+namespace qv::cli {
+namespace {
+
+int Usage(std::ostream& err, const std::string& message) {
+  err << "qv620: " << message << "\nusage: qv620 " << kPrintUsage << '\n';
+  return 2;
+}
+
+bool EndsWithLim(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  return tail == ".lim";
+}
+
+}  // namespace
+
+bool NamesLabelImageFile(const PrintOptions& options) {
+  return std::any_of(options.files.begin(), options.files.end(), EndsWithLim);
+}
+
+int PrintLabelImage(PrintOptions options, CommandContext& context) {
+  if (options.files.size() != 1) return Usage(context.err, "a label image file (.lim) is printed on its own");
+  if (options.paper || options.landscape || options.actualSize) {
+    return Usage(context.err,
+                 "--paper, --landscape and --actual-size do not go with a label image file: its paper and "
+                 "orientation come from the file");
+  }
+  const std::string& file = options.files.front();
+  TerminalMessageBox box(context.err);
+  papers::PaperTool tool(box);
+  tool.builtInWhenUnstored = true;
+  const std::optional<papers::PlatformFamily> family = papers::SupportedPlatform();
+  if (!family) {
+    context.err << "qv620: the paper settings do not run on this platform\n";
+    return 1;
+  }
+  tool.platform = *family;
+  const std::optional<std::string> ansiName = papers::Utf8ToAnsi(options.printer);
+  if (!ansiName || ansiName->empty() || !tool.enumeratePrinters(*ansiName) || tool.printerName() != *ansiName) {
+    context.err << "qv620: printer \"" << options.printer << "\" not found\n";
+    return 1;
+  }
+  if (!tool.loadPapers(true)) {
+    context.err << "qv620: the papers of printer \"" << options.printer << "\" cannot be read\n";
+    return 1;
+  }
+  image::CQV620PAPDoc document(tool, box);
+  box.about(file);
+  switch (document.open(file)) {
+    case image::OpenResult::Loaded: break;
+    case image::OpenResult::CannotOpen:
+      context.err << "qv620: cannot open " << file << '\n';
+      return 1;
+    case image::OpenResult::Damaged:
+      context.err << "qv620: " << file
+                  << ": the label image cannot be read (its objects are damaged or a bitmap file it names is "
+                     "missing or unreadable)\n";
+      return 1;
+    default: return 1;  // 700, 701 or 702, written by the message box
+  }
+  // The job is laid out on the label's paper in the label's orientation.
+  options.paper = std::to_string(kFirstPaperNumber + tool.currentPaper());
+  options.landscape = tool.orientation() == 2;
+  JobSettings settings{};
+  if (!BuildPrintSettings(options, settings, context.err)) return 1;
+  return RunLabelPrintJob(options, settings, document, context);
+}
+
+}  // namespace qv::cli
