@@ -124,6 +124,11 @@ void CCornerMarkDlg::showEnabling() {
 }
 
 void CCornerMarkDlg::accept() {
+  // The edits as they read now, also where a program rather than the keyboard set them.
+  for (int row = 0; row < Logic::kRowCount; ++row) {
+    const std::string shown = edits_[row]->text().toStdString();
+    if (shown != logic_.text(static_cast<Logic::Row>(row))) logic_.typed(static_cast<Logic::Row>(row), shown);
+  }
   if (const auto refusal = logic_.accept(settings_)) {
     papers::Warn(messages_, papers::ToolString(papers::kStrAppTitle), refusal->message);
     QLineEdit* edit = edits_[refusal->row];

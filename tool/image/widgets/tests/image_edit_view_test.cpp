@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/testing/temp_store.h"
 #include "tool/image/editing/editor_commands.h"
 #include "tool/image/widgets/tests/view_fixture.h"
 #include "tool/image/widgets/tests/widget_environment.h"
@@ -38,6 +42,7 @@ TEST_F(ViewTest, PageSitsOnTheLightYellowGroundWithItsShadow) {
   EXPECT_EQ(picture.pixelColor(page.left + 5, page.top + 5), QColor(Qt::white));
   EXPECT_EQ(picture.pixelColor(page.right + 3, page.bottom + 3), QColor(0x80, 0x80, 0x80));  // shadow
   EXPECT_EQ(picture.pixelColor(page.right + 3, page.top + 3), QColor(0xff, 0xff, 0xc0));     // above it
+  testing::SavePicture(*host_, "image_view_host");
 }
 
 TEST_F(ViewTest, EachToolDragsOutOneObjectOfItsKind) {
@@ -255,6 +260,91 @@ TEST_F(ViewTest, ContextMenuOnlyWithASelection) {
   QApplication::sendEvent(view_, &event);
   for (const char* id : {"32790", "32791", "32792", "32794", "32795", "32804", "32797"}) EXPECT_TRUE(seen.contains(id)) << id;
   EXPECT_EQ(doc().selection, 0);  // the menu does not change the selection
+}
+
+TEST_F(ViewTest, CursorFollowsToolAndFrame) {
+  drawWith(cmd::kToolRectangle, {150, 150}, {250, 230});
+  const Rect frame = doc().selectionFrame;
+  struct Case {
+    QPoint at;
+    Qt::CursorShape shape;
+  };
+  for (const Case& c : std::vector<Case>{{{frame.right + 3, frame.bottom + 3}, Qt::SizeFDiagCursor},
+                                         {{frame.right + 3, frame.top - 3}, Qt::SizeBDiagCursor},
+                                         {{(frame.left + frame.right) / 2, frame.top - 3}, Qt::SizeVerCursor},
+                                         {{200, 190}, Qt::SizeAllCursor},
+                                         {{30, 30}, Qt::ArrowCursor}}) {
+    QTest::mouseMove(view_, c.at);
+    EXPECT_EQ(view_->cursor().shape(), c.shape) << c.at.x() << "," << c.at.y();
+  }
+  host_->route(cmd::kToolEllipse);
+  QTest::mouseMove(view_, {31, 31});
+  EXPECT_EQ(view_->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(ViewTest, CornerMarkSettingsAndTheirToggleLeaveTheModifiedFlag) {
+  WhenModalOpens([](QWidget* w) { return w->objectName() == "160"; },
+                 [](QWidget* w) {
+                   w->findChild<QComboBox*>("1000")->setCurrentIndex(0);
+                   auto* distance = w->findChild<QLineEdit*>("1003");
+                   distance->setText("5");
+                   QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
+                 });
+  ASSERT_TRUE(host_->route(cmd::kCornerMarkSettings));
+  EXPECT_EQ(doc().cornerMarks.method, 0);
+  EXPECT_FLOAT_EQ(doc().cornerMarks.horizontalDistance, 5.0f);
+  EXPECT_FALSE(view_->commandAvailable(cmd::kFilePrint));
+  ASSERT_TRUE(host_->route(cmd::kToggleCornerMarks));
+  EXPECT_TRUE(doc().cornerMarks.enabled);
+  EXPECT_TRUE(host_->action(cmd::kToggleCornerMarks) != nullptr);
+  EXPECT_TRUE(view_->commandChecked(cmd::kToggleCornerMarks));
+  EXPECT_TRUE(view_->commandAvailable(cmd::kFilePrint));  // marks alone can be printed
+  EXPECT_FALSE(doc().modified());
+  // A cross 5 mm from the left edge, 10 mm from the top: black on the page there.
+  const QPoint mark = pagePoint(50, 100);
+  const QImage picture = view_->grab().toImage();
+  EXPECT_EQ(picture.pixelColor(mark), QColor(Qt::black));
+  testing::SavePicture(*view_, "image_view_corner_marks");
+}
+
+TEST_F(ViewTest, InsertImageChoosesABitmapAndSelectsIt) {
+  qv::testing::TempDir folder;
+  const QString path = QString::fromStdString((folder.path() / "logo.bmp").string());
+  QImage bitmap(40, 20, QImage::Format_RGB888);
+  bitmap.fill(Qt::blue);
+  ASSERT_TRUE(bitmap.save(path, "BMP"));
+  WhenModalOpens([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                 [path](QWidget* w) {
+                   auto* dialog = qobject_cast<QFileDialog*>(w);
+                   dialog->selectFile(path);
+                   static_cast<QDialog*>(dialog)->accept();
+                 });
+  ASSERT_TRUE(host_->route(cmd::kInsertImage));
+  ASSERT_EQ(doc().count(), 1);
+  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Image));
+  EXPECT_EQ(doc().selection, 0);
+  EXPECT_TRUE(doc().modified());
+  const Rect view = doc().object(0).record.viewRect();
+  const QImage picture = view_->grab().toImage();
+  EXPECT_EQ(picture.pixelColor((view.left + view.right) / 2, (view.top + view.bottom) / 2), QColor(Qt::blue));
+}
+
+TEST_F(ViewTest, EnlargeAndOrderCommandsWorkOnTheSelection) {
+  drawWith(cmd::kToolRectangle, {150, 150}, {250, 230});
+  drawWith(cmd::kToolEllipse, {160, 160}, {200, 200});
+  EXPECT_FALSE(view_->commandAvailable(cmd::kBringToFront));  // already on top
+  ASSERT_TRUE(host_->route(cmd::kSendToBack));
+  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Ellipse));
+  EXPECT_EQ(doc().selection, -1);
+  click({240, 220});
+  ASSERT_EQ(doc().selection, 1);
+  ASSERT_TRUE(host_->route(cmd::kEnlargeWidth));
+  const Rect page = doc().placement.page;
+  const Rect view = doc().object(1).record.viewRect();
+  EXPECT_EQ(view.left, page.left);
+  EXPECT_EQ(view.right, page.right);
+  ASSERT_TRUE(host_->route(cmd::kDelete));
+  EXPECT_EQ(doc().count(), 1);
 }
 
 }  // namespace
