@@ -38,7 +38,7 @@ void PaperEditDialog::show(int index) {
   const Paper& paper = tool_.paper(index);
   values_ = LoadPaperValues(paper.record, paper.name, form_);
   counter_ = std::to_string(index + 1) + " / " + std::to_string(tool_.paperCount());
-  controls_.show(values_, counter_);
+  controls_.showPaper(values_, counter_);
 }
 
 bool PaperEditDialog::exchange() {

@@ -34,7 +34,7 @@ class EditControls {
   virtual std::string text(int control) const = 0;  // edit boxes, the name, the counter
   virtual int listIndex(int control) const = 0;
   virtual bool checked(int control) const = 0;
-  virtual void show(const PaperValues& values, const std::string& counter) = 0;
+  virtual void showPaper(const PaperValues& values, const std::string& counter) = 0;
   virtual void focus(int control) = 0;  // where the framework puts a refused box
 };
 

@@ -22,7 +22,7 @@ class FakeControls : public EditControls {
   std::string text(int control) const override { return texts.at(control); }
   int listIndex(int control) const override { return lists.at(control); }
   bool checked(int control) const override { return checks.at(control); }
-  void show(const PaperValues& values, const std::string& counter) override {
+  void showPaper(const PaperValues& values, const std::string& counter) override {
     texts[kCtlName] = AnsiToUtf8(values.name);
     texts[kCtlCounter] = counter;
     for (const EditField& field : EditFields(form_)) {
