@@ -6,16 +6,8 @@
 
 namespace qv::papers {
 
-namespace {
-// The edit dialog's controls of the same values: the wizard's boxes accept what a paper can hold.
-constexpr std::array<int, 6> kPaperFieldControls = {1004, 1005, 1006, 1007, 1008, 1009};
-constexpr std::array<int PaperSize::*, 6> kSizeFields = {&PaperSize::width,        &PaperSize::length,
-                                                         &PaperSize::topMargin,    &PaperSize::bottomMargin,
-                                                         &PaperSize::leftMargin,   &PaperSize::rightMargin};
-}  // namespace
-
 BoxRange WizardBoxRange(int k) {
-  const EditField* field = FindEditField(HeadForm::TwoHead, kPaperFieldControls.at(k));
+  const EditField* field = NewPaperSizeFields().at(k).field;
   return {field->low, field->high};
 }
 
@@ -42,7 +34,7 @@ bool NewPaperWizard::next(std::string_view nameUtf8, int paperType) {
 
 void NewPaperWizard::enterPage2() { size_ = SizeDefaultsForType(paperType_, size_); }
 
-int NewPaperWizard::boxValue(int k) const { return size_.*kSizeFields.at(k); }
+int NewPaperWizard::boxValue(int k) const { return size_.*NewPaperSizeFields().at(k).value; }
 
 bool NewPaperWizard::finish(const std::array<std::string, 6>& boxTexts, int* failedBox) {
   PaperSize typed;
@@ -54,7 +46,7 @@ bool NewPaperWizard::finish(const std::array<std::string, 6>& boxTexts, int* fai
       Warn(tool_.messages(), exchanged.refusal->caption, exchanged.refusal->text);
       return false;
     }
-    typed.*kSizeFields[k] = exchanged.value;
+    typed.*NewPaperSizeFields()[k].value = exchanged.value;
   }
   size_ = typed;
   if (failedBox) *failedBox = -1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tool/papers/paper_fields.h"
 #include "tool/papers/paper_rules.h"
 #include "tool/papers/paper_tool.h"
 
@@ -17,11 +18,7 @@ inline constexpr int kDlgWizardPage2 = 104;
 inline constexpr int kCtlWizardHelp = 1009;
 inline constexpr int kCtlWizardName = 1003;
 inline constexpr int kCtlWizardType = 1000;
-// Page 2's edit boxes, width, length, top, bottom, left, right.
-inline constexpr std::array<int, 6> kWizardSizeControls = {1003, 1004, 1005, 1006, 1007, 1008};
-inline constexpr int kWizardSizeMaxChars = 3;
-
-// Range of a page-2 box (k indexes kWizardSizeControls): that of the paper field it sets.
+// Range of page 2's box k (in the order of NewPaperSizeFields): that of the paper field it sets.
 struct BoxRange {
   int low;
   int high;
