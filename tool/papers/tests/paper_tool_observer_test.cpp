@@ -81,6 +81,14 @@ TEST_F(ObserverTest, RefusalsAreNotHeard) {
   EXPECT_EQ(observer.take(), Heard{});
 }
 
+TEST_F(ObserverTest, AFailedStoreIsHeardWithThePapersKeptInMemory) {
+  LoseCurrentPrinter();
+  EXPECT_EQ(observer.take(), (Heard{"printer no such printer"}));
+  EXPECT_FALSE(MoveToBottom(tool, 0));
+  EXPECT_EQ(observer.take(), (Heard{"papers 3", "current 2"}));
+  EXPECT_EQ(NameOfRecord(tool.paper(2).record, tool.platform), "A");
+}
+
 TEST_F(ObserverTest, PrinterChangeIsHeardWithItsPapers) {
   ASSERT_TRUE(tool.enumeratePrinters("ZAM QV-620"));
   observer.take();
