@@ -32,6 +32,16 @@ inline constexpr int kStringToolRunning = 2530;
 inline constexpr int kStringPaperInfoTitle = 2531;
 inline constexpr int kStringAreaInvalid = 2532;
 inline constexpr int kStringErrorTitle = 2533;
+// Rows of the print quality page's combos and the colour page's draw types.
+inline constexpr int kStringQualityFirst = 2200;      // 2200–2201
+inline constexpr int kStringRibbonSaveFirst = 2210;   // 2210–2213
+inline constexpr int kStringTransferFirst = 2220;     // 2220–2221
+inline constexpr int kStringHalftoneFirst = 2230;     // 2230–2231
+inline constexpr int kStringDrawTypeFirst = 2300;     // 2300–2304, the two-head model
+inline constexpr int kStringOneHeadDrawTypeFirst = 2310;  // 2310–2311, the one-head model
+// Starting the paper settings tool while the paper information is open.
+inline constexpr int kStringPaperInfoOpen = 2540;
+inline constexpr int kStringToolStartTitle = 2541;
 
 // Dialog resources whose titles the table also holds (the sheets' pages).
 inline constexpr int kDialogPrintSettings = 318;
