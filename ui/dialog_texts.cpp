@@ -91,6 +91,39 @@ constexpr Entry kTexts[] = {
     {kDialogArea, kControlOk, u"OK"},
     {kDialogArea, kControlCancel, u"ｷｬﾝｾﾙ"},
 
+    // Print quality page.
+    {kDialogPrintQuality, 4055, u"印刷品質："},
+    {kDialogPrintQuality, 4056, u"リボンセーブ："},
+    {kDialogPrintQuality, 4057, u"中間色パターン："},
+    {kDialogPrintQuality, 4058, u"転送モード："},
+    {kDialogPrintQuality, 3020, u"明るさ："},
+    {kDialogPrintQuality, 3023, u"コントラスト："},
+    {kDialogPrintQuality, 4071, u"明るさの値"},
+    {kDialogPrintQuality, 4072, u"コントラストの値"},
+
+    // Colour settings page.
+    {kDialogColourSettings, 4055, u"描画方式："},
+    {kDialogColourSettings, 1002, u"ﾍｯﾄﾞ反転"},
+    {kDialogColourSettings, -1, u"ﾍｯﾄﾞ1"},
+    {kDialogColourSettings, -2, u"ﾍｯﾄﾞ2"},
+    {kDialogColourSettings, 1004, u"ﾍｯﾄﾞ1+ﾍｯﾄﾞ2"},
+    {kDialogColourSettings, 1006, u"ﾍｯﾄﾞ1の色"},
+    {kDialogColourSettings, 1007, u"ﾍｯﾄﾞ2の色"},
+    {kDialogColourSettings, 1008, u"ﾍｯﾄﾞ1+ﾍｯﾄﾞ2の色"},
+    {kDialogColourSettings, 4064, u"色変更..."},
+    {kDialogColourSettings, 4065, u"色変更..."},
+    {kDialogColourSettings, 4066, u"色変更..."},
+    {kDialogColourSettings, 4068, u"入れ換え(&X)"},
+    {kDialogColourSettings, 1003, u"ｴﾘｱ印刷"},
+    {kDialogColourSettings, 4067, u"ｴﾘｱ設定..."},
+    {kDialogColourSettings, 4087, u"ｽｸﾗｯﾁｶｰﾄﾞ印刷"},
+    {kDialogColourSettings, 1014, u"ヘッドと色の配置"},
+
+    // Paper settings page of the printer's properties.
+    {kDialogPaperSettings, 4064, u"用紙設定"},
+    {kDialogPaperSettings, -1,
+     u"用紙設定ツールを起動します。\r\n\r\n用紙サイズの登録/設定/削除を行います。\r\n又、印字濃度微調や印字位置微調の設定が行えます。"},
+
     // Version page.
     {kDialogVersion, kVersionProduct, u"ZAM QV-610/QV-620 Printer Driver"},
     {kDialogVersion, kVersionNumber, u"Version 2.00"},

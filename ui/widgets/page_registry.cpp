@@ -2,6 +2,9 @@
 #include "ui/widgets/page_registry.h"
 
 #include "ui/strings.h"
+#include "ui/widgets/colour_page_widget.h"
+#include "ui/widgets/paper_settings_page_widget.h"
+#include "ui/widgets/quality_page_widget.h"
 #include "ui/widgets/version_page_widget.h"
 
 namespace qv::ui {
@@ -18,7 +21,10 @@ struct Registration {
 };
 
 constexpr Registration kPages[] = {
+    {kDialogPrintQuality, &Make<QualityPageWidget>},
+    {kDialogColourSettings, &Make<ColourPageWidget>},
     {kDialogVersion, &Make<VersionPageWidget>},
+    {kDialogPaperSettings, &Make<PaperSettingsPageWidget>},
 };
 
 }  // namespace
