@@ -41,7 +41,8 @@ constexpr BuiltIn kBuiltIns[] = {{"ZAM QV-620", "QV620.PPD", "QV620.prn"},
                                  {"ZAM QV-610", "QV610.PPD", "QV610.prn"}};
 constexpr char kEngineLibrary[] = "libqv620eng.so";
 constexpr char kInterfaceLibrary[] = "libqv620ui.so";
-constexpr char kHelpFile[] = "QV620.chm";
+constexpr char kHelpFile[] = "QV620.chm";  // a folder of HTML pages
+constexpr char kToolLauncher[] = "QV620PAP.EXE";
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string joined;
@@ -132,6 +133,11 @@ bool Store::CreateIfNeeded(bool* created) {
   CreatePrivateDirectories(driverFolder.string());
   CreatePrivateDirectories(directory_ + "/output");
   const std::filesystem::path data = DataDirectory();
+  // Beside the description files: the paper settings tool's launcher and the help pages.
+  for (const char* shipped : {kToolLauncher, kHelpFile})
+    std::filesystem::copy(data / shipped, driverFolder / shipped,
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
+                          error);
   for (const auto& builtIn : kBuiltIns) {
     std::filesystem::copy_file(data / builtIn.dataFile, driverFolder / builtIn.dataFile,
                                std::filesystem::copy_options::overwrite_existing, error);

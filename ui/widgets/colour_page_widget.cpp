@@ -115,7 +115,7 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
   ++row;
   auto* scratch = new QCheckBox(Text(kControlScratch), this);
   controls_[kControlScratch] = scratch;
-  layout->addWidget(scratch, row, 0, 1, 3);
+  layout->addWidget(scratch, row, 0, 1, 3, Qt::AlignLeft);
   layout->setRowStretch(row + 1, 1);
   layout->setColumnStretch(3, 1);
 
