@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "platform/graphics/font_substitution.h"
 #include "platform/testing/temp_store.h"
@@ -107,16 +108,45 @@ std::vector<std::string> JsonValues(const std::string& json, const std::string& 
   return values;
 }
 
-// Clicks the button of the next modal box or dialog when it is the one expected.
+// Acts on the next modal dialog once it is the one expected. A dialog that never comes, or
+// the wrong one, is closed after a few seconds so that the test fails instead of hanging.
 void WhenModal(const QString& objectName, const std::function<void(QWidget*)>& act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act] {
+  auto attempts = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act, attempts] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (++*attempts > 500) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "no modal dialog " << objectName.toStdString();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      return;
+    }
     if (!modal || modal->objectName() != objectName) return;
     timer->stop();
     timer->deleteLater();
     act(modal);
+  });
+  timer->start();
+}
+
+// The same for the next popup menu.
+void WhenPopup(const std::function<void(QMenu*)>& act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  auto attempts = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, attempts] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu && ++*attempts <= 500) return;
+    timer->stop();
+    timer->deleteLater();
+    if (!menu) {
+      ADD_FAILURE() << "no popup menu";
+      return;
+    }
+    act(menu);
+    menu->close();
   });
   timer->start();
 }
@@ -222,9 +252,7 @@ TEST_F(FormListTest, ContextMenuReordersAndASecondProcessSeesIt) {
   // A keyboard request opens the menu at the view's corner.
   QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
   bool checked = false;
-  QTimer::singleShot(50, [this, &checked] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
+  WhenPopup([this, &checked](QMenu* menu) {
     EXPECT_EQ(menu->objectName(), "108");
     EXPECT_EQ(menu->pos(), list->viewport()->mapToGlobal(QPoint(5, 5)));
     EXPECT_TRUE(list->action(kCmdMoveToTop)->isEnabled());
@@ -233,7 +261,6 @@ TEST_F(FormListTest, ContextMenuReordersAndASecondProcessSeesIt) {
     EXPECT_FALSE(list->action(kCmdPastePaper)->isEnabled());
     checked = true;
     list->action(kCmdMoveToTop)->trigger();
-    menu->close();
   });
   QApplication::sendEvent(list.get(), &request);
   EXPECT_TRUE(checked);
@@ -573,6 +600,69 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
   EXPECT_EQ(box.shown.back().caption, "用紙のインポート");
   EXPECT_EQ(box.lastText(), "読み込んだファイルは用紙情報ファイルではありません。");
   EXPECT_EQ(Json(), json);
+}
+
+// The one-head printer from a fresh store: a paper made with the wizard, edited in the dialog,
+// moved to the top, exported and imported again; a second process sees each step.
+TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
+  UsePrinter("ZAM QV-610");
+  CFormList list(tool, host);
+  host.rebuild = [&list] { list.rebuild(); };
+  list.initialUpdate();
+  EXPECT_EQ(list.header()->count(), 16);
+  int count = tool.paperCount();
+
+  WhenModal(QStringLiteral("CCreateFormSheet"), [](QWidget* modal) {
+    auto* sheet = static_cast<CCreateFormSheet*>(modal);
+    sheet->findChild<QLineEdit*>("1003")->setText(QString::fromUtf8("試験用ラベル"));
+    QTest::mouseClick(sheet->button(QWizard::NextButton), Qt::LeftButton);
+    sheet->findChild<QWidget*>("104")->findChild<SpinEdit*>("1003")->setText(QStringLiteral("59"));
+    QTest::mouseClick(sheet->button(QWizard::FinishButton), Qt::LeftButton);
+  });
+  ASSERT_TRUE(RunNewPaperWizard(tool, nullptr));
+  std::string json = Json();
+  ASSERT_EQ(JsonValues(json, "name").size(), static_cast<std::size_t>(count + 1));
+  EXPECT_EQ(JsonValues(json, "name").back(), "試験用ラベル");
+  EXPECT_EQ(JsonValues(json, "width").back(), "59000");
+  EXPECT_EQ(JsonValues(json, "head2_ribbon_type").back(), "1");
+
+  WhenModal(QStringLiteral("161"), [](QWidget* modal) {
+    static_cast<CEditFormDlg*>(modal)->findChild<SpinEdit*>("1017")->setText(QStringLiteral("-7"));
+    QTest::mouseClick(modal->findChild<QAbstractButton*>("1049"), Qt::LeftButton);
+    QTest::mouseClick(modal->findChild<QAbstractButton*>("1"), Qt::LeftButton);
+  });
+  RunPaperEditDialog(tool, host, nullptr);
+  EXPECT_EQ(JsonValues(Json(), "head2_density").back(), "-7");
+  EXPECT_EQ(JsonValues(Json(), "head1_density").back(), "0");
+
+  list.rebuild();
+  list.selectRow(count);
+  list.updateCommands();
+  list.action(kCmdMoveToTop)->trigger();
+  json = Json();
+  EXPECT_EQ(JsonValues(json, "name").front(), "試験用ラベル");
+  EXPECT_EQ(JsonValues(json, "head2_density").front(), "-7");
+
+  qv::testing::TempDir dir;
+  std::string file = (dir.path() / "one-head").string();
+  WhenModal(QStringLiteral("ExportPapers"), [file](QWidget* modal) {
+    static_cast<QFileDialog*>(modal)->selectFile(QString::fromStdString(file));
+    static_cast<QDialog*>(modal)->accept();
+  });
+  ExportPapersWithDialog(tool, nullptr);
+  ASSERT_TRUE(std::filesystem::exists(file + ".LDT"));  // the default extension
+  ASSERT_TRUE(tool.edit([](PaperEdit& edit) {
+    edit.papers.erase(edit.papers.begin());
+    return true;
+  }));
+  ASSERT_NE(Json(), json);
+  WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
+    static_cast<QFileDialog*>(modal)->selectFile(QString::fromStdString(file + ".LDT"));
+    static_cast<QDialog*>(modal)->accept();
+  });
+  EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
+  EXPECT_EQ(Json(), json);
+  EXPECT_TRUE(box.shown.empty());
 }
 
 }  // namespace
