@@ -89,6 +89,13 @@ CFormList::CFormList(PaperTool& tool, PaperListHost& host, QWidget* parent)
     actions_[command] = action;
   }
   connect(menu_, &QMenu::aboutToShow, this, &CFormList::updateCommands);
+  tool_.subscribe(*this);
+}
+
+CFormList::~CFormList() { tool_.unsubscribe(*this); }
+
+void CFormList::currentPaperChanged() {
+  if (selectedRow() != tool_.currentPaper()) selectRow(tool_.currentPaper());
 }
 
 void CFormList::initialUpdate() {

@@ -31,10 +31,18 @@ class PaperListModel : public QAbstractTableModel {
   int columns_ = 0;
 };
 
-class CFormList : public QTreeView {
+// Follows the tool: a changed table or printer rebuilds it, another current paper moves the
+// selection there (without a question).
+class CFormList : public QTreeView, public qv::papers::PaperToolObserver {
   Q_OBJECT
  public:
   CFormList(qv::papers::PaperTool& tool, qv::papers::PaperListHost& host, QWidget* parent = nullptr);
+  ~CFormList() override;
+
+  void papersChanged() override { rebuild(); }
+  void printerChanged() override { rebuild(); }
+  void currentPaperChanged() override;
+  void heldPaperChanged() override { updateCommands(); }
 
   // Once, when first shown: colours and grid, then rebuild.
   void initialUpdate();

@@ -192,8 +192,7 @@ class FormListTest : public PaperWindowsTest {
  protected:
   void SetUp() override {
     PaperWindowsTest::SetUp();
-    list = std::make_unique<CFormList>(tool, host);
-    host.rebuild = [this] { list->rebuild(); };
+    list = std::make_unique<CFormList>(tool, host);  // it follows the tool by itself
     list->resize(900, 300);
     list->show();
     list->initialUpdate();
@@ -215,8 +214,9 @@ TEST_F(FormListTest, ColumnsFollowThePrinterModel) {
   EXPECT_EQ(list->selectedRow(), tool.currentPaper());
   SaveShot(list.get(), "paper_list_qv620");
 
+  tool.setCurrentPaper(3);
+  EXPECT_EQ(list->selectedRow(), 3);
   UsePrinter("ZAM QV-610");
-  list->rebuild();
   ASSERT_EQ(list->header()->count(), 16);
   EXPECT_EQ(list->model()->headerData(10, Qt::Horizontal).toString(), QString::fromUtf8("濃度微調"));
   EXPECT_EQ(list->model()->data(list->model()->index(0, 2)).toString(), QStringLiteral("55 mm"));
@@ -607,7 +607,6 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
 TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
   UsePrinter("ZAM QV-610");
   CFormList list(tool, host);
-  host.rebuild = [&list] { list.rebuild(); };
   list.initialUpdate();
   EXPECT_EQ(list.header()->count(), 16);
   int count = tool.paperCount();
@@ -635,7 +634,6 @@ TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
   EXPECT_EQ(JsonValues(Json(), "head2_density").back(), "-7");
   EXPECT_EQ(JsonValues(Json(), "head1_density").back(), "0");
 
-  list.rebuild();
   list.selectRow(count);
   list.updateCommands();
   list.action(kCmdMoveToTop)->trigger();
