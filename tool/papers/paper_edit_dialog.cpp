@@ -27,6 +27,8 @@ PaperEditDialog::PaperEditDialog(PaperTool& tool, PaperListHost& host, EditContr
     : tool_(tool), host_(host), controls_(controls), runWizard_(std::move(runWizard)), form_(tool.form()) {}
 
 void PaperEditDialog::open() {
+  // A table emptied by an imported file has nothing to show until the driver's papers return.
+  if (tool_.paperCount() == 0) return;
   int current = tool_.currentPaper();
   if (current < 0 || current >= tool_.paperCount()) current = 0;
   shown_ = imagesPaper_ = current;
@@ -79,6 +81,7 @@ bool PaperEditDialog::exchange() {
 }
 
 bool PaperEditDialog::modified() const {
+  if (shown_ < 0 || shown_ >= tool_.paperCount()) return false;
   const PaperRecord& record = tool_.paper(shown_).record;
   const std::string& name = tool_.paper(shown_).name;
   // The one-head form offers only the plain wide and narrow ribbons: a metallic or peel-off
@@ -88,6 +91,7 @@ bool PaperEditDialog::modified() const {
 }
 
 bool PaperEditDialog::sizeDiffersFromStored() const {
+  if (shown_ < 0 || shown_ >= tool_.paperCount()) return false;
   const PaperRecord& record = tool_.paper(shown_).record;
   return values_.width != record.width / 1000 || values_.length != record.length / 1000;
 }
@@ -168,6 +172,7 @@ void PaperEditDialog::newPaper() {
 }
 
 void PaperEditDialog::copyPaper() {
+  if (shown_ < 0 || shown_ >= tool_.paperCount()) return;
   if (pendingChangeCheck() == Leave::Stay) return;
   if (CopyPaper(tool_, shown_)) show(tool_.paperCount() - 1);
 }

@@ -283,5 +283,21 @@ TEST_F(EditDialogTest, CloseAndCancelSettleTheImage) {
   EXPECT_TRUE(host.log.empty());
 }
 
+TEST_F(EditDialogTest, AnEmptyTableShowsNothingAndAsksNothing) {
+  Open(HeadForm::TwoHead, {});
+  PaperValues smallest;  // what the boxes would exchange
+  smallest.width = 45;
+  smallest.length = 55;
+  controls->showPaper(smallest, "");
+  dialog->firstPaper();
+  dialog->nextPaper();
+  dialog->registerPaper();
+  dialog->copyPaper();
+  dialog->deletePaper();
+  EXPECT_TRUE(dialog->close());
+  EXPECT_TRUE(box.shown.empty());
+  EXPECT_EQ(tool.paperCount(), 0);
+}
+
 }  // namespace
 }  // namespace qv::papers::testing
