@@ -27,7 +27,7 @@
 #include "engine/colour_separation.h"
 #include "engine/job_commands.h"
 #include "engine/raster_blocks.h"
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 #include "platform/graphics/font_substitution.h"
 #include "platform/graphics/print_job.h"
 #include "platform/spooler/spooler.h"

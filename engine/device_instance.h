@@ -10,7 +10,7 @@
 #include "common/paper_table.h"
 #include "common/printer_settings.h"
 #include "engine/instance_heap.h"
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace qv::engine {
 

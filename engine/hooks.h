@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace qv::engine {
 

@@ -8,29 +8,27 @@
 #include "platform/sheets/compstui.h"
 #include "platform/spooler/driver_entry_points.h"
 
-#define QV_UI_EXPORT __attribute__((visibility("default")))
-
 inline constexpr ULONG DLL_PROCESS_DETACH = 0;
 inline constexpr ULONG DLL_PROCESS_ATTACH = 1;
 
 extern "C" {
 // Process attach and detach. The library calls it itself from its load-time constructor and
 // its unload-time destructor; callers need not call it.
-QV_UI_EXPORT BOOL DllInitialize(HMODULE module, ULONG reason, void* context);
+BOOL DllInitialize(HMODULE module, ULONG reason, void* context);
 
-QV_UI_EXPORT LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM param);
-QV_UI_EXPORT LONG DrvDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName,
-                                        DEVMODEW* output, DEVMODEW* input, DWORD mode);
-QV_UI_EXPORT LONG DrvAdvancedDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName,
-                                                DEVMODEW* output, DEVMODEW* input);
-QV_UI_EXPORT DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD capability,
-                                         void* output, DEVMODEW* devMode);
-QV_UI_EXPORT BOOL DevQueryPrintEx(DEVQUERYPRINT_INFO* info);
-QV_UI_EXPORT BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* input, DEVMODEW* output,
-                                    LONG* size, DWORD mode);
-QV_UI_EXPORT LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM param);
-QV_UI_EXPORT BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo);
-QV_UI_EXPORT BOOL DrvPrinterEvent(LPWSTR printerName, int event, DWORD flags, LPARAM param);
+LONG DrvDocumentPropertySheets(PROPSHEETUI_INFO* info, LPARAM param);
+LONG DrvDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName,
+                           DEVMODEW* output, DEVMODEW* input, DWORD mode);
+LONG DrvAdvancedDocumentProperties(HWND window, HANDLE printer, LPWSTR deviceName,
+                                   DEVMODEW* output, DEVMODEW* input);
+DWORD DrvDeviceCapabilities(HANDLE printer, LPWSTR deviceName, WORD capability,
+                            void* output, DEVMODEW* devMode);
+BOOL DevQueryPrintEx(DEVQUERYPRINT_INFO* info);
+BOOL DrvConvertDevMode(LPWSTR printerName, DEVMODEW* input, DEVMODEW* output,
+                       LONG* size, DWORD mode);
+LONG DrvDevicePropertySheets(PROPSHEETUI_INFO* info, LPARAM param);
+BOOL DrvUpgradePrinter(DWORD level, LPBYTE upgradeInfo);
+BOOL DrvPrinterEvent(LPWSTR printerName, int event, DWORD flags, LPARAM param);
 }
 
 // Each export is checked against the type the spooler looks it up with.

@@ -1,7 +1,7 @@
 // Graphics engine services: bitmap layout, erase, handles, palettes and the test hooks.
 #include <gtest/gtest.h>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/tests/engine_fixture.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::engine::testing {

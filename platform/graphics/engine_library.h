@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace qv::graphics {
 

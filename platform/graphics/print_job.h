@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace qv::graphics {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 #include "platform/spooler/spooler.h"
 
 namespace {

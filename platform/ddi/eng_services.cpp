@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/graphics/ddi.h"
+#include "platform/ddi/ddi.h"
 
 namespace {
 
