@@ -69,21 +69,20 @@ bool IsBlackOrWhite(const std::uint8_t* p) {
   return (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
 }
 
+// The passes of a draw type, in order: the colour both heads print, each head's own colour
+// (Head 1 before Head 2), then the greyscale or the remaining colours for the head that takes them.
 bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
-  int slots[3];
+  const DrawType* drawType = FindDrawType(s.drawType);
+  if (!drawType) return false;
+  int slots[kColourSlotCount];
   int count = 0;
-  switch (s.drawType) {
-    case 0: slots[count++] = 0; break;
-    case 1: slots[count++] = 1; break;
-    case 2: pipe.tail = Tail::Grey, pipe.tailPlane = 0; break;
-    case 3: pipe.tail = Tail::Grey, pipe.tailPlane = 1; break;
-    case 4:
-    case 5: slots[count++] = 2, slots[count++] = 0, slots[count++] = 1; break;
-    case 6: slots[count++] = 2, slots[count++] = 0, pipe.tail = Tail::Grey, pipe.tailPlane = 1; break;
-    case 7: slots[count++] = 2, slots[count++] = 1, pipe.tail = Tail::Grey, pipe.tailPlane = 0; break;
-    case 8: slots[count++] = 2, slots[count++] = 0, pipe.tail = Tail::OtherColours, pipe.tailPlane = 1; break;
-    case 9: slots[count++] = 2, slots[count++] = 1, pipe.tail = Tail::OtherColours, pipe.tailPlane = 0; break;
-    default: return false;
+  if (drawType->usesBothHeads()) slots[count++] = kBothHeadsSlot;
+  if (drawType->head1 == HeadPrint::Colour) slots[count++] = kHead1Slot;
+  if (drawType->head2 == HeadPrint::Colour) slots[count++] = kHead2Slot;
+  const HeadPrint rest[2] = {drawType->head1, drawType->head2};
+  for (int plane = 0; plane < 2; ++plane) {
+    if (rest[plane] == HeadPrint::Greyscale) pipe.tail = Tail::Grey, pipe.tailPlane = plane;
+    if (rest[plane] == HeadPrint::OtherColours) pipe.tail = Tail::OtherColours, pipe.tailPlane = plane;
   }
   bool whiteIn[3] = {};
   for (int i = 0; i < count; ++i) {
@@ -107,7 +106,7 @@ bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
       --pipe.slotCount;
       continue;
     }
-    pipe.mask[n] = slot == 2 ? 3u : (1u << slot);
+    pipe.mask[n] = slot == kBothHeadsSlot ? 3u : (1u << slot);
     whiteIn[n] = white;
   }
   std::memset(pipe.inWindow, 0, sizeof pipe.inWindow);

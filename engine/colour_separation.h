@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/draw_type.h"
 #include "common/job_settings.h"
 
 namespace qv::engine {

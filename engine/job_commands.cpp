@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/draw_type.h"
 #include "engine/command_text.h"
 #include "engine/position.h"
 
@@ -38,18 +39,37 @@ bool Send(ByteSink& sink, std::string_view text) {
 
 bool IsSingleHead(const JobSettings& settings) { return ModelFromCode(settings.priv.model) == PrinterModel::OneHead; }
 
+namespace {
+
+// Heads of the job's draw type; a code outside the table uses both heads (and prints nothing).
+bool OnlyHead1(LONG drawType) {
+  const DrawType* t = FindDrawType(drawType);
+  return t && !t->usesHead2();
+}
+bool OnlyHead2(LONG drawType) {
+  const DrawType* t = FindDrawType(drawType);
+  return t && !t->usesHead1();
+}
+// Scratch-card printing needs both heads; codes above the table count as two-head types.
+bool TwoHeadDrawType(LONG drawType) {
+  const DrawType* t = FindDrawType(drawType);
+  return t ? t->usesBothHeads() : drawType >= kDrawTypeCount;
+}
+
+}  // namespace
+
 HeadRange SetupHeadRange(const JobSettings& settings) {
   const LONG d = settings.priv.drawType;
   if (IsSingleHead(settings)) return {1, 1};
-  if (d == 0 || d == 2) return {0, 0};
-  if (!settings.priv.areaPrint && (d == 1 || d == 3)) return {1, 1};
+  if (OnlyHead1(d)) return {0, 0};
+  if (!settings.priv.areaPrint && OnlyHead2(d)) return {1, 1};
   return {0, 1};
 }
 
 HeadRange SentHeadRange(const JobSettings& settings) {
   const LONG d = settings.priv.drawType;
-  const int first = (IsSingleHead(settings) || d == 1 || d == 3) ? 1 : 0;
-  const int last = (d == 0 || d == 2) ? 0 : 1;
+  const int first = (IsSingleHead(settings) || OnlyHead2(d)) ? 1 : 0;
+  const int last = OnlyHead1(d) ? 0 : 1;
   return {first, last};
 }
 
@@ -65,11 +85,11 @@ bool EmitJobSetup(ByteSink& sink, const JobSettings& settings) {
   const LONG d = p.drawType;
   bool ok = true;
 
-  if (!singleHead) ok &= Send(sink, d >= 4 && p.scratch == 1 ? "\x1bRO;040,1,0,000" : "\x1bRO;040,0,0,000");
+  if (!singleHead) ok &= Send(sink, TwoHeadDrawType(d) && p.scratch == 1 ? "\x1bRO;040,1,0,000" : "\x1bRO;040,0,0,000");
   ok &= Send(sink, "\x1bRO;040,0,1,000");
-  if (d == 0 || d == 2)
+  if (OnlyHead1(d))
     ok &= Send(sink, "\x1bRO;020,0,0");
-  else if ((d == 1 || d == 3) && !p.areaPrint)
+  else if (OnlyHead2(d) && !p.areaPrint)
     ok &= Send(sink, "\x1bRO;020,0,1");
   else
     ok &= Send(sink, "\x1bRO;020,1,0");
