@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Writes a PNG of every page and dialog of the driver's sheets, both models, offscreen, into
-# build/screenshots/ (builds the debug preset first).
+# Writes a PNG of every page and dialog of the driver's sheets, both models, and of the paper
+# settings tool's main window, offscreen, into build/screenshots/ (builds the debug preset first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j6 --target qv620-sheet-screenshots >/dev/null
+cmake --build --preset debug -j6 --target qv620-sheet-screenshots qv620pap-screenshots >/dev/null
 rm -rf build/screenshots
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/bin/qv620-sheet-screenshots build/screenshots 2>/dev/null
+
+# The paper settings tool's main window with the paper list of each model, and its image view,
+# against a fresh store and settings of their own.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+QV620_HOME="$scratch/store" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
+  QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/bin/qv620pap-screenshots build/screenshots 2>/dev/null

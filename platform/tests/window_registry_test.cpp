@@ -125,6 +125,23 @@ TEST_F(WindowRegistryTest, MessagesFromAnotherUserAreDropped) {
   EXPECT_EQ(message->wParam, 7u);
 }
 
+TEST_F(WindowRegistryTest, TextMessagesCarryTheirTextInOrder) {
+  auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(PostMessageW(window->handle(), WM_USER + 1, 0, 0));
+  EXPECT_TRUE(PostTextMessage(window->handle(), WM_USER + 10, 7, u"/tmp/ラベル 1.lim"));
+  auto first = window->take(0);
+  auto second = window->take(0);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->message, WM_USER + 1u);
+  EXPECT_EQ(second->message, WM_USER + 10u);
+  EXPECT_EQ(second->wParam, 7u);
+  EXPECT_EQ(second->text, u"/tmp/ラベル 1.lim");
+  HWND gone = window->handle();
+  window.reset();
+  EXPECT_FALSE(PostTextMessage(gone, WM_USER + 10, 0, u"x.lim"));
+}
+
 TEST_F(WindowRegistryTest, WindowOfAnotherProcessIsSeenAndGoesWithIt) {
   int ready[2], done[2];
   ASSERT_EQ(::pipe(ready), 0);

@@ -209,6 +209,10 @@ std::u16string WideText(LPCWSTR text) {
 
 }  // namespace
 
+BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_view text) {
+  return Send(window, message, wParam, 0, text);
+}
+
 std::string RegistryDirectory() { return qv::spooler::StoreDirectory() + "/windows"; }
 
 std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16string_view title) {

@@ -82,6 +82,10 @@ class Window {
   std::u16string title_;
 };
 
+// Posts a message of a program's own that carries text (such as a file name handed to a running
+// window); the receiver finds it in Message::text. FALSE when the window no longer exists.
+BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_view text);
+
 // Directory of the registry: "windows" in the store directory.
 std::string RegistryDirectory();
 

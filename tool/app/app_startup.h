@@ -1,0 +1,30 @@
+// Start-up of the paper settings tool: the application's look, texts and fonts, the single
+// instance, the printers and papers, and the main window with its placement.
+#pragma once
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+#include "tool/app/main_window.h"
+#include "tool/papers/paper_tool.h"
+#include "tool/papers/tool_arguments.h"
+
+// Japanese standard buttons, the font substitutions, the application's names and icon.
+void PrepareApplication(QApplication& application);
+
+using ImagePaneMaker = std::function<std::unique_ptr<ImagePane>(qv::papers::PaperTool&)>;
+using PaperPaneMaker = std::function<std::unique_ptr<PaperPane>(qv::papers::PaperTool&, qv::papers::MessageBox&)>;
+// The views the program itself uses.
+std::unique_ptr<ImagePane> MakeImageView(qv::papers::PaperTool& tool);
+std::unique_ptr<PaperPane> MakePaperList(qv::papers::PaperTool& tool, qv::papers::MessageBox& box);
+
+struct ToolStart {
+  qv::papers::StartResult result = qv::papers::StartResult::Refused;
+  std::unique_ptr<CMainFrame> frame;  // shown, when result is Run
+};
+
+// Starts the tool: a second start hands the image file over to the running window and ends;
+// otherwise the window opens on the printer asked for, with the image file opened.
+ToolStart StartTool(qv::papers::PaperTool& tool, const qv::papers::ToolArguments& arguments,
+                    const ImagePaneMaker& makeImage = MakeImageView, const PaperPaneMaker& makePapers = MakePaperList);

@@ -1,0 +1,17 @@
+// qv620pap: the paper settings tool of the QV-610/QV-620 printers.
+#include <QApplication>
+
+#include "tool/app/app_startup.h"
+#include "tool/app/qt_message_box.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication(application);
+  QtMessageBox box;
+  qv::papers::PaperTool tool(box);
+  ToolStart start = StartTool(tool, qv::papers::ParseToolArguments(argc, argv));
+  if (start.result == qv::papers::StartResult::ActivatedOther) return 0;
+  if (!start.frame) return 1;  // nothing to work on: ends without a message
+  box.setOwner(start.frame.get());
+  return application.exec();
+}

@@ -1,0 +1,54 @@
+// qv620pap-screenshots DIR: writes pictures of the paper settings tool's main window, with the
+// paper list of each model, into DIR (for the documentation). Uses the store the environment
+// names (QV620_HOME), like the tool.
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QScreen>
+#include <cstdio>
+
+#include "tool/app/app_startup.h"
+#include "tool/app/qt_message_box.h"
+
+namespace {
+bool Grab(QWidget& window, const QString& path) {
+  QApplication::processEvents();
+  if (!window.grab().save(path)) {
+    std::fprintf(stderr, "qv620pap-screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: qv620pap-screenshots DIR\n");
+    return 2;
+  }
+  PrepareApplication(application);
+  QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
+  QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+  QString directory = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  QtMessageBox box;
+  qv::papers::PaperTool tool(box);
+  ToolStart start = StartTool(tool, qv::papers::ParseToolArguments(1, argv));
+  if (!start.frame) {
+    std::fprintf(stderr, "qv620pap-screenshots: the tool did not start (is another one running?)\n");
+    return 1;
+  }
+  CMainFrame& frame = *start.frame;
+  frame.resize(1000, 640);
+  bool ok = true;
+  for (int i = 0; i < static_cast<int>(tool.printers().size()); ++i) {
+    frame.changePrinter(i);
+    QString model = tool.form() == qv::papers::HeadForm::OneHead ? QStringLiteral("qv610") : QStringLiteral("qv620");
+    ok &= Grab(frame, QStringLiteral("%1/main-window-%2.png").arg(directory, model));
+  }
+  frame.changePrinter(0);
+  frame.showImageView();
+  ok &= Grab(frame, directory + QStringLiteral("/main-window-image.png"));
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,98 @@
+// Start-up of the tool: the printer named on the command line, a label image file to open, the
+// window listed among the system's windows, and a second start handing over to the first.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include "platform/testing/temp_store.h"
+#include "tool/app/right_pane_frame.h"
+#include "tool/app/tests/app_fixture.h"
+
+namespace qv::app::testing {
+namespace {
+
+using papers::StartResult;
+using StartUp = AppTest;
+
+TEST_F(StartUp, SelectsThePrinterOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* printer;
+  } cases[] = {
+      {{}, kTwoHeadPrinter},
+      {{"\"/PZAM QV-610\""}, kOneHeadPrinter},        // as the driver's device page starts it
+      {{"/PZAM QV-610"}, kOneHeadPrinter},            // as a shell passes "/PZAM QV-610"
+      {{"\"/PZAM QV-610"}, kTwoHeadPrinter},          // no closing quote: "ZAM QV-61" is no printer
+      {{"\"/PNo such printer\""}, kTwoHeadPrinter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    papers::PaperTool run(box);
+    ToolStart started = start(c.arguments, run);
+    ASSERT_EQ(started.result, StartResult::Run);
+    ASSERT_TRUE(started.frame);
+    EXPECT_EQ(run.printerName(), c.printer);
+    EXPECT_EQ(started.frame->findChild<QComboBox*>(QStringLiteral("1000"))->currentText(), QString::fromLatin1(c.printer));
+    EXPECT_TRUE(started.frame->isVisible());
+    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), started.frame->handle());
+    started.frame.reset();
+    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), nullptr);
+    EXPECT_TRUE(image().opened.empty());
+  }
+}
+
+TEST_F(StartUp, ImageFileOfTheCommandLineOpensInTheImageView) {
+  qv::testing::TempDir files;
+  std::string label = (files.path() / "ラベル.LIM").string();
+  papers::PaperTool run(box);
+  ToolStart started = start({"/PZAM QV-610", label}, run);
+  ASSERT_TRUE(started.frame);
+  EXPECT_EQ(run.printerName(), kOneHeadPrinter);
+  ASSERT_EQ(image().opened.size(), 1u);
+  EXPECT_EQ(image().opened[0], QString::fromStdString(label));
+  EXPECT_EQ(started.frame->rightPane()->viewType(), CRightPaneFrame::kImageView);
+}
+
+TEST_F(StartUp, SecondStartRaisesTheFirstAndHandsItsFileOver) {
+  CMainFrame& first = open();
+  first.showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(first.isMinimized());
+  papers::PaperTool second(box);
+  qv::testing::TempDir files;
+  ToolStart again = start({"\"/PZAM QV-610\"", "label.lim"}, second);
+  EXPECT_EQ(again.result, StartResult::ActivatedOther);
+  EXPECT_FALSE(again.frame);
+  QString expected = QFileInfo(QStringLiteral("label.lim")).absoluteFilePath();
+  for (int i = 0; i < 100 && image().opened.empty(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(first.isMinimized());
+  ASSERT_EQ(image().opened.size(), 1u);
+  EXPECT_EQ(image().opened[0], expected);
+  EXPECT_EQ(first.rightPane()->viewType(), CRightPaneFrame::kImageView);
+  EXPECT_EQ(tool.printerName(), kTwoHeadPrinter) << "the running window keeps its printer";
+}
+
+TEST_F(StartUp, ProgramStartedAgainHandsOverAndEnds) {
+  CMainFrame& first = open();
+  qv::testing::TempDir files;
+  QString label = QString::fromStdString((files.path() / "card.lim").string());
+  QProcess program;
+  program.setProgram(QString::fromStdString((qv::testing::BinDirectory() / "qv620pap").string()));
+  program.setArguments({QStringLiteral("\"/PZAM QV-620\""), label});
+  program.start();
+  ASSERT_TRUE(program.waitForStarted(10000));
+  for (int i = 0; i < 1000 && program.state() != QProcess::NotRunning; ++i) QTest::qWait(10);
+  ASSERT_EQ(program.state(), QProcess::NotRunning) << "the second start ends by itself";
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  for (int i = 0; i < 100 && image().opened.empty(); ++i) QTest::qWait(10);
+  ASSERT_EQ(image().opened.size(), 1u);
+  EXPECT_EQ(image().opened[0], label);
+  EXPECT_TRUE(first.isVisible());
+}
+
+}  // namespace
+}  // namespace qv::app::testing

@@ -1,0 +1,438 @@
+// The main window driven offscreen through its controls' object names: printer, paper and
+// orientation changes with the object question, navigation clicks, commands and their enabling,
+// bars, splitters, banner, help and about box, and the placement kept in the user's settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "tool/app/banner_view.h"
+#include "tool/app/locked_splitter.h"
+#include "tool/app/navigation_bar.h"
+#include "tool/app/right_pane_frame.h"
+#include "tool/app/tests/app_fixture.h"
+#include "tool/papers/tool_texts.h"
+
+namespace qv::app::testing {
+namespace {
+
+using papers::Answer;
+using namespace papers::command;
+
+constexpr char kObjectCaption[] = "オブジェクトの削除";
+constexpr char kObjectQuestion[] = "登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？";
+
+template <typename T>
+T* Control(QWidget& root, int id) {
+  T* found = root.findChild<T*>(QString::number(id));
+  if (!found) ADD_FAILURE() << "no control " << id;
+  return found;
+}
+
+QString Banner(CMainFrame& frame) { return frame.banner()->text(); }
+QString Counter(CMainFrame& frame) { return Control<QLabel>(frame, 1054)->text(); }
+
+void Choose(QComboBox* combo, int index) {
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);  // the user's selection, accepted
+}
+
+void ClickItem(CMainFrame& frame, int folder, int item) {
+  if (frame.navigationBar()->shownFolder() != folder)
+    QTest::mouseClick(frame.navigationBar()->findChild<QPushButton*>(QStringLiteral("folder%1").arg(folder)), Qt::LeftButton);
+  auto* button = frame.navigationBar()->findChild<QToolButton*>(QStringLiteral("item%1_%2").arg(folder).arg(item));
+  ASSERT_NE(button, nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+using MainWindow = AppTest;
+
+TEST_F(MainWindow, OpensOnThePaperListWithBarsFilled) {
+  CMainFrame& frame = open("\"/PZAM QV-610\"");
+  EXPECT_EQ(frame.windowTitle(), QStringLiteral("用紙設定ツール"));
+  auto* printers = Control<QComboBox>(frame, 1000);
+  ASSERT_EQ(printers->count(), 2);
+  EXPECT_EQ(printers->itemText(0), QStringLiteral("ZAM QV-620"));
+  EXPECT_EQ(printers->currentText(), QStringLiteral("ZAM QV-610"));
+  auto* papers = Control<QComboBox>(frame, 1001);
+  ASSERT_EQ(papers->count(), 13);
+  EXPECT_EQ(papers->itemText(3), QStringLiteral("はがき(100 x 148)"));
+  EXPECT_EQ(Counter(frame), QStringLiteral("1 / 13"));
+  EXPECT_TRUE(Control<QRadioButton>(frame, 1023)->isChecked());
+  EXPECT_EQ(frame.rightPane()->viewType(), CRightPaneFrame::kPaperList);
+  EXPECT_EQ(Banner(frame), QStringLiteral("ZAM QV-610   用紙リスト"));
+  EXPECT_EQ(image().cornerMarkMethod, 0);  // one head: cross marks
+
+  NavigationBar* bar = frame.navigationBar();
+  EXPECT_EQ(bar->objectName(), QStringLiteral("59648"));
+  EXPECT_EQ(bar->shownFolder(), 1);
+  ASSERT_EQ(bar->folderCount(), 2);
+  EXPECT_EQ(bar->itemText(0, 1), QStringLiteral("ZAM QV-610"));
+  std::vector<QString> edit;
+  for (int i = 0; i < bar->itemCount(1); ++i) edit.push_back(bar->itemText(1, i));
+  EXPECT_EQ(edit, (std::vector<QString>{QStringLiteral("用紙リスト"), QStringLiteral("イメージ編集"),
+                                        QStringLiteral("用紙設定"), QStringLiteral("印刷")}));
+  auto* objects = frame.findChild<QToolBar*>(QStringLiteral("146"));
+  ASSERT_NE(objects, nullptr);
+  EXPECT_EQ(objects->windowTitle(), QStringLiteral("オブジェクトの挿入"));
+  auto* corner = qobject_cast<QToolButton*>(objects->widgetForAction(frame.action(kCornerMarks)));
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(corner->text(), QStringLiteral("トンボ"));
+  EXPECT_GE(corner->width(), 31);
+  EXPECT_GE(corner->height(), 30);
+}
+
+TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
+  CMainFrame& frame = open();
+  QMenuBar* bar = frame.findChild<QMenuBar*>(QStringLiteral("128"));
+  ASSERT_NE(bar, nullptr);
+  QStringList titles;
+  for (QAction* menu : bar->actions()) titles << menu->text();
+  EXPECT_EQ(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "用紙(&P)", "表示(&V)", "ｵﾌﾞｼﾞｪｸﾄ(&O)", "ﾍﾙﾌﾟ(&H)"}));
+  // A command three menus deep.
+  QMenu* object = bar->actions()[4]->menu();
+  QMenu* insert = object->actions()[0]->menu();
+  ASSERT_TRUE(insert);
+  EXPECT_EQ(insert->title(), QStringLiteral("挿入"));
+  QMenu* shapes = insert->actions()[3]->menu();
+  ASSERT_TRUE(shapes);
+  EXPECT_EQ(shapes->actions()[3], frame.action(kToolEllipse));
+  EXPECT_EQ(frame.action(kToolEllipse)->text(), QStringLiteral("円／楕円(&C)"));
+
+  struct Keys {
+    int id;
+    QList<QKeySequence> keys;
+  } keys[] = {
+      {kCut, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
+      {kPaste, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
+      {kUndo, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+      {kNew, {QKeySequence("Ctrl+N")}},
+  };
+  for (const Keys& k : keys) EXPECT_EQ(frame.action(k.id)->shortcuts(), k.keys) << k.id;
+  EXPECT_FALSE(frame.action(kUndo)->isEnabled());
+  EXPECT_EQ(frame.action(kNewPaper)->statusTip(), QStringLiteral("用紙を新規作成"));
+  EXPECT_EQ(frame.action(kNewPaper)->toolTip(), QStringLiteral("用紙作成"));
+  EXPECT_EQ(frame.action(kEnlargeFull)->toolTip(), QStringLiteral("っ最大拡大"));
+}
+
+TEST_F(MainWindow, PrinterChangeAsksWhileTheImageHoldsObjects) {
+  struct Case {
+    int objects;
+    std::vector<Answer> answers;
+    bool asked, changed;
+  } cases[] = {{0, {}, false, true}, {2, {Answer::Yes}, true, true}, {2, {Answer::No}, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects * 10 + static_cast<int>(c.answers.size()));
+    frame.reset();
+    box.shown.clear();
+    CMainFrame& frame = open("\"/PZAM QV-620\"");
+    image().objects = c.objects;
+    box.answers.assign(c.answers.begin(), c.answers.end());
+    auto* printers = Control<QComboBox>(frame, 1000);
+    Choose(printers, 1);
+    ASSERT_EQ(box.shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(box.shown[0].caption, kObjectCaption);
+      EXPECT_EQ(box.shown[0].text, kObjectQuestion);
+      EXPECT_EQ(box.shown[0].buttons, papers::Buttons::YesNo);
+      EXPECT_EQ(box.shown[0].icon, papers::Icon::Warning);
+    }
+    EXPECT_EQ(tool.printerName(), c.changed ? kOneHeadPrinter : kTwoHeadPrinter);
+    EXPECT_EQ(printers->currentIndex(), c.changed ? 1 : 0);
+    EXPECT_EQ(image().objects, c.changed ? 0 : c.objects);
+    EXPECT_EQ(Banner(frame), c.changed ? QStringLiteral("ZAM QV-610   用紙リスト") : QStringLiteral("ZAM QV-620   用紙リスト"));
+    EXPECT_EQ(image().cornerMarkMethod, c.changed ? 0 : 1);
+    // Choosing the printer already chosen asks nothing.
+    image().objects = 1;
+    Choose(printers, printers->currentIndex());
+    EXPECT_EQ(box.shown.size(), c.asked ? 1u : 0u);
+  }
+}
+
+TEST_F(MainWindow, PrinterFolderOfTheNavigationBarChangesThePrinter) {
+  CMainFrame& frame = open();
+  int rebuilds = papers().rebuilds;
+  ClickItem(frame, 0, 1);
+  EXPECT_EQ(tool.printerName(), kOneHeadPrinter);
+  EXPECT_EQ(Control<QComboBox>(frame, 1000)->currentIndex(), 1);
+  EXPECT_EQ(Control<QComboBox>(frame, 1001)->count(), tool.paperCount());
+  EXPECT_GT(papers().rebuilds, rebuilds);
+  EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(MainWindow, PaperChangeAsksWhileTheImageHoldsObjects) {
+  for (Answer answer : {Answer::Yes, Answer::No}) {
+    frame.reset();
+    box.shown.clear();
+    CMainFrame& frame = open();
+    image().objects = 1;
+    box.answers = {answer};
+    auto* papers = Control<QComboBox>(frame, 1001);
+    Choose(papers, 2);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, kObjectQuestion);
+    bool yes = answer == Answer::Yes;
+    EXPECT_EQ(tool.currentPaper(), yes ? 2 : 0);
+    EXPECT_EQ(papers->currentIndex(), yes ? 2 : 0);
+    EXPECT_EQ(Counter(frame), yes ? QStringLiteral("3 / 13") : QStringLiteral("1 / 13"));
+    EXPECT_EQ(this->papers().selectedRows, yes ? std::vector<int>{2} : std::vector<int>{});
+    EXPECT_EQ(image().emptied, yes ? 1 : 0);
+  }
+  // Without objects nothing is asked.
+  image().objects = 0;
+  box.shown.clear();
+  Choose(Control<QComboBox>(*frame, 1001), 5);
+  EXPECT_TRUE(box.shown.empty());
+  EXPECT_EQ(tool.currentPaper(), 5);
+  EXPECT_EQ(Counter(*frame), QStringLiteral("6 / 13"));
+}
+
+TEST_F(MainWindow, OrientationNoPutsTheRadioButtonsBack) {
+  CMainFrame& frame = open();
+  image().objects = 3;
+  box.answers = {Answer::No, Answer::Yes};
+  auto* portrait = Control<QRadioButton>(frame, 1023);
+  auto* landscape = Control<QRadioButton>(frame, 1024);
+  QTest::mouseClick(landscape, Qt::LeftButton);
+  EXPECT_EQ(tool.orientation(), 1);
+  EXPECT_TRUE(portrait->isChecked());
+  EXPECT_FALSE(landscape->isChecked());
+  int layouts = image().layouts;
+  QTest::mouseClick(landscape, Qt::LeftButton);
+  EXPECT_EQ(tool.orientation(), 2);
+  EXPECT_TRUE(landscape->isChecked());
+  EXPECT_EQ(image().objects, 0);
+  EXPECT_GT(image().layouts, layouts);
+  EXPECT_EQ(box.shown.size(), 2u);
+}
+
+TEST_F(MainWindow, NavigationItemsSwitchViewsEditAndPrint) {
+  CMainFrame& frame = open();
+  ClickItem(frame, 1, 3);  // print while the list shows: nothing
+  EXPECT_TRUE(image().commands.empty());
+  ClickItem(frame, 1, 1);
+  EXPECT_EQ(frame.rightPane()->viewType(), CRightPaneFrame::kImageView);
+  EXPECT_EQ(Banner(frame), QStringLiteral("ZAM QV-620   イメージ編集"));
+  ClickItem(frame, 1, 3);  // nothing to print yet
+  EXPECT_TRUE(image().commands.empty());
+  image().cornerMarks = true;
+  ClickItem(frame, 1, 3);
+  EXPECT_EQ(image().commands, std::vector<int>{kPrint});
+  ClickItem(frame, 1, 2);
+  QApplication::processEvents();  // the edit command is posted
+  EXPECT_EQ(papers().dialogs, std::vector<std::string>{"edit"});
+  ClickItem(frame, 1, 0);
+  EXPECT_EQ(frame.rightPane()->viewType(), CRightPaneFrame::kPaperList);
+  EXPECT_EQ(Banner(frame), QStringLiteral("ZAM QV-620   用紙リスト"));
+}
+
+TEST_F(MainWindow, CommandsFollowTheViewAndTheImage) {
+  CMainFrame& frame = open();
+  auto enabled = [&](int id) { return frame.action(id)->isEnabled(); };
+  EXPECT_TRUE(enabled(kNewPaper));
+  EXPECT_TRUE(enabled(kImport));
+  EXPECT_FALSE(enabled(kNew));
+  EXPECT_FALSE(enabled(kShowPaperList));
+  frame.action(kShowImageView)->trigger();
+  EXPECT_FALSE(enabled(kNewPaper));
+  EXPECT_TRUE(enabled(kEditPaper));
+  EXPECT_TRUE(enabled(kNew));
+  EXPECT_FALSE(enabled(kSave));
+  EXPECT_FALSE(enabled(kPrint));
+  image().cornerMarks = true;
+  image().changed();
+  EXPECT_FALSE(enabled(kSave));
+  EXPECT_TRUE(enabled(kPrint));
+  EXPECT_TRUE(frame.action(kCornerMarks)->isChecked());
+  // A command the image carries out reaches it; a disabled one does not.
+  frame.runCommand(kToolLine);
+  frame.runCommand(kCut);
+  EXPECT_EQ(image().commands, std::vector<int>{kToolLine});
+  // The wizard adding a paper while the image holds objects asks; No keeps the paper.
+  frame.action(kShowPaperList)->trigger();
+  image().objects = 1;
+  papers().wizard = [&] { tool.setCurrentPaper(4); };
+  box.answers = {Answer::No};
+  frame.action(kNewPaper)->trigger();
+  EXPECT_EQ(tool.currentPaper(), 0);
+  EXPECT_EQ(box.shown.size(), 1u);
+}
+
+TEST_F(MainWindow, BarTogglesHideAndShowTheirBars) {
+  CMainFrame& frame = open();
+  frame.show();
+  struct Case {
+    int id;
+    const char* bar;
+  } cases[] = {{kToggleStandardBar, "128"}, {kTogglePaperBar, "paperBar"}, {kToggleObjectBar, "146"}};
+  for (const Case& c : cases) {
+    QToolBar* bar = frame.findChild<QToolBar*>(c.bar);
+    ASSERT_NE(bar, nullptr) << c.bar;
+    QAction* toggle = frame.action(c.id);
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(bar->isVisible()) << c.bar;
+    EXPECT_FALSE(toggle->isChecked());
+    frame.refreshBars();  // keeps the hidden bar hidden
+    EXPECT_FALSE(bar->isVisible()) << c.bar;
+    toggle->trigger();
+    EXPECT_TRUE(bar->isVisible()) << c.bar;
+    EXPECT_TRUE(toggle->isChecked());
+  }
+}
+
+TEST_F(MainWindow, BannerBorderIsLockedNavigationBorderMoves) {
+  CMainFrame& frame = open();
+  frame.show();
+  QApplication::processEvents();
+  auto drag = [](QSplitter* splitter, QPoint by) {
+    QSplitterHandle* handle = splitter->handle(1);
+    QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from + by);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + by);
+  };
+  QList<int> inner = frame.innerSplitter()->sizes();
+  EXPECT_EQ(inner[0], 25);
+  drag(frame.innerSplitter(), QPoint(0, 60));
+  EXPECT_EQ(frame.innerSplitter()->sizes(), inner);
+  EXPECT_EQ(frame.innerSplitter()->handle(1)->cursor().shape(), Qt::ArrowCursor);
+  QList<int> outer = frame.outerSplitter()->sizes();
+  EXPECT_EQ(outer[0], 120);
+  drag(frame.outerSplitter(), QPoint(50, 0));
+  EXPECT_EQ(frame.outerSplitter()->sizes()[0], 170);
+}
+
+TEST_F(MainWindow, BannerIsWhiteTextOnTealInAGreyEdge) {
+  CMainFrame& frame = open();
+  frame.show();
+  QApplication::processEvents();
+  QImage banner = frame.banner()->grab().toImage();
+  ASSERT_EQ(banner.height(), 25);
+  EXPECT_EQ(banner.pixelColor(0, 0), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(banner.pixelColor(2, 12), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(banner.pixelColor(3, 3), QColor(0x40, 0x80, 0x80));
+  EXPECT_EQ(banner.pixelColor(banner.width() - 4, 21), QColor(0x40, 0x80, 0x80));
+  int white = 0;
+  for (int x = 4; x < 120; ++x)
+    for (int y = 4; y < 21; ++y) white += banner.pixelColor(x, y) == QColor(Qt::white);
+  EXPECT_GT(white, 30) << "the printer's name is written in white";
+}
+
+TEST_F(MainWindow, HelpOpensTheToolsHtmlHelp) {
+  CMainFrame& frame = open();
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  frame.action(kHelp)->trigger();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(catcher.urls.size(), 1);
+  QString path = catcher.urls[0].toLocalFile();
+  EXPECT_TRUE(path.endsWith(QStringLiteral("/share/qv620/QV620PAP.chm/index.html"))) << path.toStdString();
+  QFile page(path);
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("用紙設定ツール")));
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheVersion) {
+  CMainFrame& frame = open();
+  QString title, text;
+  WhenModal([](QWidget* w) { return w->objectName() == QStringLiteral("100"); },
+            [&](QWidget* about) {
+              title = about->windowTitle();
+              text = about->findChild<QLabel*>(QStringLiteral("65535"))->text();
+              QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+            },
+            [&] { frame.action(kAbout)->trigger(); });
+  EXPECT_EQ(title, QStringLiteral("用紙設定ﾂｰﾙのﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_EQ(text, QStringLiteral("\nZAM QV-610/QV-620 用紙設定ﾂｰﾙ          \n\nﾊﾞｰｼﾞｮﾝ  2.00"));
+}
+
+TEST_F(MainWindow, ObjectDrawnInTheRealEditViewMakesThePaperChangeAsk) {
+  ToolStart started = StartTool(tool, papers::ParseToolArguments(0, nullptr));
+  ASSERT_TRUE(started.frame);
+  CMainFrame& frame = *started.frame;
+  frame.resize(900, 700);
+  frame.action(kShowImageView)->trigger();
+  QApplication::processEvents();
+  auto* view = frame.findChild<QWidget*>(QStringLiteral("CQV620PAPView"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(frame.action(kPrint)->isEnabled());
+  frame.action(kToolRectangle)->trigger();
+  QPoint from = view->rect().center() - QPoint(20, 20), to = view->rect().center() + QPoint(20, 20);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(view, to);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  frame.updateCommands();
+  ASSERT_EQ(frame.image().objectCount(), 1);
+  EXPECT_TRUE(frame.action(kSave)->isEnabled());
+  EXPECT_TRUE(frame.action(kPrint)->isEnabled());
+  box.answers = {Answer::No, Answer::Yes};
+  Choose(Control<QComboBox>(frame, 1001), 3);
+  EXPECT_EQ(frame.image().objectCount(), 1);
+  EXPECT_EQ(tool.currentPaper(), 0);
+  Choose(Control<QComboBox>(frame, 1001), 3);
+  EXPECT_EQ(frame.image().objectCount(), 0);
+  EXPECT_EQ(tool.currentPaper(), 3);
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_FALSE(frame.action(kSave)->isEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+QString StoredPlacement(QSettings& settings) { return settings.value(QStringLiteral("Settings/WindowPos")).toString(); }
+
+TEST_F(MainWindow, PlacementIsStoredAndRestored) {
+  settings()->setValue(QStringLiteral("Settings/WindowPos"), QStringLiteral("0,1,-1,-1,-1,-1,40,30,840,630"));
+  {
+    CMainFrame& frame = open();
+    EXPECT_EQ(frame.geometry(), QRect(40, 30, 800, 600));
+    EXPECT_TRUE(frame.isVisible());
+    frame.setGeometry(50, 60, 1000, 500);
+    frame.close();
+  }
+  EXPECT_EQ(StoredPlacement(*settings()), QStringLiteral("0,1,-1,-1,-1,-1,50,60,1050,560"));
+  EXPECT_TRUE(settings()->contains(QStringLiteral("Control Bar/State")));
+  EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), nullptr) << "gone once closed";
+}
+
+TEST_F(MainWindow, MaximizedWindowReopensInItsNormalRectangle) {
+  settings()->setValue(QStringLiteral("Settings/WindowPos"), QStringLiteral("0,1,-1,-1,-1,-1,40,30,840,630"));
+  {
+    CMainFrame& frame = open();
+    frame.showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame.isMaximized());
+    frame.close();
+  }
+  EXPECT_EQ(StoredPlacement(*settings()), QStringLiteral("2,3,-1,-1,-1,-1,40,30,840,630"));
+  frame.reset();
+  CMainFrame& again = open();
+  EXPECT_FALSE(again.isMaximized());
+  EXPECT_EQ(again.geometry(), QRect(40, 30, 800, 600));
+}
+
+TEST_F(MainWindow, DamagedPlacementIsIgnored) {
+  for (const char* stored : {"0,1,-1,-1,-1,-1,40,30,840", "0,1,-1,-1,-1,-1,40,30,840,630,7", "zero,1,2,3,4,5,6,7,8,9",
+                             "0,1,-1,-1,-1,-1,840,30,40,630", "0,1,,-1,-1,-1,40,30,840,630"}) {
+    SCOPED_TRACE(stored);
+    frame.reset();
+    settings()->setValue(QStringLiteral("Settings/WindowPos"), QString::fromLatin1(stored));
+    CMainFrame& frame = open();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.size(), QSize(900, 600));
+    EXPECT_NE(frame.pos(), QPoint(40, 30));
+  }
+}
+
+}  // namespace
+}  // namespace qv::app::testing
