@@ -9,8 +9,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/font_substitution.h"
 #include "tool/app/bar_pictures.h"
+#include "tool/app/form_list_pane.h"
 #include "tool/app/image_view_pane.h"
-#include "tool/app/placeholder_panes.h"
 #include "tool/papers/tool_texts.h"
 #include "tool/papers/window_placement.h"
 
@@ -29,7 +29,7 @@ void PrepareApplication(QApplication& application) {
 
 std::unique_ptr<ImagePane> MakeImageView(PaperTool& tool) { return std::make_unique<ImageViewPane>(tool, tool.messages()); }
 
-std::unique_ptr<PaperPane> MakePaperList(PaperTool& tool, MessageBox&) { return std::make_unique<PlainPaperList>(tool); }
+std::unique_ptr<PaperPane> MakePaperList(PaperTool& tool, MessageBox&) { return std::make_unique<FormListPane>(tool); }
 
 ToolStart StartTool(PaperTool& tool, const ToolArguments& arguments, const ImagePaneMaker& makeImage,
                     const PaperPaneMaker& makePapers) {

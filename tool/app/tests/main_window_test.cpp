@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "tool/app/banner_view.h"
 #include "tool/app/locked_splitter.h"
@@ -384,6 +385,27 @@ TEST_F(MainWindow, ObjectDrawnInTheRealEditViewMakesThePaperChangeAsk) {
   EXPECT_EQ(tool.currentPaper(), 3);
   EXPECT_EQ(box.shown.size(), 2u);
   EXPECT_FALSE(frame.action(kSave)->isEnabled());
+}
+
+TEST_F(MainWindow, PrinterChangeGivesTheOneHeadListItsSixteenColumns) {
+  ToolStart started = StartTool(tool, papers::ParseToolArguments(0, nullptr));
+  ASSERT_TRUE(started.frame);
+  CMainFrame& frame = *started.frame;
+  auto* list = frame.findChild<QTreeView*>(QStringLiteral("CFormList"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->model()->columnCount(), 24);
+  EXPECT_EQ(list->model()->rowCount(), 13);
+  frame.action(kShowImageView)->trigger();  // the list is rebuilt even while hidden
+  ClickItem(frame, 0, 1);
+  EXPECT_EQ(tool.printerName(), kOneHeadPrinter);
+  EXPECT_EQ(list->model()->columnCount(), 16);
+  EXPECT_EQ(frame.rightPane()->viewType(), CRightPaneFrame::kImageView);
+  // A row chosen in the list becomes the paper of the paper bar.
+  frame.action(kShowPaperList)->trigger();
+  list->setCurrentIndex(list->model()->index(4, 0));
+  EXPECT_EQ(tool.currentPaper(), 4);
+  EXPECT_EQ(Counter(frame), QStringLiteral("5 / 13"));
+  EXPECT_EQ(Control<QComboBox>(frame, 1001)->currentIndex(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------
