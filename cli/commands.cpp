@@ -14,6 +14,7 @@ int RunPapersCommand(CommandContext& context);
 int RunSettingsCommand(CommandContext& context);
 int RunCapsCommand(CommandContext& context);
 int RunQueryCommand(CommandContext& context);
+int RunPropertiesCommand(CommandContext& context);
 
 const std::vector<Command>& Commands() {
   // Usage lines start with the command word (or "qv620 "); the usage text puts "qv620 " before
@@ -69,6 +70,10 @@ const std::vector<Command>& Commands() {
        "  prints the printer's default job settings, one \"name value\" line per field;\n"
        "  --json gives {\"public\": {dm... fields}, \"private\": {...}}\n"
        "  --driver-default   the driver's own defaults instead of the printer's\n"},
+      {"properties", RunPropertiesCommand, "properties PRINTER [--device]",
+       "  shows the driver's job settings pages over the printer's default settings; OK stores them as\n"
+       "  the printer's defaults (exit status 0), Cancel changes nothing (exit status 1)\n"
+       "  --device  the printer's own properties instead: the page that starts the paper settings tool\n"},
       {"caps", RunCapsCommand, "caps PRINTER [--json]",
        "  prints \"DC_NAME<TAB>result<TAB>data\" for every capability of the printer's driver (points and\n"
        "  resolutions as XxY, names quoted); --json gives {\"DC_NAME\": {\"result\": N, \"data\": [...]}}\n"},
@@ -96,7 +101,8 @@ const std::vector<Command>& Commands() {
        "                        a picture stored at 600 dpi (within half a dot over the page)\n"
        "                        is copied dot for dot\n"
        "  --output FILE         the job goes to FILE instead of the printer's port\n"
-       "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"},
+       "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"
+       "  --dialog              the driver's job settings pages first; Cancel prints nothing (exit status 1)\n"},
       {"image", ImageCommand, kImageUsage, kImageDetails},
   };
   return commands;

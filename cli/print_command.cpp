@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/job_settings_dialog.h"
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
 #include "cli/printer_access.h"
@@ -147,12 +148,12 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
       name = arg.substr(0, equals);
       inlineValue = arg.substr(equals + 1);
     }
-    if (name == "--landscape" || name == "--actual-size") {
+    if (name == "--landscape" || name == "--actual-size" || name == "--dialog") {
       if (inlineValue) {
         Usage(err, name + " takes no value");
         return std::nullopt;
       }
-      (name == "--landscape" ? options.landscape : options.actualSize) = true;
+      (name == "--landscape" ? options.landscape : name == "--dialog" ? options.dialog : options.actualSize) = true;
       continue;
     }
     if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview") {
@@ -276,6 +277,7 @@ int PrintCommand(CommandContext& context) {
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return 1;
+  if (options->dialog && !ConfirmJobSettings(options->printer, settings, context.err)) return 1;
   return RunPrintJob(*options, settings, context);
 }
 

@@ -13,7 +13,7 @@ namespace qv::cli {
 
 inline constexpr char kPrintUsage[] =
     "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]... "
-    "[--actual-size] [--output FILE] [--preview PNG]";
+    "[--actual-size] [--output FILE] [--preview PNG] [--dialog]";
 
 struct PrintOptions {
   std::string printer;
@@ -25,6 +25,7 @@ struct PrintOptions {
   bool actualSize = false;
   std::string output;   // the job goes to this file instead of the port
   std::string preview;  // composite picture of what the heads print
+  bool dialog = false;  // the driver's job settings pages before printing
 };
 
 // Splits the arguments; nullopt after writing a usage error to err.

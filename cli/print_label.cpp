@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "cli/job_settings_dialog.h"
 #include "cli/papers_edit.h"
 #include "tool/image/image_document.h"
 #include "tool/papers/paper_names.h"
@@ -76,6 +77,7 @@ int PrintLabelImage(PrintOptions options, CommandContext& context) {
   options.landscape = tool.orientation() == 2;
   JobSettings settings{};
   if (!BuildPrintSettings(options, settings, context.err)) return 1;
+  if (options.dialog && !ConfirmJobSettings(options.printer, settings, context.err)) return 1;
   return RunLabelPrintJob(options, settings, document, context);
 }
 

@@ -233,6 +233,10 @@ LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, DEVMODE
                          DEVMODEW* input, DWORD mode);
 LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA* output,
                          DEVMODEA* input, DWORD mode);
+// The printer's own property sheet: the library's DrvDevicePropertySheets run by the sheet
+// host (libqv620sheets.so beside the driver libraries). FALSE when either is missing or the
+// sheet cannot be shown.
+BOOL PrinterProperties(HWND window, HANDLE printer);
 int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
                         const DEVMODEW* devMode);
 int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR output,

@@ -1,0 +1,59 @@
+// qv620 properties: the printer's job settings as the driver's property sheet, stored as the
+// printer's defaults after OK; with --device the printer's own properties.
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/job_settings_dialog.h"
+#include "cli/printer_access.h"
+#include "cli/usage.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cli {
+namespace {
+
+constexpr char kCommand[] = "properties";
+
+// Stores settings as the printer's default job settings (level 2, pDevMode).
+bool StoreDefaults(HANDLE printer, const std::string& printerName, std::vector<BYTE>& settings, std::ostream& err) {
+  auto info = GetPrinterInfo2(printer);
+  if (!info) {
+    err << "qv620: printer \"" << printerName << "\" cannot be read" << LastErrorSuffix() << "\n";
+    return false;
+  }
+  reinterpret_cast<PRINTER_INFO_2W*>(info->data())->pDevMode = reinterpret_cast<DEVMODEW*>(settings.data());
+  if (!SetPrinterW(printer, 2, info->data(), 0)) {
+    err << "qv620: the settings of printer \"" << printerName << "\" cannot be stored" << LastErrorSuffix() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunPropertiesCommand(CommandContext& context) {
+  const auto parsed = ParseArguments(context.args, {{"--device"}, {}}, context.err);
+  if (!parsed) return 2;
+  if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "properties needs one printer name");
+  const std::string& printerName = parsed->words[0];
+  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
+  if (!printer) return 1;
+  if (parsed->has("--device")) {
+    if (PrinterProperties(nullptr, printer.get())) return 0;
+    context.err << "qv620: the properties of printer \"" << printerName
+                << "\" cannot be shown (no display, or the sheet host is missing)\n";
+    return 1;
+  }
+  std::vector<BYTE> settings;
+  switch (ShowJobSettingsSheet(printer.get(), printerName, nullptr, settings, context.err)) {
+    case SheetOutcome::Ok:
+      return StoreDefaults(printer.get(), printerName, settings, context.err) ? 0 : 1;
+    case SheetOutcome::Cancel:
+      return 1;
+    case SheetOutcome::Failed:
+      break;
+  }
+  return 1;
+}
+
+}  // namespace qv::cli
