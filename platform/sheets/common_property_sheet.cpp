@@ -94,7 +94,7 @@ LONG Run(PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
 }  // namespace
 }  // namespace qv::sheets
 
-extern "C" __attribute__((visibility("default"))) LONG CommonPropertySheetUIW(
+extern "C" LONG CommonPropertySheetUIW(
     HWND, PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
   if (!entry) return -1;
   try {

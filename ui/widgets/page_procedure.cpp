@@ -59,7 +59,7 @@ INT_PTR Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 }  // namespace qv::ui
 
-extern "C" __attribute__((visibility("default"))) INT_PTR QvWidgetPageProcedure(
+extern "C" INT_PTR QvWidgetPageProcedure(
     HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
     return qv::ui::Dispatch(window, message, wParam, lParam);
