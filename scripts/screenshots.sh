@@ -14,3 +14,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 QV620_HOME="$scratch/store" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch" \
   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/bin/qv620pap-screenshots build/screenshots 2>/dev/null
+
+# The paper settings tool's paper list (both models), edit dialog forms 130 and 161, wizard pages
+# 103 and 104.
+cmake --build --preset debug -j6 --target test_papdialogs >/dev/null
+QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/tests/test_papdialogs \
+  --gtest_filter='*ColumnsFollowThePrinterModel:*BothFormsCarryTheirIdsLimitsAndLabels:*PagesHelpTextsAndTypeDefaults' \
+  >/dev/null 2>&1

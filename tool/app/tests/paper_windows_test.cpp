@@ -152,8 +152,8 @@ void WhenPopup(const std::function<void(QMenu*)>& act) {
 }
 
 void SaveShot(QWidget* widget, const std::string& name) {
-  if (const char* dir = std::getenv("QV_SCREENSHOT_DIR"))
-    widget->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  if (const char* dir = std::getenv("QV620_SCREENSHOT_DIR"))
+    widget->grab().save(QString::fromStdString(std::string(dir) + "/qv620pap-" + name + ".png"));
 }
 
 class PaperWindowsTest : public ::testing::Test {
@@ -212,7 +212,7 @@ TEST_F(FormListTest, ColumnsFollowThePrinterModel) {
   EXPECT_FALSE(list->header()->sectionsClickable());
   EXPECT_EQ(list->model()->rowCount(), tool.paperCount());
   EXPECT_EQ(list->selectedRow(), tool.currentPaper());
-  SaveShot(list.get(), "paper_list_qv620");
+  SaveShot(list.get(), "paper-list-two-head");
 
   tool.setCurrentPaper(3);
   EXPECT_EQ(list->selectedRow(), 3);
@@ -220,7 +220,7 @@ TEST_F(FormListTest, ColumnsFollowThePrinterModel) {
   ASSERT_EQ(list->header()->count(), 16);
   EXPECT_EQ(list->model()->headerData(10, Qt::Horizontal).toString(), QString::fromUtf8("濃度微調"));
   EXPECT_EQ(list->model()->data(list->model()->index(0, 2)).toString(), QStringLiteral("55 mm"));
-  SaveShot(list.get(), "paper_list_qv610");
+  SaveShot(list.get(), "paper-list-one-head");
 }
 
 TEST_F(FormListTest, ClickingARowAsksAboutObjects) {
@@ -340,6 +340,7 @@ class EditDialogWindowTest : public PaperWindowsTest {
 TEST_F(EditDialogWindowTest, BothFormsCarryTheirIdsLimitsAndLabels) {
   tool.setCurrentPaper(1);
   Open();
+  SaveShot(dialog.get(), "130");
   EXPECT_EQ(dialog->objectName(), "130");
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("用紙"));
   EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("2 / %1").arg(tool.paperCount()));
@@ -362,7 +363,6 @@ TEST_F(EditDialogWindowTest, BothFormsCarryTheirIdsLimitsAndLabels) {
   EXPECT_EQ(dialog->findChild<QAbstractButton*>("1045")->toolTip(), QString::fromUtf8("最初の用紙へ移動"));
   EXPECT_EQ(dialog->findChild<QAbstractButton*>("1")->text(), QString::fromUtf8("終了"));
   EXPECT_EQ(dialog->findChild<QAbstractButton*>("2")->text(), QString::fromUtf8("ｷｬﾝｾﾙ"));
-  SaveShot(dialog.get(), "edit_dialog_130");
   dialog->reject();
 
   UsePrinter("ZAM QV-610");
@@ -370,7 +370,7 @@ TEST_F(EditDialogWindowTest, BothFormsCarryTheirIdsLimitsAndLabels) {
   EXPECT_EQ(dialog->objectName(), "161");
   EXPECT_EQ(dialog->findChild<QWidget*>("1016"), nullptr);
   EXPECT_EQ(dialog->findChild<QComboBox*>("1002")->count(), 2);
-  SaveShot(dialog.get(), "edit_dialog_161");
+  SaveShot(dialog.get(), "161");
   dialog->reject();
 }
 
@@ -489,7 +489,7 @@ TEST_F(WizardWindowTest, PagesHelpTextsAndTypeDefaults) {
   EXPECT_EQ(sheet->windowTitle(), QString::fromUtf8("用紙の作成　－ その１"));
   EXPECT_FALSE(sheet->button(QWizard::BackButton)->isVisible());
   EXPECT_TRUE(Page(103)->findChild<QPlainTextEdit*>("1009")->toPlainText().startsWith(QString::fromUtf8("＜用紙作成　－　その１＞\n")));
-  SaveShot(sheet.get(), "wizard_103");
+  SaveShot(sheet.get(), "103");
   sheet->findChild<QLineEdit*>("1003")->setText(QStringLiteral("Envelope"));
   auto* type = Page(103)->findChild<QComboBox*>("1000");
   type->setFocus();
@@ -504,7 +504,7 @@ TEST_F(WizardWindowTest, PagesHelpTextsAndTypeDefaults) {
   std::vector<QString> shown;
   for (int control : {1003, 1004, 1005, 1006, 1007, 1008}) shown.push_back(Box(control));
   EXPECT_EQ(shown, (std::vector<QString>{"120", "235", "0", "0", "8", "8"}));
-  SaveShot(sheet.get(), "wizard_104");
+  SaveShot(sheet.get(), "104");
 
   SetBox(1003, "70");  // typed, then Back and Next: the type's default again
   Press(QWizard::BackButton);
