@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -108,25 +111,38 @@ std::vector<std::string> JsonValues(const std::string& json, const std::string& 
   return values;
 }
 
-// Acts on the next modal dialog once it is the one expected. A dialog that never comes, or
-// the wrong one, is closed after a few seconds so that the test fails instead of hanging.
+// Acts on the next modal dialog once it is the one expected. Another modal box on the way (a
+// message of the dialog) is closed as a failure; the expected dialog still open a while after
+// the act, or none coming at all, fails the test instead of hanging it.
 void WhenModal(const QString& objectName, const std::function<void(QWidget*)>& act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  auto attempts = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act, attempts] {
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act, waited] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (++*attempts > 500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "no modal dialog " << objectName.toStdString();
+    if (modal && modal->objectName() != objectName) {
+      ADD_FAILURE() << "unexpected modal " << modal->objectName().toStdString() << " "
+                    << modal->windowTitle().toStdString();
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       return;
     }
-    if (!modal || modal->objectName() != objectName) return;
+    if (!modal) {
+      if (waited->elapsed() < 60000) return;
+      ADD_FAILURE() << "no modal dialog " << objectName.toStdString();
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
     timer->stop();
     timer->deleteLater();
     act(modal);
+    QPointer<QWidget> acted(modal);
+    QTimer::singleShot(20000, [acted, objectName] {
+      if (!acted || !acted->isVisible()) return;
+      ADD_FAILURE() << objectName.toStdString() << " still open";
+      if (auto* dialog = qobject_cast<QDialog*>(acted.data())) dialog->reject();
+    });
   });
   timer->start();
 }
@@ -138,7 +154,7 @@ void WhenPopup(const std::function<void(QMenu*)>& act) {
   auto attempts = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, [timer, act, attempts] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu && ++*attempts <= 500) return;
+    if (!menu && ++*attempts <= 6000) return;
     timer->stop();
     timer->deleteLater();
     if (!menu) {
@@ -149,6 +165,19 @@ void WhenPopup(const std::function<void(QMenu*)>& act) {
     menu->close();
   });
   timer->start();
+}
+
+// Chooses path in a file dialog by typing its name in the dialog's folder, as a user would,
+// and accepts it. (Selecting the file instead may type an empty name while the dialog still
+// fills its views from a thread.)
+void ChooseFile(QFileDialog* dialog, const QString& path) {
+  QFileInfo file(path);
+  dialog->setDirectory(file.absolutePath());
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setText(file.fileName());
+  static_cast<QDialog*>(dialog)->accept();
+  EXPECT_FALSE(dialog->isVisible()) << path.toStdString();
 }
 
 void SaveShot(QWidget* widget, const std::string& name) {
@@ -560,8 +589,7 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("用紙情報の保存"));
     EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("用紙情報ﾌｧｲﾙ(*.ldt)")});
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("LDT"));
-    dialog->selectFile(QString::fromStdString(file));
-    static_cast<QDialog*>(dialog)->accept();
+    ChooseFile(dialog, QString::fromStdString(file));
   });
   ExportPapersWithDialog(tool, nullptr);
   std::ifstream in(file, std::ios::binary);
@@ -581,8 +609,7 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
     auto* dialog = static_cast<QFileDialog*>(modal);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("用紙情報の読み込み"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-    dialog->selectFile(QString::fromStdString(file));
-    static_cast<QDialog*>(dialog)->accept();
+    ChooseFile(dialog, QString::fromStdString(file));
   });
   EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
   EXPECT_EQ(box.lastText(), "登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？");
@@ -593,8 +620,7 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
   std::string other = (dir.path() / "other.ldt").string();
   std::ofstream(other, std::ios::binary) << "ZAM QV-610 / QV-620 LABEL DATA FILE\r\n" << std::string(4, '\0');
   WhenModal(QStringLiteral("ImportPapers"), [other](QWidget* modal) {
-    static_cast<QFileDialog*>(modal)->selectFile(QString::fromStdString(other));
-    static_cast<QDialog*>(modal)->accept();
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(other));
   });
   EXPECT_FALSE(ImportPapersWithDialog(tool, &host, nullptr));
   EXPECT_EQ(box.shown.back().caption, "用紙のインポート");
@@ -644,8 +670,7 @@ TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
   qv::testing::TempDir dir;
   std::string file = (dir.path() / "one-head").string();
   WhenModal(QStringLiteral("ExportPapers"), [file](QWidget* modal) {
-    static_cast<QFileDialog*>(modal)->selectFile(QString::fromStdString(file));
-    static_cast<QDialog*>(modal)->accept();
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file));
   });
   ExportPapersWithDialog(tool, nullptr);
   ASSERT_TRUE(std::filesystem::exists(file + ".LDT"));  // the default extension
@@ -655,8 +680,7 @@ TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
   }));
   ASSERT_NE(Json(), json);
   WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
-    static_cast<QFileDialog*>(modal)->selectFile(QString::fromStdString(file + ".LDT"));
-    static_cast<QDialog*>(modal)->accept();
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file + ".LDT"));
   });
   EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
   EXPECT_EQ(Json(), json);
