@@ -100,7 +100,7 @@ std::vector<std::uint8_t> EncodeClipboardBlock(const ClipRecordBytes& record, st
   std::vector<std::uint8_t> block(kLengthSize + length, 0);
   WriteInt(block.data(), static_cast<std::int32_t>(length));
   std::memcpy(block.data() + kLengthSize, copy.data(), kClipRecordSize);
-  std::memcpy(block.data() + kLengthSize + kClipRecordSize, text.data(), text.size());
+  if (!text.empty()) std::memcpy(block.data() + kLengthSize + kClipRecordSize, text.data(), text.size());
   return block;  // the text's terminator is the last zero byte
 }
 

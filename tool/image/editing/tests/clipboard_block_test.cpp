@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace qv::image {
 namespace {
@@ -133,6 +134,27 @@ TEST(ClipboardBlock, ShapeValuesNoShapeCanHaveAreRefused) {
     auto bad = round;
     Put32(&bad[static_cast<std::size_t>(offset)], bits);
     EXPECT_FALSE(DecodeClipboardBlock(EncodeClipboardBlock(bad, ""))) << offset << " " << bits;
+  }
+}
+
+TEST(ClipboardBlock, CutAndScrambledBlocksAreReadOnlyInsideThemselves) {
+  const auto good = EncodeClipboardBlock(TextRecord(), "abc");
+  for (std::size_t size = 0; size < good.size(); ++size) {
+    const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+    EXPECT_FALSE(DecodeClipboardBlock(cut)) << size;
+  }
+  std::mt19937 random(620);
+  for (int round = 0; round < 2000; ++round) {
+    // Exact-size copies, so the sanitizers see any read beyond the block.
+    std::vector<std::uint8_t> block = good;
+    for (int flips = 0; flips < 4; ++flips) {
+      const std::size_t at = random() % 4 == 0 ? random() % 4 : random() % block.size();
+      block[at] = static_cast<std::uint8_t>(random());
+    }
+    block.resize(random() % 8 == 0 ? random() % block.size() : block.size());
+    if (const auto read = DecodeClipboardBlock(block)) {
+      EXPECT_LE(4 + 304 + read->text.size(), block.size());
+    }
   }
 }
 
