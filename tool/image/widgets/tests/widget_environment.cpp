@@ -7,6 +7,9 @@
 #include <QFont>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "platform/graphics/font_substitution.h"
@@ -19,6 +22,11 @@ class WidgetEnvironment : public ::testing::Environment {
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_SCALE_FACTOR", "1");
+    // The file dialogs remember their folders in the user's settings: keep this run's apart
+    // from the user's and from other test programs running beside it.
+    configHome_ = std::filesystem::temp_directory_path() / ("qv620-widget-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(configHome_);
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome_.string()));
     static int argc = 1;
     static char name[] = "test_imagewidgets";
     static char* argv[] = {name, nullptr};
@@ -26,10 +34,15 @@ class WidgetEnvironment : public ::testing::Environment {
     graphics::InstallFontSubstitutions();
     QApplication::setFont(QFont("IPAPGothic", 9));
   }
-  void TearDown() override { delete application_; }
+  void TearDown() override {
+    delete application_;
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome_, ignored);
+  }
 
  private:
   QApplication* application_ = nullptr;
+  std::filesystem::path configHome_;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
