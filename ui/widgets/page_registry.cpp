@@ -4,6 +4,7 @@
 #include "ui/strings.h"
 #include "ui/widgets/colour_page_widget.h"
 #include "ui/widgets/paper_settings_page_widget.h"
+#include "ui/widgets/print_settings_page_widget.h"
 #include "ui/widgets/quality_page_widget.h"
 #include "ui/widgets/version_page_widget.h"
 
@@ -21,6 +22,7 @@ struct Registration {
 };
 
 constexpr Registration kPages[] = {
+    {kDialogPrintSettings, &Make<PrintSettingsPageWidget>},
     {kDialogPrintQuality, &Make<QualityPageWidget>},
     {kDialogColourSettings, &Make<ColourPageWidget>},
     {kDialogVersion, &Make<VersionPageWidget>},
