@@ -22,6 +22,7 @@
 #include "ui/sheet_state.h"
 #include "ui/widgets/area_dialog_widget.h"
 #include "ui/widgets/paper_info_dialog_widget.h"
+#include "ui/widgets/print_settings_page_widget.h"
 #include "ui/widgets/tests/sheet_test_support.h"
 
 namespace qv::ui::testing {
@@ -312,6 +313,18 @@ TEST_P(StandaloneDialogs, PaperInformationControlsAreLabelledAndStepWithinTheirR
                  [](QWidget* w) { QTest::mouseClick(Control<QWidget>(w, 2), Qt::LeftButton); });
   EXPECT_EQ(dialog.exec(), 2);
   EXPECT_EQ(state_->jobSettings.priv.paper.verticalAdjustment, 99);
+}
+
+TEST_P(StandaloneDialogs, ThePrintersOwnDefaultsOfferNoPaperInformation) {
+  for (const char* title : {"ZAM QV-620 印刷設定", "ZAM QV-620 標準の設定", "ZAM QV-620のプロパティ"}) {
+    QDialog sheet;
+    sheet.setWindowTitle(QString::fromUtf8(title));
+    auto* container = new QWidget(&sheet);
+    auto* page = new PrintSettingsPageWidget(*state_, container);
+    page->fill();
+    EXPECT_EQ(Control<QWidget>(page, 4064)->isHidden(), !QString::fromUtf8(title).endsWith(QString::fromUtf8("のプロパティ")))
+        << title;
+  }
 }
 
 TEST_P(StandaloneDialogs, AreaDialogRefusesAnAreaPastTheSquareAndStoresAValidOne) {
