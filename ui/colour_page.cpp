@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/draw_type.h"
 #include "ui/sheet_state.h"
 #include "ui/strings.h"
 
@@ -12,21 +13,23 @@ namespace {
 // Indices of the colour working copy.
 enum Working { kDrawType, kHead1Use, kHead1Colour, kHead2Use, kHead2Colour, kHead12Use, kHead12Colour };
 
-constexpr BoxFill C = BoxFill::Colour, G = BoxFill::Grey, N = BoxFill::None;
+// What the page shows of a head: its colour where it prints its own colour, grey where it
+// prints greyscale, nothing where it prints nothing or every other colour.
+constexpr BoxFill FillOf(HeadPrint print) {
+  return print == HeadPrint::Colour ? BoxFill::Colour : print == HeadPrint::Greyscale ? BoxFill::Grey : BoxFill::None;
+}
 
-constexpr DrawTypeView kDrawTypes[10] = {
-    // head 1 box, head 2 box, head 1 button, head 2 button, swap, head 1 use, head 2 use
-    {C, N, true, false, false, true, false},  // 0 chosen colour + unused
-    {N, C, false, true, false, false, true},  // 1 the same, heads reversed
-    {G, N, false, false, false, true, false},  // 2 greyscale + unused
-    {N, G, false, false, false, false, true},  // 3
-    {C, C, true, true, true, true, true},      // 4 chosen colour + chosen colour
-    {C, C, true, true, true, true, true},      // 5
-    {C, G, true, false, false, true, true},    // 6 chosen colour + greyscale
-    {G, C, false, true, false, true, true},    // 7
-    {C, N, true, false, false, true, true},    // 8 chosen colour + all other colours
-    {N, C, false, true, false, true, true},    // 9
-};
+DrawTypeView ViewOf(const DrawType& type) {
+  const bool head1Colour = type.head1 == HeadPrint::Colour, head2Colour = type.head2 == HeadPrint::Colour;
+  return {FillOf(type.head1), FillOf(type.head2), head1Colour,      head2Colour,
+          head1Colour && head2Colour, type.usesHead1(), type.usesHead2()};
+}
+
+const std::array<DrawTypeView, kDrawTypeCount> kViews = [] {
+  std::array<DrawTypeView, kDrawTypeCount> views{};
+  for (std::size_t d = 0; d < views.size(); ++d) views[d] = ViewOf(kDrawTypes[d]);
+  return views;
+}();
 
 // Row of the two-head combo for draw type d is kRowOfPair[d / 2]; a row's draw type without
 // head reversal is kPairOfRow[row] * 2.
@@ -35,12 +38,12 @@ constexpr int kPairOfRow[5] = {2, 0, 1, 3, 4};
 constexpr int kTwoHeadRows = 5;
 constexpr int kOneHeadRows = 2;
 
-bool ValidDrawType(LONG d) { return d >= 0 && d <= 9; }
+bool ValidDrawType(LONG d) { return FindDrawType(d) != nullptr; }
 
 }  // namespace
 
 const DrawTypeView& DrawTypeViewOf(LONG drawType) {
-  return kDrawTypes[ValidDrawType(drawType) ? drawType : 4];
+  return kViews[static_cast<std::size_t>(ValidDrawType(drawType) ? drawType : 4)];
 }
 
 LONG& ColourPage::working(int index) const { return state_.colourWorking[index]; }
