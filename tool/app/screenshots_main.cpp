@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <cstdio>
 
+#include "tool/app/about_dialog.h"
 #include "tool/app/app_startup.h"
 #include "tool/app/qt_message_box.h"
 
@@ -50,5 +53,15 @@ int main(int argc, char** argv) {
   frame.changePrinter(0);
   frame.showImageView();
   ok &= Grab(frame, directory + QStringLiteral("/main-window-image.png"));
+  frame.updateCommands();
+  int menuNumber = 0;
+  for (QAction* top : frame.menuBar()->actions())
+    if (QMenu* menu = top->menu()) {
+      menu->adjustSize();
+      ok &= Grab(*menu, QStringLiteral("%1/menu-%2.png").arg(directory).arg(++menuNumber));
+    }
+  AboutDialog about(&frame);
+  about.adjustSize();
+  ok &= Grab(about, directory + QStringLiteral("/about-100.png"));
   return ok ? 0 : 1;
 }

@@ -2,12 +2,14 @@
 // window listed among the system's windows, and a second start handing over to the first.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
 #include "platform/testing/temp_store.h"
+#include "tool/app/image_view_pane.h"
 #include "tool/app/right_pane_frame.h"
 #include "tool/app/tests/app_fixture.h"
 
@@ -92,6 +94,39 @@ TEST_F(StartUp, ProgramStartedAgainHandsOverAndEnds) {
   ASSERT_EQ(image().opened.size(), 1u);
   EXPECT_EQ(image().opened[0], label);
   EXPECT_TRUE(first.isVisible());
+}
+
+TEST_F(StartUp, HandedOverLabelFileOpensInTheRealEditView) {
+  ToolStart started = StartTool(tool, papers::ParseToolArguments(0, nullptr));
+  ASSERT_TRUE(started.frame);
+  CMainFrame& frame = *started.frame;
+  frame.resize(900, 700);
+  frame.showImageView();
+  QApplication::processEvents();
+  auto* view = frame.findChild<QWidget*>(QStringLiteral("CQV620PAPView"));
+  ASSERT_NE(view, nullptr);
+  frame.runCommand(papers::command::kToolEllipse);
+  QPoint from = view->rect().center(), to = from + QPoint(30, 40);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(view, to);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  ASSERT_EQ(frame.image().objectCount(), 1);
+  qv::testing::TempDir files;
+  std::string label = (files.path() / "円.lim").string();
+  ASSERT_TRUE(static_cast<ImageViewPane&>(frame.image()).document().save(label));
+  frame.image().newDocument();
+  frame.showPaperList();
+  ASSERT_EQ(frame.image().objectCount(), 0);
+
+  papers::PaperTool second(box);
+  EXPECT_EQ(start({label}, second).result, StartResult::ActivatedOther);
+  for (int i = 0; i < 100 && frame.image().objectCount() == 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(frame.image().objectCount(), 1);
+  EXPECT_EQ(frame.rightPane()->viewType(), CRightPaneFrame::kImageView);
+  QAction* recent = frame.findChild<QAction*>(QStringLiteral("57616"));
+  ASSERT_NE(recent, nullptr);
+  EXPECT_TRUE(recent->isVisible());
+  EXPECT_EQ(recent->data().toString(), QString::fromStdString(label));
 }
 
 }  // namespace

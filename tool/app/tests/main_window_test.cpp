@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -123,6 +124,14 @@ TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
   EXPECT_EQ(frame.action(kNewPaper)->statusTip(), QStringLiteral("用紙を新規作成"));
   EXPECT_EQ(frame.action(kNewPaper)->toolTip(), QStringLiteral("用紙作成"));
   EXPECT_EQ(frame.action(kEnlargeFull)->toolTip(), QStringLiteral("っ最大拡大"));
+  // Pointing at a command puts its prompt in the status bar's message pane.
+  QStatusBar* status = frame.findChild<QStatusBar*>(QStringLiteral("59393"));
+  ASSERT_NE(status, nullptr);
+  frame.action(kExport)->showStatusText(&frame);
+  EXPECT_EQ(status->currentMessage(), QStringLiteral("現在の用紙情報をファイルに出力します"));
+  QStringList indicators;
+  for (int id : {59142, 59137, 59138, 59139}) indicators << status->findChild<QLabel*>(QString::number(id))->accessibleName();
+  EXPECT_EQ(indicators, (QStringList{"ｶﾅ", "CAP", "NUM", "SCRL"}));
 }
 
 TEST_F(MainWindow, PrinterChangeAsksWhileTheImageHoldsObjects) {
