@@ -1,6 +1,8 @@
 // The label image file's bytes both ways, against files written out by hand.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tool/image/lim_file.h"
 #include "tool/image/tests/hand_bytes.h"
 
@@ -201,6 +203,34 @@ TEST(LimFile, ObjectsThatDoNotFitTheFileAreDamaged) {
     cases.push_back({"corner-mark dimension NaN", b});
   }
   for (const Case& c : cases) EXPECT_EQ(DecodeLimFile(c.bytes).status, LimStatus::Damaged) << c.what;
+}
+
+// Any bytes: the file is read whole or refused, and what is read writes back to a file that
+// reads the same.
+TEST(LimFile, MutatedFilesAreReadWhollyOrRefused) {
+  Bytes good = ThreeObjectFile("Version 1.1");
+  Put(good, 108, {4});
+  Add(good, ImageRecord("/labels/logo.bmp"));
+  std::mt19937 random(620);
+  for (int round = 0; round < 4000; ++round) {
+    Bytes bytes = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+    if (round % 5 == 0) bytes.resize(random() % (bytes.size() + 40), static_cast<std::uint8_t>(random()));
+    const LimReadResult read = DecodeLimFile(bytes);
+    if (read.status != LimStatus::Ok) {
+      EXPECT_TRUE(read.status == LimStatus::Unusable || read.status == LimStatus::Damaged);
+      continue;
+    }
+    for (const DrawingObject& object : read.file.objects) {
+      if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
+        EXPECT_EQ(object.text.size(), static_cast<std::size_t>(object.record.textLength()));
+      }
+    }
+    const LimReadResult again = DecodeLimFile(EncodeLimFile(read.file));
+    ASSERT_EQ(again.status, LimStatus::Ok) << round;
+    EXPECT_EQ(again.file.objects.size(), read.file.objects.size());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <random>
+
+#include "tool/image/bitmap_file.h"
 #include "tool/image/object_painter.h"
 #include "tool/image/tests/hand_bytes.h"
 
@@ -277,6 +280,29 @@ TEST(ObjectPainter, CrossCornerMarksAreCentredOnTheirPoint) {
   EXPECT_EQ(image.pixel(200 - 11 - 5, 23 - 3), kBlack);  // top-right runs leftwards
   EXPECT_EQ(image.pixel(200 - 33 - 5, 23 - 3), kBlack);
   EXPECT_EQ(image.pixel(200 - 23 - 5, 100 - 11 - 3), kBlack);  // bottom-right runs upwards
+}
+
+// Damaged bitmap data is either refused or drawn whole; nothing is read outside it.
+TEST(ObjectPainter, MutatedBitmapsAreDrawnOrRefused) {
+  Bytes data = InfoHeader(5, -3, 4);
+  AddZeros(data, 64);  // 16 colours
+  for (int i = 0; i < 12; ++i) Add(data, {0x12, 0x34, 0x50, 0});
+  std::mt19937 random(610);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes = data;
+    for (int i = 0; i < 3; ++i) bytes[random() % 48] = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 40);
+    if (round % 4 == 0) bytes.resize(random() % (bytes.size() + 1));
+    const auto offset = static_cast<std::int32_t>(random() % 200);
+    const DrawingObject image = Bitmap(bytes, offset);
+    const auto layout = DescribeBitmap(bytes, offset);
+    const QImage picture = BitmapImage(image);
+    ASSERT_EQ(picture.isNull(), !layout) << round;
+    if (!layout) continue;
+    EXPECT_EQ(picture.width(), layout->width);
+    EXPECT_EQ(picture.height(), layout->height);
+    Canvas canvas(8, 8);
+    canvas.draw(image, {0, 0, 8, 8});
+  }
 }
 
 }  // namespace
