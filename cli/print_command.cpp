@@ -9,7 +9,7 @@
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
 #include "cli/printer_access.h"
-#include "cli/settings_fields.h"
+#include "common/job_settings_fields.h"
 #include "common/description.h"
 #include "common/paper_table.h"
 #include "platform/codepage/codepage.h"

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
-#include "cli/settings_fields.h"
+#include "common/job_settings_fields.h"
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/paper_json.h"
-#include "cli/settings_fields.h"
+#include "common/job_settings_fields.h"
 #include "platform/codepage/codepage.h"
 
 namespace qv::cli {

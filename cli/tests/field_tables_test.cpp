@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cli/paper_json.h"
-#include "cli/settings_fields.h"
+#include "common/job_settings_fields.h"
 
 namespace qv::cli {
 namespace {

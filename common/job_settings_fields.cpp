@@ -1,13 +1,14 @@
 // The job settings field tables: names, kinds, ranges and accessors.
-#include "cli/settings_fields.h"
+#include "common/job_settings_fields.h"
 
 #include <algorithm>
 #include <limits>
 #include <type_traits>
 
+#include "common/draw_type.h"
 #include "platform/codepage/codepage.h"
 
-namespace qv::cli {
+namespace qv {
 namespace {
 
 using Kind = SettingsFieldKind;
@@ -168,7 +169,7 @@ const std::vector<SettingsField>& PrivateSettingsFields() {
       PrivateNumber<&PrivateSettings::transfer>("transfer", 0, 1),
       PrivateNumber<&PrivateSettings::brightness>("brightness", -100, 100),
       PrivateNumber<&PrivateSettings::contrast>("contrast", -100, 100),
-      PrivateNumber<&PrivateSettings::drawType>("draw_type", 0, 9),
+      PrivateNumber<&PrivateSettings::drawType>("draw_type", 0, kDrawTypeCount - 1),
       PrivateNumber<&PrivateSettings::head1Use>("head1_use", 0, 1),
       PrivateColour<&PrivateSettings::head1Colour>("head1_colour"),
       PrivateNumber<&PrivateSettings::head2Use>("head2_use", 0, 1),
@@ -198,4 +199,4 @@ const SettingsField* FindSettingsField(const std::vector<SettingsField>& fields,
   return nullptr;
 }
 
-}  // namespace qv::cli
+}  // namespace qv

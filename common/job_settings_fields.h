@@ -1,5 +1,5 @@
-// The fields of the job settings by their command-line and JSON names: public dm* fields, the
-// private part's fields and the colour adjustment's ca* fields, each with its range.
+// The fields of the job settings by name (public dm* fields, the private part's fields, the
+// colour adjustment's ca* fields), each with its range: shared by the command line and the pages.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,14 @@
 
 #include "common/job_settings.h"
 
-namespace qv::cli {
+namespace qv {
 
 enum class SettingsFieldKind {
   Number,           // a whole number
   Colour,           // a COLORREF, 0x00BBGGRR
   Text,             // a UTF-16 name of the public part (dmDeviceName, dmFormName)
   ColorAdjustment,  // the colour adjustment record: its fields are ColorAdjustmentFields()
-  Paper,            // the paper copy: its fields are PaperFields() of paper_json.h
+  Paper,            // the paper copy: a record of its own (the command line's PaperFields())
 };
 
 struct SettingsField {
@@ -41,4 +41,4 @@ const std::vector<SettingsField>& ColorAdjustmentFields();
 // The field of that name in one of the tables, or null.
 const SettingsField* FindSettingsField(const std::vector<SettingsField>& fields, std::string_view name);
 
-}  // namespace qv::cli
+}  // namespace qv
