@@ -15,6 +15,7 @@ int RunSettingsCommand(CommandContext& context);
 int RunCapsCommand(CommandContext& context);
 int RunQueryCommand(CommandContext& context);
 int RunPropertiesCommand(CommandContext& context);
+int RunCupsCommand(CommandContext& context);
 
 const std::vector<Command>& Commands() {
   // Usage lines start with the command word (or "qv620 "); the usage text puts "qv620 " before
@@ -104,6 +105,18 @@ const std::vector<Command>& Commands() {
        "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"
        "  --dialog              the driver's job settings pages first; Cancel prints nothing (exit status 1)\n"},
       {"image", ImageCommand, kImageUsage, kImageDetails},
+      {"cups", RunCupsCommand,
+       "cups ppd PRINTER [--output FILE]\n"
+       "cups install PRINTER [--queue NAME] [--uri DEVICE-URI] [--server HOST:PORT]\n"
+       "cups remove QUEUE [--server HOST:PORT]",
+       "  ppd       the printer's PPD for CUPS: its papers as page sizes, the driver's job options,\n"
+       "            the paper records for the filter rastertoqv620 (to stdout or --output FILE)\n"
+       "  install   creates or updates the CUPS queue (default name: the printer's) with that PPD;\n"
+       "            the device is --uri or the printer's port (socket:// as it is; file: and device\n"
+       "            paths need FileDevice Yes in the scheduler's cups-files.conf). Run it again after\n"
+       "            the printer's papers change\n"
+       "  remove    removes the CUPS queue\n"
+       "  --server  the scheduler as HOST:PORT (default: the local one)\n"},
   };
   return commands;
 }

@@ -1,0 +1,381 @@
+// The raster filter: checks each page header, builds the job settings from the PPD and the job
+// options, prints the pages through the engine in a private temporary store, and writes the
+// finished stream to standard output.
+#include "cups/raster_filter.h"
+
+#include <cups/cups.h>
+#include <cups/raster.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/description.h"
+#include "common/job_settings.h"
+#include "common/paper_table.h"
+#include "common/printer_model.h"
+#include "cups/ppd_options.h"
+#include "cups/ppd_papers.h"
+#include "platform/codepage/codepage.h"
+#include "platform/graphics/print_job.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::cups {
+namespace {
+
+constexpr int kDpi = 600;
+// The largest paper, 120 × 300 mm, in dots at 600 dpi (either way round), with a dot to spare
+// for rounding by the rasteriser.
+constexpr unsigned kLongestSide = 7088;
+constexpr unsigned kShortestSideLimit = 2836;
+constexpr int kMostCopies = 9999;
+
+std::atomic<bool> g_cancelled{false};
+
+void OnTerminate(int) { g_cancelled = true; }
+
+void Log(const char* level, const std::string& text) { std::fprintf(stderr, "%s: %s\n", level, text.c_str()); }
+
+// Qt's notices are no concern of the scheduler's log.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) Log("DEBUG", message.toStdString());
+}
+
+std::optional<std::string> ReadFile(const char* path) {
+  if (path == nullptr || *path == '\0') return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The value of a "*Keyword: value" line of the PPD, quotes removed.
+std::optional<std::string> PpdValue(const std::string& ppd, const std::string& keyword) {
+  const std::string key = "\n*" + keyword + ":";
+  const std::size_t at = ppd.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  std::size_t start = at + key.size();
+  std::size_t end = ppd.find('\n', start);
+  std::string value = ppd.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const auto first = value.find_first_not_of(" \t\"");
+  const auto last = value.find_last_not_of(" \t\"\r");
+  return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
+// Why a page cannot be printed, or nothing when it can.
+std::optional<std::string> RefusedHeader(const cups_page_header2_t& header) {
+  if (header.HWResolution[0] != kDpi || header.HWResolution[1] != kDpi) {
+    return "the page is at " + std::to_string(header.HWResolution[0]) + "x" + std::to_string(header.HWResolution[1]) +
+           " dpi; the printer prints at 600x600";
+  }
+  if ((header.cupsColorSpace != CUPS_CSPACE_RGB && header.cupsColorSpace != CUPS_CSPACE_SRGB) ||
+      header.cupsBitsPerColor != 8 || header.cupsBitsPerPixel != 24 || header.cupsColorOrder != CUPS_ORDER_CHUNKED) {
+    return "the page is not 8-bit RGB (colour space " + std::to_string(header.cupsColorSpace) + ", " +
+           std::to_string(header.cupsBitsPerPixel) + " bits per pixel)";
+  }
+  if (header.cupsWidth == 0 || header.cupsHeight == 0) return "the page has no pixels";
+  if (header.cupsWidth > kLongestSide || header.cupsHeight > kLongestSide ||
+      std::min(header.cupsWidth, header.cupsHeight) > kShortestSideLimit) {
+    return "the page (" + std::to_string(header.cupsWidth) + " x " + std::to_string(header.cupsHeight) +
+           " dots) is larger than any paper";
+  }
+  if (header.cupsBytesPerLine != header.cupsWidth * 3) return "the page's line length does not match its width";
+  return std::nullopt;
+}
+
+// The paper number of a page: its PageSize name when that is one of ours, else the paper
+// whose size matches to within a point.
+std::optional<int> PaperNumberOf(const cups_page_header2_t& header, const std::vector<PaperRecord>& papers) {
+  const std::string name(header.cupsPageSizeName, strnlen(header.cupsPageSizeName, sizeof header.cupsPageSizeName));
+  for (std::size_t i = 0; i < papers.size(); ++i) {
+    if (name == std::to_string(kFirstPaperNumber + i)) return kFirstPaperNumber + static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < papers.size(); ++i) {
+    const double width = papers[i].width * 72.0 / 25400.0;
+    const double length = papers[i].length * 72.0 / 25400.0;
+    if (std::abs(width - header.PageSize[0]) <= 1.0 && std::abs(length - header.PageSize[1]) <= 1.0) {
+      return kFirstPaperNumber + static_cast<int>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// A store of its own for this job, removed with it: the filter runs as the scheduler's user,
+// who has no store, and everything it needs comes from the PPD.
+class JobStore {
+ public:
+  JobStore() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv620-filter-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~JobStore() {
+    if (path_.empty()) return;
+    qv::spooler::SetStoreDirectory("");
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct Job {
+  PrinterModel model = PrinterModel::TwoHead;
+  std::vector<PaperRecord> papers;
+  JobSettings settings{};
+};
+
+// The job settings: the driver's defaults, the PPD's defaults, then the job's own options.
+bool BuildJob(const std::string& ppd, const char* optionText, int copies, Job& job) {
+  std::string error;
+  auto papers = ReadPaperAttributes(ppd, error);
+  if (!papers) {
+    Log("ERROR", "the PPD's paper records are damaged (" + error + "); make it again with qv620 cups install");
+    return false;
+  }
+  job.papers = *papers;
+  const auto modelCode = PpdValue(ppd, "QV620Model");
+  if (!modelCode || (*modelCode != "1" && *modelCode != "2")) {
+    Log("ERROR", "the PPD names no printer model (*QV620Model); make it again with qv620 cups install");
+    return false;
+  }
+  job.model = ModelFromCode(std::atoi(modelCode->c_str()));
+  const char* file = job.model == PrinterModel::TwoHead ? "QV620.PPD" : "QV610.PPD";
+  auto description = ParseDescription(std::filesystem::path(qv::spooler::DataDirectory()) / file);
+  if (!description) {
+    Log("ERROR", std::string("the printer description ") + file + " cannot be read");
+    return false;
+  }
+  const std::u16string name = Utf8ToWide(DriverName(job.model));
+  if (!DefaultJobSettings(job.settings, name.c_str(), *description)) {
+    Log("ERROR", "the driver's default settings cannot be made");
+    return false;
+  }
+  cups_option_t* options = nullptr;
+  int count = cupsParseOptions(optionText ? optionText : "", 0, &options);
+  for (const PpdOption& option : JobOptions(job.model)) {
+    std::optional<std::string> value = PpdValue(ppd, std::string("Default") + option.keyword);
+    if (const char* given = cupsGetOption(option.keyword, count, options)) value = given;
+    if (value && !ApplyChoice(option, *value, job.settings)) {
+      Log("WARNING", std::string("option ") + option.keyword + "=" + *value + " is not known; the default is used");
+    }
+  }
+  cupsFreeOptions(count, options);
+  job.settings.pub.dmFields |= DM_COPIES;
+  job.settings.pub.dmCopies = static_cast<SHORT>(std::clamp(copies, 1, kMostCopies));
+  return true;
+}
+
+// Reads the rows of a page into an image; false when the stream ends early or is cancelled.
+bool ReadPage(cups_raster_t* raster, const cups_page_header2_t& header, QImage& image) {
+  image = QImage(static_cast<int>(header.cupsWidth), static_cast<int>(header.cupsHeight), QImage::Format_RGB888);
+  if (image.isNull()) return false;
+  for (int y = 0; y < image.height(); ++y) {
+    if (g_cancelled) return false;
+    if (cupsRasterReadPixels(raster, image.scanLine(y), header.cupsBytesPerLine) != header.cupsBytesPerLine) return false;
+  }
+  return true;
+}
+
+// Places a page: pixels of the printable size go to their dots unchanged, a whole-paper page
+// is placed so that its paper lies on the paper, anything else is fitted.
+graphics::PageDrawer DrawerOf(const QImage& page) {
+  const QImage image = page.convertToFormat(QImage::Format_BGR888);
+  return [image](QPainter& painter, const graphics::PageGeometry& geometry) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    if (image.width() == geometry.width && image.height() == geometry.height) {
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(QPoint(0, 0), image);
+    } else if (near(image.width(), geometry.paperWidth) && near(image.height(), geometry.paperHeight)) {
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(QPoint(-geometry.offsetX, -geometry.offsetY), image);
+    } else {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      const double scale = std::min(static_cast<double>(geometry.width) / image.width(),
+                                    static_cast<double>(geometry.height) / image.height());
+      const QSizeF size(image.width() * scale, image.height() * scale);
+      painter.drawImage(QRectF(QPointF((geometry.width - size.width()) / 2, (geometry.height - size.height()) / 2), size),
+                        image);
+    }
+  };
+}
+
+bool CopyToOutput(const std::string& path) {
+  const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (input < 0) return false;
+  char buffer[65536];
+  bool ok = true;
+  for (ssize_t got; ok && (got = ::read(input, buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    for (ssize_t sent = 0; ok && sent < got;) {
+      const ssize_t wrote = ::write(STDOUT_FILENO, buffer + sent, static_cast<std::size_t>(got - sent));
+      if (wrote < 0 && errno == EINTR) continue;
+      ok = wrote > 0;
+      sent += wrote;
+    }
+  }
+  ::close(input);
+  return ok;
+}
+
+int Filter(int argc, char** argv) {
+  if (argc < 6 || argc > 7) {
+    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argc > 0 ? argv[0] : "rastertoqv620");
+    return 1;
+  }
+  const std::optional<std::string> ppd = ReadFile(std::getenv("PPD"));
+  if (!ppd) {
+    Log("ERROR", "the queue's PPD cannot be read (PPD is not set or names no readable file)");
+    return 1;
+  }
+  int input = STDIN_FILENO;
+  if (argc == 7 && (input = ::open(argv[6], O_RDONLY | O_CLOEXEC)) < 0) {
+    Log("ERROR", std::string("cannot open ") + argv[6] + ": " + std::strerror(errno));
+    return 1;
+  }
+
+  JobStore store;
+  if (store.path().empty()) {
+    Log("ERROR", "cannot make a temporary folder for the job");
+    return 1;
+  }
+  qv::spooler::SetStoreDirectory(store.path());
+  Job job;
+  if (!BuildJob(*ppd, argv[5], std::atoi(argv[4]), job)) return 1;
+
+  cups_raster_t* raster = cupsRasterOpen(input, CUPS_RASTER_READ);
+  if (raster == nullptr) {
+    Log("ERROR", "the input is not a CUPS raster stream");
+    return 1;
+  }
+  struct Closer {
+    cups_raster_t* raster;
+    ~Closer() { cupsRasterClose(raster); }
+  } closer{raster};
+
+  cups_page_header2_t header;
+  if (!cupsRasterReadHeader2(raster, &header)) {
+    Log("ERROR", "the raster stream holds no page");
+    return 1;
+  }
+  if (auto refused = RefusedHeader(header)) {
+    Log("ERROR", "page 1: " + *refused);
+    return 1;
+  }
+  const std::optional<int> number = PaperNumberOf(header, job.papers);
+  if (!number) {
+    Log("ERROR", "page 1 (" + std::to_string(header.PageSize[0]) + " x " + std::to_string(header.PageSize[1]) +
+                     " points) is on none of the printer's papers");
+    return 1;
+  }
+  job.settings.pub.dmFields |= DM_PAPERSIZE;
+  job.settings.pub.dmPaperSize = static_cast<SHORT>(*number);
+
+  const std::u16string printer = Utf8ToWide(DriverName(job.model));
+  {
+    HANDLE handle = nullptr;
+    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(printer.c_str(), &handle, &access) || !WritePaperTable(handle, PaperTable(job.papers))) {
+      if (handle) ClosePrinter(handle);
+      Log("ERROR", "the job's printer cannot be set up");
+      return 1;
+    }
+    ClosePrinter(handle);
+  }
+
+  qInstallMessageHandler(QuietQt);
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  char qtName[] = "rastertoqv620";
+  char* qtArgv[] = {qtName, nullptr};
+  QGuiApplication application(qtArgc, qtArgv);
+
+  graphics::PrintJob printJob;
+  if (!printJob.Open(printer, &job.settings.pub)) {
+    Log("ERROR", printJob.Error());
+    return 1;
+  }
+  const std::string spool = store.path() + "/job.prn";
+  const std::string title = argv[3];
+  if (!printJob.StartDocument(Utf8ToWide(title.empty() ? "qv620" : title), Utf8ToWide(spool))) {
+    Log("ERROR", printJob.Error());
+    return 1;
+  }
+  for (int page = 1;; ++page) {
+    QImage image;
+    if (!ReadPage(raster, header, image)) {
+      if (g_cancelled) {
+        Log("INFO", "job cancelled; nothing sent");
+        return 0;
+      }
+      Log("ERROR", "page " + std::to_string(page) + " ends before its last line: the raster stream is cut short");
+      return 1;
+    }
+    Log("INFO", "printing page " + std::to_string(page));
+    if (!printJob.AddPage(DrawerOf(image))) {
+      Log("ERROR", printJob.Error());
+      return 1;
+    }
+    std::fprintf(stderr, "PAGE: %d %d\n", page, job.settings.pub.dmCopies);
+    if (!cupsRasterReadHeader2(raster, &header)) break;
+    if (auto refused = RefusedHeader(header)) {
+      Log("ERROR", "page " + std::to_string(page + 1) + ": " + *refused);
+      return 1;
+    }
+  }
+  if (g_cancelled) {
+    Log("INFO", "job cancelled; nothing sent");
+    return 0;
+  }
+  if (!printJob.EndDocument()) {
+    Log("ERROR", printJob.Error());
+    return 1;
+  }
+  printJob.Close();
+  // The stream goes out only whole: a job stopped on the way sends nothing rather than half a
+  // command to the printer.
+  if (!CopyToOutput(spool)) {
+    Log("ERROR", std::string("the stream cannot be written: ") + std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunRasterFilter(int argc, char** argv) {
+  struct sigaction action {};
+  action.sa_handler = OnTerminate;
+  sigaction(SIGTERM, &action, nullptr);
+  std::setbuf(stderr, nullptr);
+  try {
+    return Filter(argc, argv);
+  } catch (const std::exception& exception) {
+    Log("ERROR", exception.what());
+    return 1;
+  }
+}
+
+}  // namespace qv::cups
