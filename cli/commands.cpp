@@ -116,6 +116,9 @@ const std::vector<Command>& Commands() {
        "            paths need FileDevice Yes in the scheduler's cups-files.conf). Run it again after\n"
        "            the printer's papers change\n"
        "  remove    removes the CUPS queue\n"
+       "  --output  the file the PPD is written to\n"
+       "  --queue   the queue's name (default: the printer's name, characters CUPS refuses as _)\n"
+       "  --uri     the device the queue prints to (socket://HOST:PORT, usb://..., file:///PATH)\n"
        "  --server  the scheduler as HOST:PORT (default: the local one)\n"},
   };
   return commands;
