@@ -269,6 +269,22 @@ INSTANTIATE_TEST_SUITE_P(Models, PrintSettingsWidgets, ::testing::Values(kTwoHea
                            return std::u16string_view(info.param) == kOneHeadPrinter ? "OneHead" : "TwoHead";
                          });
 
+TEST(OrientationPictures, FourDifferentCardsOfOneSize) {
+  std::vector<QImage> pictures;
+  for (int id = 325; id <= 328; ++id) {
+    pictures.push_back(Picture(id));
+    EXPECT_EQ(pictures.back().size(), QSize(100, 120)) << id;
+  }
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    for (std::size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << j;
+  // The portrait card is taller than wide, the landscape one wider: its corners are background.
+  const QRgb background = pictures[0].pixel(0, 0);
+  EXPECT_NE(pictures[0].pixel(50, 12), background);
+  EXPECT_EQ(pictures[1].pixel(50, 12), background);
+  EXPECT_NE(pictures[1].pixel(5, 60), background);
+  EXPECT_EQ(pictures[0].pixel(5, 60), background);
+}
+
 // The dialogs on their own over a sheet state of this process.
 class StandaloneDialogs : public PrintSettingsWidgets {
  protected:
