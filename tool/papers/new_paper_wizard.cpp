@@ -2,6 +2,7 @@
 #include "tool/papers/new_paper_wizard.h"
 
 #include "tool/papers/paper_table_edits.h"
+#include "tool/papers/store_failure.h"
 #include "tool/papers/tool_texts.h"
 
 namespace qv::papers {
@@ -56,7 +57,9 @@ bool NewPaperWizard::finish(const std::array<std::string, 6>& boxTexts, int* fai
   }
   std::optional<PaperRecord> record = NewPaperRecord(name_, paperType_, size_, tool_.platform);
   // A record that cannot be built or appended adds nothing; the wizard ends all the same.
-  if (record) AppendPaper(tool_, *record, name_);
+  int before = tool_.paperCount();
+  if (record && !AppendPaper(tool_, *record, name_) && tool_.paperCount() > before)
+    WarnStoreFailed(tool_);  // appended in memory only
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "tool/papers/paper_edit_dialog.h"
 
 #include "tool/papers/paper_table_edits.h"
+#include "tool/papers/store_failure.h"
 #include "tool/papers/tool_texts.h"
 
 namespace qv::papers {
@@ -101,7 +102,8 @@ bool PaperEditDialog::askObjectQuestion() {
 }
 
 void PaperEditDialog::store() {
-  RegisterPaper(tool_, shown_, values_);
+  // The values were validated already: a false result is the store's.
+  if (!RegisterPaper(tool_, shown_, values_)) WarnStoreFailed(tool_);
   // What the printer holds now is what the dialog shows.
   if (shown_ >= tool_.paperCount()) shown_ = tool_.paperCount() - 1;
   show(shown_);
@@ -174,7 +176,11 @@ void PaperEditDialog::newPaper() {
 void PaperEditDialog::copyPaper() {
   if (shown_ < 0 || shown_ >= tool_.paperCount()) return;
   if (pendingChangeCheck() == Leave::Stay) return;
-  if (CopyPaper(tool_, shown_)) show(tool_.paperCount() - 1);
+  int before = tool_.paperCount();
+  bool stored = CopyPaper(tool_, shown_);  // a duplicate name is refused with its own message
+  if (tool_.paperCount() == before) return;
+  if (!stored) WarnStoreFailed(tool_);  // copied in memory only
+  show(tool_.paperCount() - 1);
 }
 
 void PaperEditDialog::deletePaper() {
@@ -190,8 +196,10 @@ void PaperEditDialog::deletePaper() {
   } else if (imagesPaper_ != -1 && imagesPaper_ > shown_) {
     --imagesPaper_;
   }
-  std::optional<int> current = DeletePaper(tool_, shown_);
+  bool stored = false;
+  std::optional<int> current = DeletePaper(tool_, shown_, &stored);
   if (!current) return;
+  if (!stored) WarnStoreFailed(tool_);
   show(*current);
 }
 

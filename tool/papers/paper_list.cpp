@@ -2,6 +2,7 @@
 #include "tool/papers/paper_list.h"
 
 #include "tool/papers/paper_table_edits.h"
+#include "tool/papers/store_failure.h"
 #include "tool/papers/tool_texts.h"
 
 namespace qv::papers {
@@ -48,6 +49,7 @@ bool PaperListLogic::run(int command, int selectedRow) {
     case kCmdPastePaper: stored = PastePaper(tool_, selectedRow); break;
   }
   // A refused store still leaves a changed table in memory; the views show what is there.
+  if (!stored) WarnStoreFailed(tool_);
   host_.papersChanged();
   return stored;
 }

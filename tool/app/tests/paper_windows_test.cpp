@@ -320,6 +320,22 @@ TEST_F(FormListTest, ContextMenuReordersAndASecondProcessSeesIt) {
   EXPECT_TRUE(box.shown.empty());
 }
 
+TEST_F(FormListTest, APrinterRemovedMeanwhileGivesTheMessageAndTheListGoesOn) {
+  std::vector<std::string> before = ToolNames();
+  std::string remove = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
+                       "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(remove.c_str()), 0);
+  list->selectRow(0);
+  list->updateCommands();
+  list->action(kCmdMoveToBottom)->trigger();
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.lastText(), "用紙の登録に失敗しました。");
+  EXPECT_EQ(list->model()->data(list->model()->index(tool.paperCount() - 1, 0)).toString().toStdString(), before[0]);
+  EXPECT_EQ(list->selectedRow(), tool.paperCount() - 1);
+  ClickRow(0);  // still working
+  EXPECT_EQ(tool.currentPaper(), 0);
+}
+
 TEST_F(FormListTest, RowsAreOwnerDrawnToTheRightEdge) {
   list->resize(2400, 200);  // wider than every column together
   list->selectRow(0);

@@ -299,5 +299,22 @@ TEST_F(EditDialogTest, AnEmptyTableShowsNothingAndAsksNothing) {
   EXPECT_EQ(tool.paperCount(), 0);
 }
 
+TEST_F(EditDialogTest, StoresThatFailSaySoAndTheDialogGoesOn) {
+  Open(HeadForm::TwoHead, {Paper("A", 50), Paper("B", 60)});
+  LoseCurrentPrinter();
+  controls->texts[1017] = "4";
+  dialog->registerPaper();
+  dialog->copyPaper();
+  box.answers = {Answer::Yes};
+  dialog->deletePaper();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"用紙の登録に失敗しました。", "用紙の登録に失敗しました。",
+                                               "ｺﾋﾟ-A　を削除します。\r\nよろしいですか？", "用紙の登録に失敗しました。"}));
+  EXPECT_EQ(tool.paperNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(tool.paper(0).record.head2Density, 4);  // in memory
+  dialog->firstPaper();
+  EXPECT_EQ(dialog->shownIndex(), 0);
+  EXPECT_FALSE(StoredValue("ZAM QV-620", "LabelData").has_value());  // nothing reached the printer
+}
+
 }  // namespace
 }  // namespace qv::papers::testing

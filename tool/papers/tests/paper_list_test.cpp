@@ -120,5 +120,15 @@ TEST_F(PaperListTest, HeldPaperCrossesToAnotherPrinter) {
   EXPECT_EQ(value[4 + 160 + 70], 0x01);
 }
 
+TEST_F(PaperListTest, AStoreThatFailsSaysSoAndKeepsTheNewOrderInMemory) {
+  LoseCurrentPrinter();
+  EXPECT_FALSE(list.run(kCmdMoveToBottom, 0));
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "用紙設定ツール");
+  EXPECT_EQ(box.shown[0].text, "用紙の登録に失敗しました。");
+  EXPECT_EQ(tool.paperNames(), (std::vector<std::string>{"B", "C", "D", "A"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"changed"}));
+}
+
 }  // namespace
 }  // namespace qv::papers::testing
