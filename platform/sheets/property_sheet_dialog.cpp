@@ -67,7 +67,15 @@ void PropertySheetDialog::build(bool withApply) {
       page.sheet.pfnDlgProc(WindowOf(page.widget), WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&page.sheet));
   }
   connect(tabs_, &QTabWidget::currentChanged, this, &PropertySheetDialog::pageChanged);
-  if (!pages_.empty()) pageChanged(tabs_->currentIndex());
+  if (pages_.empty()) return;
+  pageChanged(tabs_->currentIndex());
+  // The sheet opens with the first control of its first page in focus.
+  const QList<QWidget*> controls = pages_.front().widget->findChildren<QWidget*>();
+  for (QWidget* control : controls)
+    if ((control->focusPolicy() & Qt::TabFocus) && !control->isHidden()) {
+      control->setFocus();
+      break;
+    }
 }
 
 INT_PTR PropertySheetDialog::send(Page& page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -50,5 +50,30 @@ TEST_F(DocumentSheet, CancelLeavesTheOutputBufferUntouched) {
   EXPECT_EQ(output, before);
 }
 
+TEST_F(DocumentSheet, OkFillsTheOutputBufferWithWhatThePagesShow) {
+  WhenSheetOpens([](QDialog* sheet) {
+    QWidget* quality = ShowPage(sheet, 315);
+    QTest::keyClick(Control(quality, 3020), Qt::Key_PageUp);  // brightness 0 → 10
+    QWidget* colour = ShowPage(sheet, 11);
+    auto* drawType = Control(colour, 4055);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(drawType, Qt::Key_Down);  // 指定色 + その他の色
+    ClickSheetButton(sheet, kOk);
+  });
+  std::vector<BYTE> output(kJobSettingsSize, 0xA5);
+  EXPECT_EQ(DocumentProperties(printer_.get(), kTwoHeadPrinter, reinterpret_cast<DEVMODEW*>(output.data()), nullptr,
+                               DM_PROMPT | DM_COPY),
+            1);  // IDOK
+  auto at = [&](std::size_t offset, std::size_t count) {
+    return std::vector<BYTE>(output.begin() + static_cast<std::ptrdiff_t>(offset),
+                             output.begin() + static_cast<std::ptrdiff_t>(offset + count));
+  };
+  EXPECT_EQ(at(68, 4), (std::vector<BYTE>{220, 0, 0x64, 0x01}));       // dmSize 220, dmDriverExtra 356
+  EXPECT_EQ(at(220, 4), (std::vector<BYTE>{'8', '1', '4', '0'}));      // the private part's signature
+  EXPECT_EQ(at(220 + 68, 4), (std::vector<BYTE>{10, 0, 0, 0}));        // brightness
+  EXPECT_EQ(at(220 + 76, 4), (std::vector<BYTE>{8, 0, 0, 0}));         // draw type
+  // Head 1 in use in its colour (black by default), head 2 in use for every other colour.
+  EXPECT_EQ(at(220 + 80, 12), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace qv::ui::testing
