@@ -11,14 +11,11 @@
 #include "ui/dialog_texts.h"
 #include "ui/sheet_state.h"
 #include "ui/strings.h"
+#include "ui/widgets/area_dialog_widget.h"
 #include "ui/widgets/choose_colour.h"
 #include "ui/widgets/colour_box.h"
 #include "ui/widgets/colour_layout_picture.h"
 #include "ui/widgets/qt_text.h"
-#if __has_include("ui/widgets/area_dialog_widget.h")
-#include "ui/widgets/area_dialog_widget.h"
-#define QV_HAS_AREA_DIALOG 1
-#endif
 
 namespace qv::ui {
 namespace {
@@ -89,7 +86,7 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
   }
   auto* swap = new QPushButton(Text(kControlSwap), this);
   controls_[kControlSwap] = swap;
-  layout->addWidget(swap, 2, 3, 2, 1, Qt::AlignVCenter);
+  layout->addWidget(swap, 2, 3, 2, 1, Qt::AlignVCenter | Qt::AlignLeft);
 
   auto* head12 = new QCheckBox(Text(kControlHead12), this);
   controls_[kControlHead12] = head12;
@@ -134,11 +131,9 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
   connect(button(kControlHead1Colour), &QPushButton::clicked, this, [this] { chooseColour(Head::One); });
   connect(button(kControlHead2Colour), &QPushButton::clicked, this, [this] { chooseColour(Head::Two); });
   connect(head12Change, &QPushButton::clicked, this, [this] { chooseColour(Head::Both); });
-#ifdef QV_HAS_AREA_DIALOG
   connect(areaSettings, &QPushButton::clicked, this, [this] {
     if (RunAreaDialog(this->state(), this) == 1) react(page_.areaChosen());
   });
-#endif
 }
 
 QPushButton* ColourPageWidget::button(int id) { return static_cast<QPushButton*>(controls_.at(id)); }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "ui/widgets/colour_page_widget.h"
@@ -108,6 +109,22 @@ TEST_P(ColourPageWidgetTest, ScratchCardPrintingTakesHeadOnePlusTwoInYellow) {
   EXPECT_EQ(p.head12Colour, 0x0000FFFFu);
   EXPECT_EQ(p.scratch, 0);
   EXPECT_EQ(p.areaPrint, 1);
+}
+
+TEST_P(ColourPageWidgetTest, TheAreaSettingsButtonOpensTheAreaDialog) {
+  if (oneHead()) GTEST_SKIP() << "no area printing on one head";
+  ColourPageWidget* page = OpenWith(4);
+  QTest::mouseClick(Control(page, 1003), Qt::LeftButton);
+  WhenModalOpens([](QWidget* w) { return w->objectName() == "336"; },
+                 [](QWidget* dialog) {
+                   const char* texts[] = {"10", "20", "30", "40"};
+                   for (int i = 0; i < 4; ++i) Control<QLineEdit>(dialog, 4071 + i)->setText(texts[i]);
+                   QTest::mouseClick(Control(dialog, 1), Qt::LeftButton);
+                 });
+  QTest::mouseClick(Control(page, 4067), Qt::LeftButton);
+  const LONG* area = state().jobSettings.priv.area;
+  EXPECT_EQ((std::vector<LONG>{area[0], area[1], area[2], area[3]}), (std::vector<LONG>{10, 20, 40, 60}));
+  EXPECT_EQ(state().jobSettings.priv.areaPrint, 1);
 }
 
 TEST_P(ColourPageWidgetTest, TheOneHeadFormHidesEverythingOfTwoHeads) {
