@@ -12,6 +12,11 @@ constexpr float kPrinterDotsPerPoint = 8.333333f;
 
 float InchFactor(int dpi) { return static_cast<float>(dpi) * kInchesPerMillimetre; }
 
+// a + b held to 32 bits: edges far off the page stay far off instead of wrapping round.
+std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 std::int32_t Truncate(float x) {
@@ -60,7 +65,7 @@ void ComputeZoom(ScreenMetrics& metrics, const Rect& page, const PageExtents& ex
 
 std::int32_t PositionToViewEdge(std::int32_t tenths, int dpi, float zoom, std::int32_t origin) {
   const std::int32_t pixels = Truncate(static_cast<float>(tenths) * 0.1f * InchFactor(dpi));
-  return Truncate(static_cast<float>(pixels) * zoom + 0.5f) + origin;
+  return SaturatingAdd(Truncate(static_cast<float>(pixels) * zoom + 0.5f), origin);
 }
 
 std::int32_t ViewToPositionEdge(std::int32_t view, int dpi, float zoom, std::int32_t origin) {
@@ -91,7 +96,7 @@ PrintOffsets PrintOffsetsOf(const PaperRecord& paper, int orientation) {
 }
 
 std::int32_t PositionToDots(std::int32_t tenths, std::int32_t offset) {
-  return Truncate(static_cast<float>(tenths) * kDotsPerTenth + 0.5f) - offset;
+  return SaturatingAdd(Truncate(static_cast<float>(tenths) * kDotsPerTenth + 0.5f), -std::int64_t{offset});
 }
 
 Rect PositionToPrinter(const Rect& position, const PrintOffsets& offsets) {

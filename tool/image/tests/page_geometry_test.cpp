@@ -1,6 +1,8 @@
 // Page placement and unit conversions against values worked out by hand in single precision.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tool/image/page_geometry.h"
 
 namespace qv::image {
@@ -30,6 +32,15 @@ TEST(PageGeometry, PositionToDotsRoundsHalfUpTowardZero) {
                         Case{100, 24, 212}}) {
     EXPECT_EQ(PositionToDots(c.tenths, c.offset), c.dots) << c.tenths;
   }
+}
+
+TEST(PageGeometry, EdgesFarOffThePageStayFarOff) {
+  // A view edge far outside a tiny page: the conversions hold at the 32-bit limits.
+  const std::int32_t far = ViewToPositionEdge(INT32_MAX, 96, 0.0001f, INT32_MIN);
+  EXPECT_GT(far, 2000000000);
+  EXPECT_EQ(PositionToDots(INT32_MIN, 1000), INT32_MIN);
+  EXPECT_EQ(PositionToViewEdge(INT32_MAX, 600, 100.0f, INT32_MAX), INT32_MAX);
+  EXPECT_EQ(Truncate(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(PageGeometry, PrintOffsetsFromMarginsPerOrientation) {
