@@ -73,9 +73,11 @@ std::vector<BYTE> LabelPrinting::jobSettings() const {
   }
   ClosePrinter(printer);
   if (bytes.size() < sizeof(DEVMODEW)) return {};
-  // The label is laid out on the image's paper in the image's orientation: the job takes both.
+  // The label is laid out on the image's paper in the image's orientation: the job takes both
+  // on the tool's printer. Another printer's paper numbers name its own papers: it keeps its own.
   auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
   const papers::PaperTool& tool = document_.tool();
+  if (currentPrinter() != tool.printerName()) return bytes;
   devMode->dmPaperSize = static_cast<SHORT>(kFirstPaperSizeNumber + tool.currentPaper());
   devMode->dmOrientation = static_cast<SHORT>(tool.orientation());
   devMode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;

@@ -153,5 +153,21 @@ TEST_F(LabelPrint, PropertiesButtonOpensThePrintersDocumentProperties) {
   EXPECT_EQ(settings->dmOrientation, 1);
 }
 
+TEST_F(LabelPrint, JobTakesTheImagesPaperOnlyOnTheToolsPrinter) {
+  ASSERT_TRUE(ready_);
+  tool_.setCurrentPaper(3);
+  tool_.setOrientation(2);
+  LabelPrinting printing(*document_, box_);
+  const std::vector<BYTE> own = printing.jobSettings();
+  ASSERT_GE(own.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(own.data())->dmPaperSize, 260);
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(own.data())->dmOrientation, 2);
+  printing.printerName = "ZAM QV-610";
+  const std::vector<BYTE> other = printing.jobSettings();
+  ASSERT_GE(other.size(), sizeof(DEVMODEW));
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(other.data())->dmPaperSize, 257);  // its own default
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(other.data())->dmOrientation, 1);
+}
+
 }  // namespace
 }  // namespace qv::image
