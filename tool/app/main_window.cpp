@@ -1,6 +1,7 @@
 // The main window: its bars and panes, the frame operations, commands and selections.
 #include "tool/app/main_window.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -304,6 +305,8 @@ void CMainFrame::fillPrinterCombo() {
   combo->clear();
   for (const Printer& printer : tool_.printers()) combo->addItem(FromAnsi(printer.name));
   combo->setCurrentIndex(tool_.currentPrinter());
+  // The drop-down list shows long printer names whole.
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
 }
 
 QSplitter* CMainFrame::outerSplitter() const { return outer_; }

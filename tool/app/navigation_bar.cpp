@@ -63,7 +63,20 @@ bool NavigationBar::useSmallPictures() const { return width() < kSmallPicturesBe
 
 void NavigationBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (useSmallPictures() != small_shown_) rebuild();
+  if (useSmallPictures() != small_shown_)
+    rebuild();
+  else
+    elideTexts();
+}
+
+// Item texts wider than the bar end in an ellipsis; the tool tip keeps the whole text.
+void NavigationBar::elideTexts() {
+  if (!itemArea_ || open_ < 0) return;
+  int room = std::max(width() - 16, 8);
+  for (int i = 0; i < itemCount(open_); ++i)
+    if (auto* button = itemArea_->findChild<QToolButton*>(QStringLiteral("item%1_%2").arg(open_).arg(i)))
+      button->setText(button->fontMetrics().elidedText(folders_[open_].items[i].text, Qt::ElideRight,
+                                                       small_shown_ ? room - button->iconSize().width() - 8 : room));
 }
 
 // Headers of folders up to the open one at the top, its items in the middle, the rest below.
@@ -83,6 +96,7 @@ void NavigationBar::rebuild() {
     auto* header = new QPushButton(folders_[f].caption, this);
     header->setObjectName(QStringLiteral("folder%1").arg(f));
     header->setFocusPolicy(Qt::NoFocus);
+    header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the bar may be narrow
     QPalette palette = header->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     header->setPalette(palette);
@@ -95,6 +109,7 @@ void NavigationBar::rebuild() {
     layout_->addWidget(header);
     if (f != open_) continue;
     auto* scroll = new QScrollArea(this);
+    scroll->setMinimumWidth(0);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -131,4 +146,5 @@ void NavigationBar::rebuild() {
     layout_->addWidget(scroll, 1);
   }
   if (open_ < 0) layout_->addStretch(1);
+  elideTexts();
 }

@@ -55,6 +55,7 @@ class NavigationBar : public QWidget {
     QPushButton* header = nullptr;
   };
   void rebuild();
+  void elideTexts();
   bool useSmallPictures() const;
 
   std::vector<Folder> folders_;

@@ -6,11 +6,14 @@
 #include <QFont>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QScreen>
 #include <cstdio>
 
 #include "tool/app/about_dialog.h"
 #include "tool/app/app_startup.h"
+#include "tool/app/navigation_bar.h"
 #include "tool/app/qt_message_box.h"
 
 namespace {
@@ -45,12 +48,19 @@ int main(int argc, char** argv) {
   CMainFrame& frame = *start.frame;
   frame.resize(1000, 640);
   bool ok = true;
+  // The first printer of each model.
+  QStringList grabbed;
   for (int i = 0; i < static_cast<int>(tool.printers().size()); ++i) {
+    QString model = tool.printers()[i].model == qv::papers::HeadForm::OneHead ? QStringLiteral("qv610") : QStringLiteral("qv620");
+    if (grabbed.contains(model)) continue;
+    grabbed << model;
     frame.changePrinter(i);
-    QString model = tool.form() == qv::papers::HeadForm::OneHead ? QStringLiteral("qv610") : QStringLiteral("qv620");
     ok &= Grab(frame, QStringLiteral("%1/main-window-%2.png").arg(directory, model));
   }
   frame.changePrinter(0);
+  QTest::mouseClick(frame.navigationBar()->findChild<QPushButton*>(QStringLiteral("folder0")), Qt::LeftButton);
+  ok &= Grab(frame, directory + QStringLiteral("/main-window-printers.png"));
+  QTest::mouseClick(frame.navigationBar()->findChild<QPushButton*>(QStringLiteral("folder1")), Qt::LeftButton);
   frame.showImageView();
   ok &= Grab(frame, directory + QStringLiteral("/main-window-image.png"));
   frame.updateCommands();

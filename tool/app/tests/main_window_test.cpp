@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -91,6 +92,37 @@ TEST_F(MainWindow, OpensOnThePaperListWithBarsFilled) {
   EXPECT_EQ(corner->text(), QStringLiteral("トンボ"));
   EXPECT_GE(corner->width(), 31);
   EXPECT_GE(corner->height(), 30);
+}
+
+TEST(NavigationBarWidget, FoldersItemsAndNotifications) {
+  NavigationBar bar(nullptr, 59648, 0x1FC);
+  QList<QPixmap> large{QPixmap(40, 40)}, small{QPixmap(16, 16)};
+  bar.setImageList(large, true);
+  bar.setImageList(small, false);
+  EXPECT_EQ(bar.addFolder(QStringLiteral("プリンタ"), 0), 0);
+  EXPECT_EQ(bar.addFolder(QStringLiteral("編集"), 0), 1);
+  QString longName = QStringLiteral("事務所の受付カウンター横のラベルプリンタ");
+  bar.insertItem(0, 0, QStringLiteral("B"), 0, 0);
+  bar.insertItem(0, 0, longName, 0, 0);  // before B
+  bar.openFolder(0);
+  bar.resize(120, 400);
+  bar.show();
+  QSignalSpy notices(&bar, &NavigationBar::notification);
+  auto* first = bar.findChild<QToolButton*>(QStringLiteral("item0_0"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->text().endsWith(QChar(0x2026))) << first->text().toStdString();
+  EXPECT_EQ(first->toolTip(), longName);
+  EXPECT_EQ(first->iconSize(), QSize(40, 40));
+  QTest::mouseClick(bar.findChild<QToolButton*>(QStringLiteral("item0_1")), Qt::LeftButton);
+  QTest::mouseClick(bar.findChild<QPushButton*>(QStringLiteral("folder1")), Qt::LeftButton);
+  EXPECT_EQ(bar.shownFolder(), 1);
+  EXPECT_EQ(bar.findChild<QToolButton*>(QStringLiteral("item0_0")), nullptr);
+  ASSERT_EQ(notices.size(), 2);
+  EXPECT_EQ(notices[0], (QList<QVariant>{qint64{1}, qint64{1}}));
+  EXPECT_EQ(notices[1], (QList<QVariant>{qint64{2}, qint64{1}}));
+  bar.openFolder(0);
+  bar.resize(50, 400);  // too narrow for the large pictures
+  EXPECT_EQ(bar.findChild<QToolButton*>(QStringLiteral("item0_1"))->iconSize(), QSize(16, 16));
 }
 
 TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
