@@ -47,8 +47,17 @@ constexpr unsigned kShortestSideLimit = 2836;
 constexpr int kMostCopies = 9999;
 
 std::atomic<bool> g_cancelled{false};
+// The raster input while a cancel should cut it off; −1 once the stream is being written out,
+// which then runs to its end.
+std::atomic<int> g_input{-1};
 
-void OnTerminate(int) { g_cancelled = true; }
+// SIGTERM (the job cancelled): a read waiting for raster data is ended by closing its input;
+// nothing has been written yet, so the printer receives nothing.
+void OnTerminate(int) {
+  g_cancelled = true;
+  const int input = g_input.exchange(-1);
+  if (input >= 0) ::close(input);
+}
 
 void Log(const char* level, const std::string& text) { std::fprintf(stderr, "%s: %s\n", level, text.c_str()); }
 
@@ -265,6 +274,7 @@ int Filter(int argc, char** argv) {
   Job job;
   if (!BuildJob(*ppd, argv[5], std::atoi(argv[4]), job)) return 1;
 
+  g_input = input;
   cups_raster_t* raster = cupsRasterOpen(input, CUPS_RASTER_READ);
   if (raster == nullptr) {
     Log("ERROR", "the input is not a CUPS raster stream");
@@ -324,6 +334,7 @@ int Filter(int argc, char** argv) {
     return 1;
   }
   for (int page = 1;; ++page) {
+    Log("INFO", "printing page " + std::to_string(page));
     QImage image;
     if (!ReadPage(raster, header, image)) {
       if (g_cancelled) {
@@ -333,10 +344,13 @@ int Filter(int argc, char** argv) {
       Log("ERROR", "page " + std::to_string(page) + " ends before its last line: the raster stream is cut short");
       return 1;
     }
-    Log("INFO", "printing page " + std::to_string(page));
-    if (!printJob.AddPage(DrawerOf(image))) {
+    if (!printJob.AddPage(DrawerOf(image)) && !g_cancelled) {
       Log("ERROR", printJob.Error());
       return 1;
+    }
+    if (g_cancelled) {
+      Log("INFO", "job cancelled; nothing sent");
+      return 0;
     }
     std::fprintf(stderr, "PAGE: %d %d\n", page, job.settings.pub.dmCopies);
     if (!cupsRasterReadHeader2(raster, &header)) break;
@@ -354,6 +368,10 @@ int Filter(int argc, char** argv) {
     return 1;
   }
   printJob.Close();
+  if (g_input.exchange(-1) < 0 || g_cancelled) {
+    Log("INFO", "job cancelled; nothing sent");
+    return 0;
+  }
   // The stream goes out only whole: a job stopped on the way sends nothing rather than half a
   // command to the printer.
   if (!CopyToOutput(spool)) {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <signal.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -173,6 +175,47 @@ TEST_F(RasterFilterTest, PagesAndPpdsItCannotPrintAreRefused) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("ERROR: the PPD's paper records are damaged (paper 258"), std::string::npos) << result.err;
   EXPECT_EQ(FileText(dir_.path() / "filter.out"), "");
+}
+
+// A job cancelled while its raster is still arriving (SIGTERM from the scheduler) stops at
+// once and sends nothing: the printer never gets half a command.
+TEST_F(RasterFilterTest, CancelledJobSendsNothing) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const auto out = dir_.path() / "cancelled.out";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("PPD", ppd_.c_str(), 1);
+    ::setenv("TMPDIR", dir_.path().c_str(), 1);
+    ::dup2(pipe[0], 0);
+    ::close(pipe[1]);
+    const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int error = ::open((out.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(output, 1);
+    ::dup2(error, 2);
+    const std::string filter = Filter();
+    ::execl(filter.c_str(), filter.c_str(), "7", "user", "label", "1", "", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipe[0]);
+  cups_raster_t* raster = cupsRasterOpen(pipe[1], CUPS_RASTER_WRITE);
+  cups_page_header2_t header = PageHeader(geometry_.width, geometry_.height);
+  ASSERT_TRUE(cupsRasterWriteHeader2(raster, &header));
+  std::vector<unsigned char> line(header.cupsBytesPerLine, 0);
+  for (int y = 0; y < 100; ++y) cupsRasterWritePixels(raster, line.data(), static_cast<unsigned>(line.size()));
+  // The filter is reading the page: wait until it is past its start-up.
+  for (int i = 0; i < 500 && FileText(out.string() + ".err").find("INFO: printing page 1") == std::string::npos; ++i) {
+    ::usleep(10000);
+  }
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  cupsRasterClose(raster);
+  ::close(pipe[1]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << FileText(out.string() + ".err");
+  EXPECT_NE(FileText(out.string() + ".err").find("INFO: job cancelled; nothing sent"), std::string::npos);
+  EXPECT_EQ(FileText(out), "");
 }
 
 }  // namespace
