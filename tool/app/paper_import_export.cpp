@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tool/papers/store_failure.h"
+
 namespace qv::app {
 
 using namespace qv::papers;
@@ -51,10 +53,13 @@ bool ImportPapersWithDialog(PaperTool& tool, LabelImage* image, QWidget* parent)
   std::filesystem::path path = Chosen(*dialog);
   if (path.empty()) return false;
   std::vector<PaperRecord> before = tool.records();
-  ImportPapers(tool, path, image);
+  bool stored = ImportPapers(tool, path, image);
   std::vector<PaperRecord> after = tool.records();
-  return before.size() != after.size() ||
-         (!before.empty() && std::memcmp(before.data(), after.data(), before.size() * sizeof(PaperRecord)) != 0);
+  bool replaced = before.size() != after.size() ||
+                  (!before.empty() && std::memcmp(before.data(), after.data(), before.size() * sizeof(PaperRecord)) != 0);
+  // Read and taken, but the printer did not take it: the table stays in memory.
+  if (replaced && !stored) WarnStoreFailed(tool);
+  return replaced;
 }
 
 }  // namespace qv::app

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -336,6 +337,13 @@ TEST_F(FormListTest, APrinterRemovedMeanwhileGivesTheMessageAndTheListGoesOn) {
   EXPECT_EQ(tool.currentPaper(), 0);
 }
 
+TEST_F(FormListTest, DoubleClickAsksForTheEditDialog) {
+  QSignalSpy edit(list.get(), &CFormList::editPaperRequested);
+  QRect rect = list->visualRect(list->model()->index(1, 2));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  EXPECT_EQ(edit.count(), 1);
+}
+
 TEST_F(FormListTest, RowsAreOwnerDrawnToTheRightEdge) {
   list->resize(2400, 200);  // wider than every column together
   list->selectRow(0);
@@ -642,6 +650,21 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
   EXPECT_EQ(box.shown.back().caption, "用紙のインポート");
   EXPECT_EQ(box.lastText(), "読み込んだファイルは用紙情報ファイルではありません。");
   EXPECT_EQ(Json(), json);
+
+  // A printer removed meanwhile: the file is read, the store says it failed.
+  ASSERT_TRUE(tool.edit([](PaperEdit& edit) {
+    edit.papers.pop_back();
+    return true;
+  }));
+  std::string remove = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
+                       "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(remove.c_str()), 0);
+  WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file));
+  });
+  EXPECT_TRUE(ImportPapersWithDialog(tool, nullptr, nullptr));
+  EXPECT_EQ(box.lastText(), "用紙の登録に失敗しました。");
+  EXPECT_EQ(static_cast<std::size_t>(tool.paperCount()), JsonValues(json, "name").size());
 }
 
 // The one-head printer from a fresh store: a paper made with the wizard, edited in the dialog,
