@@ -230,6 +230,14 @@ TEST(ObjectPainter, BitmapsOfEveryDepthTopRowFirst) {
   Add(fields, {0x11, 0x22, 0x33, 0x44});
   EXPECT_EQ(BitmapImage(Bitmap(fields, 52)).pixel(0, 0), 0xff443322u);
 
+  // The 12-byte core header: 16-bit sizes, three-byte colours.
+  Bytes core = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0};
+  Add(core, {0xff, 0, 0, 0, 0xff, 0});  // blue, green
+  Add(core, {0x40, 0, 0, 0});           // pixels 0, 1
+  const QImage coreBits = BitmapImage(Bitmap(core, 18));
+  EXPECT_EQ(coreBits.pixel(0, 0), 0xff0000ffu);
+  EXPECT_EQ(coreBits.pixel(1, 0), 0xff00ff00u);
+
   EXPECT_TRUE(BitmapImage(Bitmap(Bytes(10, 0), 0)).isNull());
 }
 
