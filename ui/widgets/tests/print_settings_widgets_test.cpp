@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -269,6 +270,23 @@ INSTANTIATE_TEST_SUITE_P(Models, PrintSettingsWidgets, ::testing::Values(kTwoHea
                            return std::u16string_view(info.param) == kOneHeadPrinter ? "OneHead" : "TwoHead";
                          });
 
+// Controls (numeric object names) that a screen reader could not name: no text of their own,
+// no accessible name and no label pointing at them.
+QStringList Unnamed(QWidget* root) {
+  QStringList unnamed;
+  const QList<QLabel*> labels = root->findChildren<QLabel*>();
+  for (QWidget* control : root->findChildren<QWidget*>()) {
+    bool numeric = false;
+    control->objectName().toInt(&numeric);
+    if (!numeric) continue;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    bool named = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+    for (QLabel* label : labels) named |= label->buddy() == control;
+    if (!named) unnamed << control->objectName();
+  }
+  return unnamed;
+}
+
 TEST(OrientationPictures, FourDifferentCardsOfOneSize) {
   std::vector<QImage> pictures;
   for (int id = 325; id <= 328; ++id) {
@@ -329,6 +347,23 @@ TEST_P(StandaloneDialogs, PaperInformationControlsAreLabelledAndStepWithinTheirR
                  [](QWidget* w) { QTest::mouseClick(Control<QWidget>(w, 2), Qt::LeftButton); });
   EXPECT_EQ(dialog.exec(), 2);
   EXPECT_EQ(state_->jobSettings.priv.paper.verticalAdjustment, 99);
+}
+
+TEST_P(StandaloneDialogs, EveryControlCanBeFoundByItsLabel) {
+  QDialog sheet;
+  auto* page = new PrintSettingsPageWidget(*state_, new QWidget(&sheet));
+  page->fill();
+  EXPECT_EQ(Unnamed(page), QStringList{});
+  PaperInfoDialogWidget paperInfo(*state_);
+  EXPECT_EQ(Unnamed(&paperInfo), QStringList{});
+  AreaDialogWidget area(*state_);
+  EXPECT_EQ(Unnamed(&area), QStringList{});
+  // The copies label carries its mnemonic: Alt+C moves to the edit.
+  QLabel* copiesLabel = nullptr;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    if (label->buddy() == Control<QWidget>(page, 4071)) copiesLabel = label;
+  ASSERT_NE(copiesLabel, nullptr);
+  EXPECT_EQ(copiesLabel->text(), QString::fromUtf8("印刷部数(&C)："));
 }
 
 TEST_P(StandaloneDialogs, ThePrintersOwnDefaultsOfferNoPaperInformation) {
