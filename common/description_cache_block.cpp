@@ -5,29 +5,18 @@
 #include <string>
 
 #include "common/description_builder.h"
+#include "platform/base/little_endian.h"
 
 namespace qv {
 namespace {
 
 constexpr std::uint8_t kSignature[4] = {'Q', 'V', 'D', 'C'};
 
-void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint16_t Get16(const std::uint8_t* b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t Get32(const std::uint8_t* b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::int32_t GetInt(const std::uint8_t* b, std::size_t at) {
-  return static_cast<std::int32_t>(Get32(b, at));  // two's complement, as stored
-}
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) { le::Write16(b.data() + at, v); }
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) { le::Write32(b.data() + at, v); }
+std::uint16_t Get16(const std::uint8_t* b, std::size_t at) { return le::Read16(b + at); }
+std::uint32_t Get32(const std::uint8_t* b, std::size_t at) { return le::Read32(b + at); }
+std::int32_t GetInt(const std::uint8_t* b, std::size_t at) { return le::ReadSigned32(b + at); }
 
 // Appends strings after the records and notes where each one went.
 class StringArea {

@@ -4,22 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/little_endian.h"
+
 namespace qv {
 namespace {
 
 constexpr std::size_t kCountSize = 4;
 
-DWORD ReadDword(const BYTE* bytes) {
-  return static_cast<DWORD>(bytes[0]) | static_cast<DWORD>(bytes[1]) << 8 |
-         static_cast<DWORD>(bytes[2]) << 16 | static_cast<DWORD>(bytes[3]) << 24;
-}
-
-void WriteDword(BYTE* bytes, DWORD value) {
-  bytes[0] = static_cast<BYTE>(value);
-  bytes[1] = static_cast<BYTE>(value >> 8);
-  bytes[2] = static_cast<BYTE>(value >> 16);
-  bytes[3] = static_cast<BYTE>(value >> 24);
-}
+DWORD ReadDword(const BYTE* bytes) { return le::Read32(bytes); }
+void WriteDword(BYTE* bytes, DWORD value) { le::Write32(bytes, value); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/description.h"
+#include "platform/base/little_endian.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv {
@@ -77,8 +78,8 @@ BOOL WritePrinterSettings(HANDLE printer, const PrinterSettings& settings, DWORD
 
   // The record has 32 bytes; a larger size would store bytes from beyond it.
   const DWORD bytes = size < sizeof settings ? size : static_cast<DWORD>(sizeof settings);
-  BYTE sizeValue[4] = {static_cast<BYTE>(bytes), static_cast<BYTE>(bytes >> 8),
-                       static_cast<BYTE>(bytes >> 16), static_cast<BYTE>(bytes >> 24)};
+  BYTE sizeValue[4];
+  le::Write32(sizeValue, bytes);
   const bool sizeWritten =
       SetPrinterDataW(printer, kPrinterDataSizeValue, REG_DWORD, sizeValue, sizeof sizeValue) ==
       ERROR_SUCCESS;

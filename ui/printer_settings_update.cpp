@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/description.h"
+#include "platform/base/little_endian.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::ui {
@@ -16,9 +17,7 @@ namespace {
 constexpr DWORD kLargestStoredRecord = 64 * 1024;
 constexpr std::size_t kChecksumOffset = offsetof(PrinterSettings, checksum);
 
-WORD WordAt(std::span<const BYTE> bytes, std::size_t offset) {
-  return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
-}
+WORD WordAt(std::span<const BYTE> bytes, std::size_t offset) { return le::Read16(bytes.data() + offset); }
 
 // The stored PrinterData bytes as PrinterDataSize gives them; empty when none can be read.
 std::vector<BYTE> ReadStoredRecord(HANDLE printer) {

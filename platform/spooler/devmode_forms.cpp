@@ -4,17 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/little_endian.h"
 #include "platform/codepage/codepage.h"
 
 namespace qv::spooler {
 namespace {
 
-WORD ReadWord(const BYTE* at) {
-  WORD value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-void WriteWord(BYTE* at, WORD value) { std::memcpy(at, &value, sizeof value); }
+WORD ReadWord(const BYTE* at) { return le::Read16(at); }
+void WriteWord(BYTE* at, WORD value) { le::Write16(at, value); }
 
 constexpr std::size_t kWideFieldsStart = offsetof(DEVMODEW, dmSpecVersion);
 constexpr std::size_t kWideFormName = offsetof(DEVMODEW, dmFormName);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/base/little_endian.h"
+
 namespace qv::image {
 namespace {
 
@@ -35,15 +37,8 @@ constexpr float kMaxPenWidthMm = 20.0f;
 constexpr std::int32_t kMaxCornerMm = 1000;
 constexpr std::int32_t kMaxFontPoints = 10000;
 
-std::int32_t ReadInt(const std::uint8_t* at) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                                   static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
-}
-
-void WriteInt(std::uint8_t* at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
+std::int32_t ReadInt(const std::uint8_t* at) { return le::ReadSigned32(at); }
+void WriteInt(std::uint8_t* at, std::int32_t value) { le::Write(at, value); }
 
 float ReadFloat(const std::uint8_t* at) {
   const auto bits = static_cast<std::uint32_t>(ReadInt(at));
