@@ -192,7 +192,7 @@ int RunCapsCommand(CommandContext& context) {
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "caps needs one printer name");
   const std::string& printerName = parsed->words[0];
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
   const auto printerBuffer = GetPrinterInfo2(printer.get());
   if (!printerBuffer) {

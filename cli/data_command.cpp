@@ -26,7 +26,7 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 2) return UsageError(context.err, kCommand, "data get needs a printer and a value name");
   const std::string& printerName = parsed.words[0];
   const std::string& valueName = parsed.words[1];
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
   const std::u16string wideValue = Utf8ToWide(valueName);
 
@@ -87,7 +87,7 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(*value >> shift));
   }
 
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
   const std::u16string wideValue = Utf8ToWide(valueName);
   const DWORD status = SetPrinterDataW(printer.get(), wideValue.c_str(), type, bytes.data(),

@@ -31,7 +31,7 @@ SheetOutcome ShowJobSettingsSheet(HANDLE printer, const std::string& printerName
 }
 
 bool ConfirmJobSettings(const std::string& printerName, JobSettings& settings, std::ostream& err) {
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
   if (!printer) return false;
   const auto* bytes = reinterpret_cast<const BYTE*>(&settings);
   const std::vector<BYTE> input(bytes, bytes + sizeof settings);

@@ -46,7 +46,7 @@ int RunPapersCommand(CommandContext& context) {
   }
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "papers needs one printer name");
   const std::string& printerName = parsed->words[0];
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
   const std::optional<PaperTable> table = ReadPaperTable(printer.get());
   if (!table) {

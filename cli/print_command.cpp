@@ -232,7 +232,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
 }
 
 bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err) {
-  PrinterHandle printer = OpenPrinterByName(options.printer, PRINTER_ACCESS_USE, err);
+  ScopedPrinter printer = OpenPrinterByName(options.printer, PRINTER_ACCESS_USE, err);
   if (!printer) return false;
   const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), options.printer, err);
   if (!description) return false;

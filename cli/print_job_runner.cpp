@@ -80,7 +80,7 @@ bool SendToPort(const std::string& printerName, const std::vector<std::uint8_t>&
 // The printer's port, for messages.
 std::string PortOf(const std::string& printerName) {
   std::ostringstream ignored;
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, ignored);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, ignored);
   const auto buffer = printer ? GetPrinterInfo2(printer.get()) : std::nullopt;
   return buffer ? Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data())->pPortName) : std::string();
 }

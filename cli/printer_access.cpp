@@ -9,19 +9,6 @@
 
 namespace qv::cli {
 
-PrinterHandle::~PrinterHandle() {
-  if (handle_) ClosePrinter(handle_);
-}
-
-PrinterHandle& PrinterHandle::operator=(PrinterHandle&& other) noexcept {
-  if (this != &other) {
-    if (handle_) ClosePrinter(handle_);
-    handle_ = other.handle_;
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
 std::string ErrorText(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: return "file not found";
@@ -65,16 +52,16 @@ std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::s
 
 bool IsUtf8(const std::string& text) { return WideToUtf8(Utf8ToWide(text)) == text; }
 
-PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err) {
+ScopedPrinter OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err) {
   if (!IsUtf8(name)) {
     err << "qv620: the printer name is not valid UTF-8 text\n";
-    return PrinterHandle();
+    return ScopedPrinter();
   }
   const std::u16string wide = Utf8ToWide(name);
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
   HANDLE handle = nullptr;
   if (!wide.empty() && OpenPrinterW(wide.c_str(), &handle, &defaults) && handle) {
-    return PrinterHandle(handle);
+    return ScopedPrinter(handle);
   }
   const DWORD error = GetLastError();
   if (wide.empty() || error == ERROR_INVALID_PRINTER_NAME || error == ERROR_PRINTER_NOT_FOUND ||
@@ -83,7 +70,7 @@ PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostr
   } else {
     err << "qv620: printer \"" << name << "\" cannot be opened (" << ErrorText(error) << ")\n";
   }
-  return PrinterHandle();
+  return ScopedPrinter();
 }
 
 std::optional<std::vector<BYTE>> QueryWithSize(const std::function<BOOL(BYTE*, DWORD, DWORD*)>& call) {

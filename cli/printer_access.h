@@ -10,34 +10,17 @@
 
 #include "common/description.h"
 #include "platform/base/wintypes.h"
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::cli {
-
-// An open printer handle, closed when it goes.
-class PrinterHandle {
- public:
-  PrinterHandle() = default;
-  explicit PrinterHandle(HANDLE handle) : handle_(handle) {}
-  ~PrinterHandle();
-  PrinterHandle(PrinterHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  PrinterHandle& operator=(PrinterHandle&& other) noexcept;
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
 
 // Whether text is valid UTF-8 (printer names are kept as UTF-16, which holds nothing else).
 bool IsUtf8(const std::string& text);
 
 // Opens the printer named in UTF-8 with the access asked for. On failure writes
 // "qv620: printer "NAME" not found" (or the spooler's error) to err and returns no handle.
-PrinterHandle OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err);
+ScopedPrinter OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err);
 
 // Runs a spooler call that first reports the size it needs (call(nullptr, 0, &needed)), then
 // fills a buffer of that size. nullopt when the call fails for another reason than the size.

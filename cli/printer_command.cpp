@@ -133,7 +133,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   info.pPrinterName = wideName.data();
   info.pDriverName = driver.data();
   info.pPortName = widePort.data();
-  PrinterHandle handle(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info)));
+  ScopedPrinter handle(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info)));
   if (!handle) {
     const DWORD error = GetLastError();
     if (error == ERROR_PRINTER_ALREADY_EXISTS) {
@@ -158,7 +158,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
 int Remove(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer remove needs one printer name");
   const std::string& name = parsed.words[0];
-  PrinterHandle handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
   if (!DeletePrinter(handle.get())) {
     context.err << "qv620: printer \"" << name << "\" cannot be removed" << LastErrorSuffix() << "\n";

@@ -36,7 +36,7 @@ int RunPropertiesCommand(CommandContext& context) {
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "properties needs one printer name");
   const std::string& printerName = parsed->words[0];
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
   if (parsed->has("--device")) {
     if (PrinterProperties(nullptr, printer.get())) return 0;

@@ -130,7 +130,7 @@ bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::
 int RunQueryCommand(CommandContext& context) {
   const auto parsed = ParseQueryArguments(context.args, context.err);
   if (!parsed) return 2;
-  PrinterHandle printer = OpenPrinterByName(parsed->printer, PRINTER_ACCESS_USE, context.err);
+  ScopedPrinter printer = OpenPrinterByName(parsed->printer, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
 
   // The printer's default settings as its driver makes them, then the fields given.

@@ -38,7 +38,7 @@ UiLibrary::~UiLibrary() {
 void* UiLibrary::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
 std::optional<JobSettings> DriverDefaultSettings(const std::string& printerName, std::ostream& err) {
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
   if (!printer) return std::nullopt;
   auto library = UiLibrary::ForPrinter(printer.get(), printerName, err);
   if (!library) return std::nullopt;

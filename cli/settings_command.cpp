@@ -38,7 +38,7 @@ int RunSettingsCommand(CommandContext& context) {
     }
     return 0;
   }
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
   if (!printer) return 1;
 
   const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), printerName, context.err);

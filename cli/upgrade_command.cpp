@@ -20,7 +20,7 @@ int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& cont
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, "printer", "printer upgrade needs one printer name");
   const std::string& name = parsed->words[0];
-  PrinterHandle printer = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  ScopedPrinter printer = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
   auto library = UiLibrary::ForPrinter(printer.get(), name, context.err);
   if (!library) return 1;

@@ -5,6 +5,7 @@
 
 #include "common/job_settings.h"
 #include "common/paper_table.h"
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 #include "platform/windows/windows.h"
 #include "ui/printer_info.h"
@@ -13,24 +14,14 @@
 namespace qv::ui {
 namespace {
 
-// Closes the printer at the end of its scope.
-class OpenedPrinter {
- public:
-  explicit OpenedPrinter(const char16_t* name) {
-    char16_t raw[] = u"RAW";
-    PRINTER_DEFAULTSW defaults{raw, nullptr, PRINTER_ACCESS_ADMINISTER};
-    if (!name || !OpenPrinterW(name, &handle_, &defaults)) handle_ = nullptr;
-  }
-  ~OpenedPrinter() {
-    if (handle_) ClosePrinter(handle_);
-  }
-  OpenedPrinter(const OpenedPrinter&) = delete;
-  OpenedPrinter& operator=(const OpenedPrinter&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+// Opens the printer for administration, with raw data.
+ScopedPrinter OpenForAdministration(const char16_t* name) {
+  char16_t raw[] = u"RAW";
+  PRINTER_DEFAULTSW defaults{raw, nullptr, PRINTER_ACCESS_ADMINISTER};
+  HANDLE handle = nullptr;
+  if (!name || !OpenPrinterW(name, &handle, &defaults)) handle = nullptr;
+  return ScopedPrinter(handle);
+}
 
 // The paper copy inside stored default settings, or null when their private part is too short.
 BYTE* PaperCopyOf(DEVMODEW* settings) {
@@ -49,7 +40,7 @@ bool RegisterPaper(SheetState& state) {
   auto info = ReadPrinterInfo2(state.printer);
   if (!info) return false;
   auto* printerInfo = reinterpret_cast<PRINTER_INFO_2W*>(info->data());
-  OpenedPrinter admin(printerInfo->pPrinterName);
+  ScopedPrinter admin = OpenForAdministration(printerInfo->pPrinterName);
   if (!admin.get()) return false;
 
   const std::vector<BYTE> table = state.paperTable().toLabelData();

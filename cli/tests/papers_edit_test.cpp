@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "cli/tests/cli_runner.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::cli {
@@ -199,9 +200,10 @@ TEST_F(PapersEditTest, ExportThatCannotBeWrittenFails) {
 }
 
 TEST_F(PapersEditTest, Win9xStoresTheCountAnd112ByteRecords) {
-  setenv("QV620_PLATFORM", "win98", 1);
-  auto added = RunCli({"papers", kTwoHead, "add", "--name", "あい", "--type", "0"});
-  unsetenv("QV620_PLATFORM");
+  auto added = [] {
+    qv::testing::ScopedEnv win98("QV620_PLATFORM", "win98");
+    return RunCli({"papers", kTwoHead, "add", "--name", "あい", "--type", "0"});
+  }();
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out, "13\n");
   EXPECT_EQ(RunCli({"data", "get", kTwoHead, "EntryLabelCount"}).out, "REG_DWORD 4\n0e000000\n");

@@ -15,26 +15,9 @@
 #include "platform/codepage/codepage.h"
 #include "platform/ddi/ddi.h"
 #include "platform/spooler/spooler.h"
+#include "platform/testing/scoped_env.h"
 
 namespace qv::engine::testing {
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Paints a band: the surface's bits, the band's origin on the page.
 using BandPainter = std::function<void(SURFOBJ* surface, POINTL origin)>;
@@ -161,7 +144,7 @@ class EngineJobTest : public ::testing::Test {
 
   HDEV engineDevice() { return &engineDevice_; }
 
-  ScopedEnvironment dataDirectory_{"QV620_DATADIR", (qv::testing::SourceDirectory() / "data").string()};
+  qv::testing::ScopedEnv dataDirectory_{"QV620_DATADIR", (qv::testing::SourceDirectory() / "data").string()};
   qv::testing::TempStore store_;
   DRVENABLEDATA driver_{};
   int engineDevice_ = 0;

@@ -11,36 +11,12 @@
 #include <vector>
 
 #include "platform/base/lasterror.h"
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::testing {
-
-// Sets (or, given null, removes) an environment variable for the life of the object and
-// restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -84,21 +60,7 @@ class SpoolerTest : public ::testing::Test {
   TempStore store_;
 };
 
-// A printer handle closed at the end of the scope.
-class ScopedPrinter {
- public:
-  explicit ScopedPrinter(HANDLE handle) : handle_(handle) {}
-  ~ScopedPrinter() {
-    if (handle_) ClosePrinter(handle_);
-  }
-  ScopedPrinter(const ScopedPrinter&) = delete;
-  ScopedPrinter& operator=(const ScopedPrinter&) = delete;
-  HANDLE get() const { return handle_; }
-  operator HANDLE() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+using qv::ScopedPrinter;
 
 inline std::vector<BYTE> Bytes(std::initializer_list<int> values) {
   std::vector<BYTE> bytes;

@@ -9,6 +9,7 @@
 
 #include "common/paper_table.h"
 #include "platform/base/little_endian.h"
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 #include "platform/windows/windows.h"
 #include "tool/papers/legacy_paper_record.h"
@@ -40,24 +41,14 @@ class Buffer {
   std::size_t size_;
 };
 
-// Closes a printer handle when it goes out of scope.
-class OpenedPrinter {
- public:
-  OpenedPrinter(const std::string& name, bool forWriting) {
-    char rawType[] = "RAW";
-    PRINTER_DEFAULTSA defaults{rawType, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterA(name.c_str(), &handle_, forWriting ? &defaults : nullptr)) handle_ = nullptr;
-  }
-  ~OpenedPrinter() {
-    if (handle_) ClosePrinter(handle_);
-  }
-  OpenedPrinter(const OpenedPrinter&) = delete;
-  OpenedPrinter& operator=(const OpenedPrinter&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
-};
+// Opens a printer by its system code page name; for writing with all access and raw data.
+ScopedPrinter OpenByName(const std::string& name, bool forWriting) {
+  char rawType[] = "RAW";
+  PRINTER_DEFAULTSA defaults{rawType, nullptr, PRINTER_ALL_ACCESS};
+  HANDLE handle = nullptr;
+  if (!OpenPrinterA(name.c_str(), &handle, forWriting ? &defaults : nullptr)) handle = nullptr;
+  return ScopedPrinter(handle);
+}
 
 // PRINTER_INFO_2A of an open printer, read with a size query first.
 std::optional<Buffer> ReadPrinterInfo(HANDLE printer) {
@@ -345,7 +336,7 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
   int paper = currentPaper_;
   try {
     {
-      OpenedPrinter printer(name, false);
+      ScopedPrinter printer = OpenByName(name, false);
       if (!printer.get()) return false;
       std::optional<Buffer> info = ReadPrinterInfo(printer.get());
       if (!info) return false;
@@ -361,7 +352,7 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
 
     std::optional<std::vector<BYTE>> value;
     {
-      OpenedPrinter printer(name, false);
+      ScopedPrinter printer = OpenByName(name, false);
       if (!printer.get()) return false;
       value = ReadValue(printer.get(), kLabelDataNameA.data());
     }
@@ -403,7 +394,7 @@ bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
   if (name.empty()) return false;
   Notifier notifier(*this);
   {
-    OpenedPrinter printer(name, true);
+    ScopedPrinter printer = OpenByName(name, true);
     if (!printer.get()) return false;
     if (platform == PlatformFamily::Nt) {
       StoreBytes(printer.get(), NtLabelData(papers_));
@@ -414,7 +405,7 @@ bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
     checkCapacity(printer.get(), papers_.size());
   }
   {
-    OpenedPrinter printer(name, true);
+    ScopedPrinter printer = OpenByName(name, true);
     if (printer.get() && updateDefaultSettings(printer.get(), paperIndex)) sizeChanged = true;
   }
   if (sizeChanged)

@@ -10,6 +10,7 @@
 
 #include "common/description.h"
 #include "common/job_settings.h"
+#include "platform/testing/scoped_env.h"
 #include "ui/description_cache.h"
 #include "ui/entry_points.h"
 #include "ui/sheet_host.h"
@@ -198,13 +199,7 @@ TEST_F(DocumentPropertiesTest, SheetsOnDifferentDescriptionsShareOnlyTheCachedOn
 TEST_F(DocumentPropertiesTest, PromptWithoutAHostFails) {
   // A library directory without the host library in it.
   qv::testing::TempDir emptyLibraries;
-  const char* previous = std::getenv("QV620_LIBDIR");
-  struct Restore {
-    std::string value;
-    bool had;
-    ~Restore() { had ? ::setenv("QV620_LIBDIR", value.c_str(), 1) : ::unsetenv("QV620_LIBDIR"); }
-  } restore{previous ? previous : "", previous != nullptr};
-  ::setenv("QV620_LIBDIR", emptyLibraries.path().c_str(), 1);
+  qv::testing::ScopedEnv libraries("QV620_LIBDIR", emptyLibraries.path().string());
   ASSERT_FALSE(SheetHostAvailable());
   JobSettings output{};
   std::memset(&output, 0x55, sizeof(output));

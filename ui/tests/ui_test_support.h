@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 #include "platform/testing/temp_store.h"
 
@@ -19,22 +20,9 @@ namespace qv::ui::testing {
 inline constexpr char16_t kTwoHeadPrinter[] = u"ZAM QV-620";
 inline constexpr char16_t kOneHeadPrinter[] = u"ZAM QV-610";
 
-// An open handle, closed at the end of its scope.
-class PrinterHandle {
- public:
-  explicit PrinterHandle(const char16_t* name, DWORD access = PRINTER_ALL_ACCESS) {
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, access};
-    if (!OpenPrinterW(name, &handle_, &defaults)) handle_ = nullptr;
-  }
-  ~PrinterHandle() {
-    if (handle_) ClosePrinter(handle_);
-  }
-  PrinterHandle(const PrinterHandle&) = delete;
-  PrinterHandle& operator=(const PrinterHandle&) = delete;
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = nullptr;
+// An open handle, with all access unless asked otherwise, closed at the end of its scope.
+struct PrinterHandle : ScopedPrinter {
+  explicit PrinterHandle(const char16_t* name, DWORD access = PRINTER_ALL_ACCESS) : ScopedPrinter(name, access) {}
 };
 
 // A stored value's bytes, or nothing when it is missing.

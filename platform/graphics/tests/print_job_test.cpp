@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "common/job_settings.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::graphics {
@@ -22,14 +24,15 @@ namespace {
 class PrintJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("QV620_LIBDIR", QV620_FAKE_ENGINE_DIR, 1);
-    setenv("QV620_DATADIR", (qv::testing::BinDirectory().parent_path() / "share" / "qv620").c_str(), 1);
+    libraries_.emplace("QV620_LIBDIR", QV620_FAKE_ENGINE_DIR);
+    data_.emplace("QV620_DATADIR", (qv::testing::BinDirectory().parent_path() / "share" / "qv620").string());
     Calls();  // forget earlier tests' calls
   }
   void TearDown() override {
-    unsetenv("QV620_LIBDIR");
-    unsetenv("QV620_DATADIR");
+    libraries_.reset();
+    data_.reset();
   }
+  std::optional<qv::testing::ScopedEnv> libraries_, data_;
   static std::string Calls() {
     void* library = dlopen(QV620_FAKE_ENGINE_DIR "/libqv620eng.so", RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) return {};

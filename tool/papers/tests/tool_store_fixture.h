@@ -12,30 +12,14 @@
 #include <vector>
 
 #include "platform/spooler/spooler.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 #include "tool/papers/paper_tool.h"
 #include "tool/papers/tests/recording_message_box.h"
 
 namespace qv::papers::testing {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using qv::testing::ScopedEnv;
 
 inline std::optional<std::vector<BYTE>> StoredValue(const std::string& printerName, const char* value,
                                                     DWORD* type = nullptr) {
