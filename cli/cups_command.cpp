@@ -76,7 +76,7 @@ std::optional<CupsArguments> Parse(const std::vector<std::string>& args, std::os
 
 // What the PPD is made of: the printer's model, papers and default job settings.
 std::optional<cups::PpdSource> SourceOf(const std::string& printerName, std::string& port, std::ostream& err) {
-  PrinterHandle printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
+  ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, err);
   if (!printer) return std::nullopt;
   const auto buffer = GetPrinterInfo2(printer.get());
   if (!buffer) {
