@@ -437,13 +437,13 @@ void CQV620PAPView::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- Commands --------------------------------------------------------------------------------
 
-EditorState CQV620PAPView::state() const {
+EditorState CQV620PAPView::state(bool withClipboard) const {
   EditorState s;
   s.selection = document_.selection;
   s.objectCount = document_.count();
   if (s.selection >= 0 && s.selection < s.objectCount) s.selectedKind = document_.object(s.selection).kind();
   s.cornerMarksEnabled = document_.cornerMarks.enabled;
-  s.clipboardHoldsObject = ClipboardHoldsObject();
+  s.clipboardHoldsObject = withClipboard && ClipboardHoldsObject();
   return s;
 }
 

@@ -36,8 +36,9 @@ class CQV620PAPView : public QWidget {
   void layOutAgain();
 
   // Commands of the image editor (ids in editor_commands.h).
-  EditorState state() const;
-  bool commandAvailable(int id) const { return CommandAvailable(id, state()); }
+  // The clipboard is asked only when withClipboard is set: other processes may own it.
+  EditorState state(bool withClipboard = true) const;
+  bool commandAvailable(int id) const { return CommandAvailable(id, state(id == command::kEditPaste)); }
   bool commandChecked(int id) const;
   static bool ClipboardHoldsObject();
 
