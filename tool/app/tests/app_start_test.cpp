@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 
@@ -127,6 +129,37 @@ TEST_F(StartUp, HandedOverLabelFileOpensInTheRealEditView) {
   ASSERT_NE(recent, nullptr);
   EXPECT_TRUE(recent->isVisible());
   EXPECT_EQ(recent->data().toString(), QString::fromStdString(label));
+}
+
+TEST_F(StartUp, ClosingOffersToSaveAModifiedImageAndAMissingFileIsNamed) {
+  ToolStart started = StartTool(tool, papers::ParseToolArguments(0, nullptr));
+  ASSERT_TRUE(started.frame);
+  CMainFrame& frame = *started.frame;
+  EXPECT_FALSE(frame.openImageFile(QStringLiteral("/nonexistent/none.lim")));
+  ASSERT_FALSE(box.shown.empty());
+  EXPECT_EQ(box.lastText(), "ファイルを開けませんでした。");
+  frame.resize(900, 700);
+  QApplication::processEvents();
+  auto* view = frame.findChild<QWidget*>(QStringLiteral("CQV620PAPView"));
+  frame.runCommand(papers::command::kToolRectangle);
+  QPoint from = view->rect().center(), to = from + QPoint(30, 40);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  QTest::mouseMove(view, to);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  ASSERT_EQ(frame.image().objectCount(), 1);
+  for (auto [button, closes] : {std::pair{QMessageBox::Cancel, false}, {QMessageBox::No, true}}) {
+    QString text;
+    WhenModal([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+              [&, button = button](QWidget* w) {
+                auto* question = static_cast<QMessageBox*>(w);
+                text = question->text();
+                question->button(button)->click();
+              },
+              [&] { frame.close(); });
+    EXPECT_EQ(text, QStringLiteral("無題 への変更を保存しますか？"));
+    EXPECT_EQ(frame.isVisible(), !closes);
+    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle) != nullptr, !closes);
+  }
 }
 
 }  // namespace

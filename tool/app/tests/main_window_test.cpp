@@ -309,6 +309,26 @@ TEST_F(MainWindow, CommandsFollowTheViewAndTheImage) {
   EXPECT_EQ(box.shown.size(), 1u);
 }
 
+TEST_F(MainWindow, AcceleratorsReachTheirCommands) {
+  CMainFrame& frame = open();
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  frame.navigationBar()->setFocus();
+  QTest::keyClick(&frame, Qt::Key_F6);
+  EXPECT_TRUE(frame.rightPane()->currentWidget()->hasFocus());
+  QTest::keyClick(&frame, Qt::Key_F6, Qt::ShiftModifier);
+  EXPECT_FALSE(frame.rightPane()->currentWidget()->hasFocus());
+  frame.action(kShowImageView)->trigger();
+  image().selected = 0;
+  image().objects = 1;
+  frame.updateCommands();
+  QTest::keyClick(&frame, Qt::Key_Delete, Qt::ShiftModifier);  // cut
+  QTest::keyClick(&frame, Qt::Key_Insert, Qt::ControlModifier);  // copy
+  QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(image().commands, (std::vector<int>{kCut, kCopy, kPrint}));
+}
+
 TEST_F(MainWindow, BarTogglesHideAndShowTheirBars) {
   CMainFrame& frame = open();
   frame.show();
