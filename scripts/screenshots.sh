@@ -21,3 +21,9 @@ cmake --build --preset debug -j6 --target test_papdialogs >/dev/null
 QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/tests/test_papdialogs \
   --gtest_filter='*ColumnsFollowThePrinterModel:*BothFormsCarryTheirIdsLimitsAndLabels:*PagesHelpTextsAndTypeDefaults' \
   >/dev/null 2>&1
+
+# The label editor's object property sheet: every page and the colour popup.
+cmake --build --preset debug -j6 --target test_objectprops >/dev/null
+mkdir -p build/screenshots
+QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 \
+  build/tests/test_objectprops --gtest_filter='PropertySheet.Screenshots*' >/dev/null 2>&1

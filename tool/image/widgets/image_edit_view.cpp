@@ -18,6 +18,7 @@
 #include "tool/image/object_painter.h"
 #include "tool/image/widgets/corner_mark_dialog.h"
 #include "tool/image/widgets/label_printing.h"
+#include "tool/image/widgets/object_property_sheet.h"
 #include "tool/image/widgets/text_edit_dialog.h"
 #include "tool/papers/message_box.h"
 #include "tool/papers/tool_texts.h"
@@ -482,7 +483,8 @@ bool CQV620PAPView::runCommand(int id) {
     case kFilePrint: printing_->print(this); return true;
     case kFilePrintPreview: printing_->preview(this); return true;
     case kFilePrintSetup: printing_->setup(this); return true;
-    default: return false;  // New, Open, Save, Save As and properties are the main frame's
+    case kProperties: editProperties(); return true;
+    default: return false;  // New, Open, Save and Save As are the main frame's
   }
 }
 
@@ -516,6 +518,16 @@ void CQV620PAPView::editCornerMarks() {
   marks.verticalLength = chosen.dimensions[5];
   marks.method = chosen.drawMethod;
   repaintArea(document_.placement.page.grown(kShadowOffset));
+}
+
+void CQV620PAPView::editProperties() {
+  const int s = document_.selection;
+  if (s < 0 || s >= document_.count()) return;
+  CObjectProperty sheet(document_, s, messages_, this);
+  sheet.applied = [this] { update(); };
+  if (sheet.exec() != QDialog::Accepted) return;
+  document_.copyAttributesToDefaults();
+  update();
 }
 
 void CQV620PAPView::insertImage() {

@@ -46,7 +46,7 @@ class CQV620PAPView : public QWidget {
 
  public slots:
   // Runs a command the view or the document carries out; false when it is not offered now or
-  // belongs to the main frame (New, Open, Save, properties).
+  // belongs to the main frame (New, Open, Save).
   bool runCommand(int id);
   void copy();
   void cut();
@@ -54,6 +54,9 @@ class CQV620PAPView : public QWidget {
   void editText();
   void editCornerMarks();
   void insertImage();
+  // The object property sheet on the selected object; after OK the next new objects take its
+  // attributes.
+  void editProperties();
 
  signals:
   // A command chosen in the context menu, for the main frame to route.

@@ -113,8 +113,6 @@ bool ImageViewHost::route(int id) {
       const QString path = QFileDialog::getSaveFileName(this, {}, {}, QStringLiteral("QV-610 QV-620 ｲﾒｰｼﾞﾌｧｲﾙ(*.lim)"));
       return !path.isEmpty() && document_.save(path.toLocal8Bit().toStdString());
     }
-    case kProperties:
-      return false;  // the object property sheet belongs to the main window
     default:
       return view_->runCommand(id);
   }
