@@ -7,7 +7,10 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include "tool/image/widgets/colour_popup.h"
 #include "tool/image/widgets/font_page.h"
 #include "tool/image/widgets/line_style_combo.h"
+#include "tool/image/widgets/property_fonts.h"
 #include "tool/image/widgets/tests/view_fixture.h"
 #include "tool/image/widgets/tests/widget_environment.h"
 #include "tool/image/widgets/up_down_control.h"
@@ -205,7 +209,7 @@ TEST_F(PropertySheet, BadPositionTextsNeverReachTheObject) {
       ASSERT_EQ(box_.shown.size(), 1u) << c.text;
       EXPECT_EQ(box_.shown[0].text, c.message);
       EXPECT_EQ(box_.shown[0].caption, "用紙設定ツール");
-      EXPECT_TRUE(endY->hasFocus());
+      EXPECT_EQ(sheet.focusWidget(), endY);
       box_.shown.clear();
       Click(sheet, 1);  // and so is OK
       EXPECT_TRUE(sheet.isVisible()) << c.text;
@@ -299,7 +303,7 @@ TEST_F(PropertySheet, PopupWithAColourOutsideThePaletteMarksNoCell) {
                      EXPECT_EQ(popup->pos(), button->mapToGlobal(QPoint(0, button->height() + 1)));
                      EXPECT_EQ(popup->selectedCell(), -1);
                      EXPECT_EQ(popup->hotCell(), -1);
-                     EXPECT_TRUE(Control<QPushButton>(popup, 1073)->hasFocus());
+                     EXPECT_EQ(popup->focusWidget(), Control<QPushButton>(popup, 1073));
                      EXPECT_EQ(Control<QPushButton>(popup, 1073)->text(), "その他の色(&A)...");
                      const QRect cell12 = Control<QWidget>(popup, 1074 + 12)->geometry();
                      MoveOver(popup, cell12.center());
@@ -444,6 +448,60 @@ TEST_F(PropertySheet, FontPageStoresTheBuiltFont) {
   });
   EXPECT_EQ(record(text).font().height, 0);
   EXPECT_EQ(record(text).font().face(), "IPAGothic");
+}
+
+TEST_F(PropertySheet, ContextMenuOpensTheSheetAndTheViewDrawsTheChoice) {
+  const int rect = drawRectangle();
+  doc().setModified(false);
+  bool opened = false;
+  WhenModalOpens([](QWidget* w) { return w->objectName() == "CObjectProperty"; },
+                 [&](QWidget* w) {
+                   opened = true;
+                   auto& sheet = *static_cast<CObjectProperty*>(w);
+                   QWidget* brush = ShowPage(sheet, 152);
+                   QTest::mouseClick(Control<QCheckBox>(brush, 1043), Qt::LeftButton);
+                   WhenModalOpens([](QWidget* p) { return p->objectName() == "155"; },
+                                  [](QWidget* p) { QTest::mouseClick(p, Qt::LeftButton, {}, Control<QWidget>(p, 1074 + 1)->geometry().center()); });
+                   QTest::mouseClick(Control<QWidget>(brush, 1076), Qt::LeftButton);
+                   Click(sheet, 1);
+                   if (sheet.isVisible()) sheet.reject();
+                 });
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    auto* properties = menu->findChild<QAction*>("32797");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->text(), "ﾌﾟﾛﾊﾟﾃｨ(&P)...");
+    menu->setActiveAction(properties);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint inside = pagePoint(200, 175);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, inside, view_->mapToGlobal(inside));
+  QApplication::sendEvent(view_, &event);
+  QApplication::processEvents();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(record(rect).flag(), 1);
+  EXPECT_EQ(doc().defaults.filled, 1);
+  EXPECT_EQ(doc().defaults.brush.colour, 0x0000ffu);
+  EXPECT_TRUE(doc().modified());
+  EXPECT_EQ(view_->grab().toImage().pixel(inside), qRgb(255, 0, 0));
+}
+
+TEST(FontFaces, ScalableFamiliesAndTheMappedWindowsNames) {
+  const std::vector<std::string> faces = InstalledFaces();
+  ASSERT_FALSE(faces.empty());
+  const QStringList families = QFontDatabase::families();
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    EXPECT_TRUE(FontPageLogic::Storable(faces[i])) << faces[i];
+    EXPECT_EQ(std::count(faces.begin(), faces.end(), faces[i]), 1) << faces[i];
+    const QString family = QString::fromStdString(faces[i]);
+    if (families.contains(family)) {
+      EXPECT_TRUE(QFontDatabase::isScalable(family)) << faces[i];
+    }
+  }
+  ASSERT_TRUE(families.contains("IPAPGothic") && families.contains("IPAGothic"));  // the setup installs them
+  EXPECT_NE(std::find(faces.begin(), faces.end(), "ＭＳ Ｐゴシック"), faces.end());
+  EXPECT_NE(std::find(faces.begin(), faces.end(), "ＭＳ ゴシック"), faces.end());
 }
 
 TEST(LineStyleCombo, ItemsDrawTheirLabelAndSampleLine) {
