@@ -36,9 +36,15 @@ under_x() {
 [ "$(under_x "alt+c ctrl+a 7 Escape" "$qv620" properties "ZAM QV-620")" = 1 ] || fail "cancel is not status 1"
 [ "$(setting dmCopies)" = 1 ] || fail "cancel changed the copies"
 
-# OK (Return) stores what the pages show as the printer's defaults.
-[ "$(under_x "alt+c ctrl+a 3 Return" "$qv620" properties "ZAM QV-620")" = 0 ] || fail "OK is not status 0"
+# OK (Return) stores what the pages show as the printer's defaults: the next paper, 3 copies
+# and, two pages on (Ctrl+Tab), the draw type "指定色 + その他の色"; printing uses them.
+[ "$(under_x "Down alt+c ctrl+a 3 ctrl+Tab ctrl+Tab Down Down Down Down Return" \
+      "$qv620" properties "ZAM QV-620")" = 0 ] || fail "OK is not status 0"
+[ "$(setting dmPaperSize)" = 258 ] || fail "OK did not store the second paper"
 [ "$(setting dmCopies)" = 3 ] || fail "OK did not store 3 copies"
+[ "$(setting draw_type)" = 8 ] || fail "OK did not store draw type 8"
+"$qv620" print "ZAM QV-620" "$picture" --output "$scratch/defaults.prn" >/dev/null
+"$qv620" decode "$scratch/defaults.prn" | grep -q " copies=3 " || fail "the defaults did not print 3 copies"
 
 # The printer's properties start the paper settings tool through its launcher, the printer's
 # name in one quoted argument.

@@ -4,12 +4,25 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "platform/sheets/sheet_messages.h"
 
 namespace qv::sheets {
+namespace {
+
+void FocusFirstControl(QWidget* page) {
+  if (!page) return;
+  for (QWidget* control : page->findChildren<QWidget*>())
+    if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && !control->isHidden()) {
+      control->setFocus(Qt::TabFocusReason);
+      return;
+    }
+}
+
+}  // namespace
 
 PropertySheetDialog::PropertySheetDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
@@ -70,12 +83,18 @@ void PropertySheetDialog::build(bool withApply) {
   if (pages_.empty()) return;
   pageChanged(tabs_->currentIndex());
   // The sheet opens with the first control of its first page in focus.
-  const QList<QWidget*> controls = pages_.front().widget->findChildren<QWidget*>();
-  for (QWidget* control : controls)
-    if ((control->focusPolicy() & Qt::TabFocus) && !control->isHidden()) {
-      control->setFocus();
-      break;
-    }
+  FocusFirstControl(pages_.front().widget);
+  // Ctrl+Tab and Ctrl+PageDown turn to the next page, with Shift or PageUp to the previous one,
+  // wherever the focus is.
+  const auto turn = [this](int step) {
+    const int count = tabs_->count();
+    tabs_->setCurrentIndex((tabs_->currentIndex() + step + count) % count);
+    FocusFirstControl(tabs_->currentWidget());
+  };
+  for (QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(1); });
+  for (QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [turn] { turn(-1); });
 }
 
 INT_PTR PropertySheetDialog::send(Page& page, UINT message, WPARAM wParam, LPARAM lParam) {
