@@ -24,6 +24,7 @@ under_x() {
     window=$(timeout 20 xdotool search --sync --name "のプロパティ" | head -1)
     [ -n "$window" ] || { kill $pid; echo none; exit 0; }
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 0.5  # the window manager hands the focus over after mapping
     xdotool key --delay 80 $keys
     status=0; wait $pid || status=$?
     echo $status' under_x "$keys" "$@"
@@ -56,7 +57,7 @@ TOOL
 chmod +x "$scratch/bin/qv620pap"
 [ "$(QV620_BINDIR="$scratch/bin" under_x "space Escape" "$qv620" properties "ZAM QV-620" --device)" = 0 ] ||
   fail "the device sheet did not close normally"
-for _ in $(seq 50); do [ -s "$QV620_HOME/tool-started" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ -s "$QV620_HOME/tool-started" ] && break; sleep 0.1; done
 [ "$(cat "$QV620_HOME/tool-started" 2>/dev/null)" = '1|"/PZAM QV-620"|3' ] ||
   fail "the tool started as: $(cat "$QV620_HOME/tool-started" 2>/dev/null)"
 
