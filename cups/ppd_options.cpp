@@ -4,12 +4,10 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "common/draw_type.h"
+
 namespace qv::cups {
 namespace {
-
-// Heads in use for each draw type 0 … 9: the head reversal only swaps roles.
-constexpr int kHeadsInUse[10][2] = {{1, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 1},
-                                    {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}};
 
 struct NamedColour {
   const char* keyword;
@@ -78,9 +76,9 @@ std::vector<PpdOption> JobOptions(PrinterModel model) {
        [](const JobSettings& s) -> long { return s.priv.drawType; },
        [](JobSettings& s, long v) {
          s.priv.drawType = static_cast<LONG>(v);
-         if (v >= 0 && v < 10) {
-           s.priv.head1Use = kHeadsInUse[v][0];
-           s.priv.head2Use = kHeadsInUse[v][1];
+         if (const DrawType* type = FindDrawType(v)) {
+           s.priv.head1Use = type->usesHead1() ? 1 : 0;
+           s.priv.head2Use = type->usesHead2() ? 1 : 0;
          }
        },
        DrawTypes(model)},
