@@ -58,6 +58,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       WriteUsage(out);
       return 0;
     }
+    if (arg == "--version") {
+      out << "qv620 " << QV620_VERSION << '\n';
+      return 0;
+    }
     if (arg == "--home") {
       if (next + 1 >= arguments.size()) {
         err << "qv620: --home needs a directory\n";

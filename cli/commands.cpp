@@ -25,11 +25,15 @@ const std::vector<Command>& Commands() {
        "printer list [--json]\n"
        "printer add NAME --model QV-620|QV-610 [--port PORT]\n"
        "printer remove NAME\n"
+       "printer default NAME\n"
+       "printer set NAME --port PORT\n"
        "printer upgrade NAME",
        "  list      one line per printer: \"*\" for the default, then name, driver and port, tab-separated;\n"
        "            --json gives [{\"name\", \"driver\", \"port\", \"default\"}]\n"
        "  add       adds a printer of the --model; without --port it prints to file:STORE/output/NAME.prn\n"
        "  remove    removes the printer and its stored values\n"
+       "  default   makes the printer the default one (marked \"*\" in the list)\n"
+       "  set       changes the printer's --port; jobs already written stay where they are\n"
        "  upgrade   the driver's upgrade: rebuilds an older printer settings record in the current layout\n"
        "  PORT      file:PATH, socket://HOST:PORT (raw TCP, port 9100 style) or a device path (/dev/usb/lp0)\n"},
       {"data", RunDataCommand,

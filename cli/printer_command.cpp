@@ -1,4 +1,4 @@
-// qv620 printer list | add | remove: the installed printers.
+// qv620 printer list | add | remove | default | set: the installed printers.
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -34,6 +34,18 @@ std::u16string DefaultPrinterName() {
   std::u16string buffer(size, u'\0');
   if (!GetDefaultPrinterW(buffer.data(), &size)) return {};
   return std::u16string(buffer.c_str());
+}
+
+// A port as it is stored: a job file named from the working directory would land wherever a
+// later job is started, so a relative file: path is made absolute.
+std::string StoredPort(std::string port) {
+  constexpr std::string_view kFilePort = "file:";
+  if (port.size() > kFilePort.size() && port.starts_with(kFilePort) && port[kFilePort.size()] != '/') {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(port.substr(kFilePort.size()), error);
+    if (!error) port = std::string(kFilePort) + absolute.lexically_normal().string();
+  }
+  return port;
 }
 
 int List(const ParsedArguments& parsed, CommandContext& context) {
@@ -114,14 +126,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   }
   const std::string* givenPort = parsed.option("--port");
   const std::string store = qv::spooler::StoreDirectory();
-  std::string port = givenPort ? *givenPort : DefaultPortFor(store, name);
-  // A job file named from the working directory would land wherever a later job is started.
-  constexpr std::string_view kFilePort = "file:";
-  if (port.size() > kFilePort.size() && port.starts_with(kFilePort) && port[kFilePort.size()] != '/') {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(port.substr(kFilePort.size()), error);
-    if (!error) port = std::string(kFilePort) + absolute.lexically_normal().string();
-  }
+  std::string port = StoredPort(givenPort ? *givenPort : DefaultPortFor(store, name));
   if (port.empty()) {
     context.err << "qv620: the port is empty\n";
     return 2;
@@ -168,10 +173,54 @@ int Remove(const ParsedArguments& parsed, CommandContext& context) {
   return 0;
 }
 
+int MakeDefault(const ParsedArguments& parsed, CommandContext& context) {
+  if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer default needs one printer name");
+  const std::string& name = parsed.words[0];
+  if (!OpenPrinterByName(name, PRINTER_ACCESS_USE, context.err)) return 1;
+  if (!SetDefaultPrinterW(Utf8ToWide(name).c_str())) {
+    context.err << "qv620: printer \"" << name << "\" cannot be made the default" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  context.out << "\"" << name << "\" is the default printer\n";
+  return 0;
+}
+
+int SetPort(const ParsedArguments& parsed, CommandContext& context) {
+  if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer set needs one printer name");
+  const std::string* givenPort = parsed.option("--port");
+  if (!givenPort) return UsageError(context.err, kCommand, "printer set needs --port PORT");
+  const std::string& name = parsed.words[0];
+  const std::string port = StoredPort(*givenPort);
+  if (port.empty()) {
+    context.err << "qv620: the port is empty\n";
+    return 2;
+  }
+  PrinterHandle handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  if (!handle) return 1;
+  auto buffer = GetPrinterInfo2(handle.get());
+  if (!buffer) {
+    context.err << "qv620: printer \"" << name << "\" cannot be read" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  std::u16string widePort = Utf8ToWide(port);
+  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
+  info->pPortName = widePort.data();
+  if (!SetPrinterW(handle.get(), 2, buffer->data(), 0)) {
+    if (GetLastError() == ERROR_UNKNOWN_PORT) {
+      context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
+      return 2;
+    }
+    context.err << "qv620: the port of printer \"" << name << "\" cannot be changed" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  context.out << "printer \"" << name << "\" prints to " << port << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunPrinterCommand(CommandContext& context) {
-  if (context.args.empty()) return UsageError(context.err, kCommand, "printer needs list, add, remove or upgrade");
+  if (context.args.empty()) return UsageError(context.err, kCommand, "printer needs list, add, remove, default, set or upgrade");
   const std::string action = context.args[0];
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "list") {
@@ -185,6 +234,14 @@ int RunPrinterCommand(CommandContext& context) {
   if (action == "remove") {
     const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
     return parsed ? Remove(*parsed, context) : 2;
+  }
+  if (action == "default") {
+    const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
+    return parsed ? MakeDefault(*parsed, context) : 2;
+  }
+  if (action == "set") {
+    const auto parsed = ParseArguments(rest, {{}, {"--port"}}, context.err);
+    return parsed ? SetPort(*parsed, context) : 2;
   }
   if (action == "upgrade") return RunPrinterUpgrade(rest, context);
   return UsageError(context.err, kCommand, "unknown printer action \"" + action + "\"");

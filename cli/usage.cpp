@@ -25,6 +25,7 @@ void WriteUsage(std::ostream& out) {
          "\n"
          "  --home DIR   use the store in DIR instead of $QV620_HOME\n"
          "  --help       show this text\n"
+         "  --version    show the version\n"
          "\n"
          "commands:\n";
   for (const Command& command : Commands()) WriteLines(out, command.usage, "  ");

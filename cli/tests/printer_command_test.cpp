@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli/tests/cli_runner.h"
 #include "platform/testing/temp_store.h"
@@ -41,6 +43,52 @@ TEST_F(PrinterCommandTest, FreshStoreListsBothModels) {
   EXPECT_EQ(Count(text.out, "* "), 1) << text.out;
   EXPECT_NE(text.out.find("ZAM QV-620\tZAM QV-620\tfile:"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("ZAM QV-610\tZAM QV-610\tfile:"), std::string::npos) << text.out;
+}
+
+TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing) {
+  auto result = RunCli({"printer", "default", "ZAM QV-610"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "\"ZAM QV-610\" is the default printer\n");
+  EXPECT_NE(RunCli({"printer", "list"}).out.find("* ZAM QV-610\t"), std::string::npos);
+
+  // A relative file: port is kept whole, as printer add keeps it.
+  const std::string cwd = std::filesystem::current_path().string();
+  result = RunCli({"printer", "set", "ZAM QV-610", "--port", "file:jobs/label.prn"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "printer \"ZAM QV-610\" prints to file:" + cwd + "/jobs/label.prn\n");
+  result = RunCli({"printer", "set", "ZAM QV-620", "--port", "socket://127.0.0.1:9100"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string listed = RunCli({"printer", "list"}).out;
+  EXPECT_NE(listed.find("ZAM QV-620\tZAM QV-620\tsocket://127.0.0.1:9100\n"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("ZAM QV-610\tZAM QV-610\tfile:" + cwd + "/jobs/label.prn\n"), std::string::npos) << listed;
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case refused[] = {
+      {{"printer", "default", "no such printer"}, 1, "qv620: printer \"no such printer\" not found\n"},
+      {{"printer", "set", "no such printer", "--port", "socket://h:1"}, 1, "qv620: printer \"no such printer\" not found\n"},
+      {{"printer", "set", "ZAM QV-620", "--port", "lpt1"}, 2,
+       "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+  };
+  for (const Case& c : refused) {
+    result = RunCli(c.args);
+    EXPECT_EQ(result.status, c.status) << c.args[1];
+    EXPECT_EQ(result.err, c.err) << c.args[1];
+  }
+  result = RunCli({"printer", "set", "ZAM QV-620"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(RunCli({"printer", "list"}).out, listed);
+}
+
+TEST(VersionOption, NamesTheProgramAndItsVersion) {
+  const auto result = RunCli({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("qv620 ", 0), 0u);
+  EXPECT_EQ(result.out.back(), '\n');
+  EXPECT_NE(result.out.find_first_of("0123456789"), std::string::npos);
 }
 
 TEST_F(PrinterCommandTest, AddedPrinterIsListedWithItsPortUntilRemoved) {
