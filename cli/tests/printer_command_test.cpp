@@ -170,11 +170,14 @@ TEST_F(PrinterCommandTest, UsageComesFromTheCommandTable) {
       "\n"
       "  --home DIR   use the store in DIR instead of $QV620_HOME\n"
       "  --help       show this text\n"
+      "  --version    show the version\n"
       "\n"
       "commands:\n"
       "  qv620 printer list [--json]\n"
       "  qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
-      "  qv620 printer remove NAME\n";
+      "  qv620 printer remove NAME\n"
+      "  qv620 printer default NAME\n"
+      "  qv620 printer set NAME --port PORT\n";
   EXPECT_EQ(help.out.substr(0, header.size()), header);
   for (const char* line : {"\n  qv620 data get PRINTER VALUE\n", "\n  qv620 data set PRINTER VALUE --binary HEX | --dword N\n",
                            "\n  qv620 papers PRINTER [--json]\n", "\n  qv620 settings PRINTER [--json]\n"}) {
