@@ -149,6 +149,8 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
        "usage: qv620 printer list [--json]\n"
        "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
        "usage: qv620 printer remove NAME\n"
+       "usage: qv620 printer default NAME\n"
+       "usage: qv620 printer set NAME --port PORT\n"
        "usage: qv620 printer upgrade NAME\n"},
   };
   for (const Case& c : cases) {
