@@ -195,7 +195,7 @@ int SetPort(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the port is empty\n";
     return 2;
   }
-  PrinterHandle handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
+  ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
   auto buffer = GetPrinterInfo2(handle.get());
   if (!buffer) {
