@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/system_text.h"
 
 namespace qv::papers {
 
@@ -110,20 +111,12 @@ std::optional<PaperRecord> NameFieldToAnsi(const PaperRecord& record) {
   return converted;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
+std::string AnsiToUtf8(std::string_view ansi) { return SystemText(std::string(ansi)).toUtf8(); }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8) {
-  std::u16string wide = Utf8ToWide(utf8);
-  if (wide.empty()) return std::string();
-  BOOL usedDefault = FALSE;
-  int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                   nullptr, &usedDefault);
-  if (needed <= 0 || usedDefault) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(needed), '\0');
-  if (WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), needed,
-                          nullptr, &usedDefault) != needed || usedDefault)
-    return std::nullopt;
-  return bytes;
+  std::optional<SystemText> text = SystemText::FromUtf8(utf8);
+  if (!text) return std::nullopt;
+  return text->bytes();
 }
 
 }  // namespace qv::papers
