@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QSplitter>
@@ -663,6 +664,12 @@ void CMainFrame::restorePlacement(unsigned showCommand) {
   if (placement) {
     normalGeometry_ = QRect(placement->left, placement->top, placement->right - placement->left,
                             placement->bottom - placement->top);
+    // A place on a screen that is no longer there moves onto the primary screen, as the
+    // system does with a placement it is given.
+    bool onScreen = false;
+    for (QScreen* screen : QGuiApplication::screens()) onScreen |= screen->availableGeometry().intersects(normalGeometry_);
+    if (!onScreen && QGuiApplication::primaryScreen())
+      normalGeometry_.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
     setGeometry(normalGeometry_);
   }
   switch (command) {

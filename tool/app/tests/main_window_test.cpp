@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
@@ -502,6 +503,13 @@ TEST_F(MainWindow, MaximizedWindowReopensInItsNormalRectangle) {
   CMainFrame& again = open();
   EXPECT_FALSE(again.isMaximized());
   EXPECT_EQ(again.geometry(), QRect(40, 30, 800, 600));
+}
+
+TEST_F(MainWindow, PlacementOnAScreenNoLongerThereComesBackOnTheScreen) {
+  settings()->setValue(QStringLiteral("Settings/WindowPos"), QStringLiteral("0,1,-1,-1,-1,-1,5000,4000,5900,4600"));
+  CMainFrame& frame = open();
+  EXPECT_EQ(frame.size(), QSize(900, 600));
+  EXPECT_EQ(frame.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 }
 
 TEST_F(MainWindow, DamagedPlacementIsIgnored) {
