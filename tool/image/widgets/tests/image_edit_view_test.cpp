@@ -347,5 +347,22 @@ TEST_F(ViewTest, EnlargeAndOrderCommandsWorkOnTheSelection) {
   EXPECT_EQ(doc().count(), 1);
 }
 
+TEST_F(ViewTest, LandscapeTurnsThePageAndObjectsMoveWithItsOrigin) {
+  const int index = drawWith(cmd::kToolRectangle, {150, 150}, {250, 230});
+  const Rect before = doc().object(index).record.viewRect();
+  const Rect portrait = doc().placement.page;
+  tool_.setOrientation(2);
+  view_->layOutAgain();
+  const Rect landscape = doc().placement.page;
+  EXPECT_GT(landscape.width(), landscape.height());
+  EXPECT_LT(portrait.width(), portrait.height());
+  // Moved by the change of the page's corner, not rescaled.
+  const Rect after = doc().object(index).record.viewRect();
+  EXPECT_EQ(after.left - before.left, landscape.left - portrait.left);
+  EXPECT_EQ(after.top - before.top, landscape.top - portrait.top);
+  EXPECT_EQ(after.width(), before.width());
+  EXPECT_EQ(doc().selectionFrame, after.grown(doc().halfPenWidth(index)));
+}
+
 }  // namespace
 }  // namespace qv::image
