@@ -23,6 +23,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
+#include "platform/base/lasterror.h"
+#include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::cli {
@@ -102,7 +104,9 @@ struct TemporaryFile {
     }
   }
   ~TemporaryFile() {
-    if (!path.empty()) std::filesystem::remove(path);
+    if (path.empty()) return;
+    std::filesystem::remove(path);
+    spooler::ForgetOnInterrupt(path);
   }
 };
 
@@ -126,10 +130,10 @@ bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& pre
   return true;
 }
 
-// Removes a file this job wrote; devices and folders given as the output are left alone.
-void RemoveRegularFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+// The job's failure, with the port's reason when the port is what failed.
+std::string JobFailure(const graphics::PrintJob& job) {
+  const DWORD reason = GetLastError();
+  return "qv620: " + job.Error() + (IsPortFailure(reason) ? ": " + ErrorText(reason) : std::string()) + '\n';
 }
 
 // Whether a file can be made at path: its folder exists.
@@ -148,6 +152,7 @@ bool PreparePrintJob(const PrintOptions& options, std::ostream& err) {
       return false;
     }
   }
+  spooler::InstallInterruptCleanup();
   EnsureApplication();
   return true;
 }
@@ -186,7 +191,9 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
     }
     target = spool->path;
   }
+  if (spool) spooler::RemoveOnInterrupt(spool->path);
   const std::u16string documentName = Utf8ToWide(std::filesystem::path(options.files.front()).filename().string());
+  SetLastError(ERROR_SUCCESS);
   if (!job.StartDocument(documentName, Utf8ToWide(target))) {
     if (target.empty()) {
       context.err << PortFailure(options.printer, "open");
@@ -199,22 +206,19 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
   bool printed = true;
   for (const graphics::PageDrawer& page : pages) {
     if (!job.AddPage(page)) {
-      context.err << "qv620: " << job.Error() << '\n';
-      job.EndDocument();
+      context.err << JobFailure(job);
+      job.Close();
       printed = false;
       break;
     }
   }
   if (printed && !job.EndDocument()) {
-    context.err << "qv620: " << job.Error() << '\n';
+    context.err << JobFailure(job);
     printed = false;
   }
   job.Close();
-  if (!printed) {
-    // A job cut short is of no use to a printer: the output file goes rather than stay half written.
-    if (!options.output.empty()) RemoveRegularFile(options.output);
-    return 1;
-  }
+  // A job cut short never reached the output file: the previous one is still there.
+  if (!printed) return 1;
 
   if (options.preview.empty()) return 0;
   const std::vector<std::uint8_t> bytes = ReadBytes(target);

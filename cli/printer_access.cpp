@@ -28,7 +28,29 @@ std::string ErrorText(DWORD error) {
     case ERROR_UNKNOWN_PRINTER_DRIVER: return "unknown printer driver";
     case ERROR_INVALID_PRINTER_NAME: return "invalid printer name";
     case ERROR_PRINTER_NOT_FOUND: return "printer not found";
+    case ERROR_DEV_NOT_EXIST: return "no such device";
+    case ERROR_NETNAME_DELETED: return "the connection was cut";
+    case ERROR_BAD_NET_NAME: return "unknown host";
+    case ERROR_DISK_FULL: return "no space left";
+    case ERROR_DIRECTORY: return "is a folder";
+    case ERROR_CONNECTION_REFUSED: return "connection refused";
+    case ERROR_TIMEOUT: return "another job kept the port busy too long";
     default: return "error " + std::to_string(error);
+  }
+}
+
+bool IsPortFailure(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DISK_FULL:
+    case ERROR_DIRECTORY:
+    case ERROR_CONNECTION_REFUSED:
+    case ERROR_TIMEOUT: return true;
+    default: return false;
   }
 }
 

@@ -195,6 +195,7 @@ TEST_F(PrintOutput, APortThatCannotBeOpenedIsNamed) {
   EXPECT_EQ(error_, "qv620: cannot send the job to the port \"" + port + "\" of printer \"ポート無し\"\n");
 }
 
+// A job that cannot be written whole leaves the previous output; a picture cut short is removed.
 TEST_F(PrintOutput, FilesCutShortAreRemoved) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   // Random dots on both heads make a job and pictures of some 350 KB each.
@@ -216,7 +217,7 @@ TEST_F(PrintOutput, FilesCutShortAreRemoved) {
   std::ofstream(Path("job.bin")) << "old";
   EXPECT_EQ(Print({"ZAM QV-620", Path("dots.png"), "--output", Path("job.bin")}), 1);
   EXPECT_EQ(error_, "qv620: writing the page to the printer failed\n");
-  EXPECT_FALSE(std::filesystem::exists(Path("job.bin")));
+  EXPECT_EQ(Read(Path("job.bin")), "old");
 
   EXPECT_EQ(Run("decode", {Path("whole.bin"), "--json", "--png", Path("dots")}), 1);
   EXPECT_EQ(error_, "qv620: cannot write " + Path("dots") + "-p1-head1.png\n");

@@ -393,10 +393,12 @@ TEST_F(EngineJobTest, FailedOutputFailsEveryLaterCallAndWritesNothingMore) {
   EXPECT_FALSE(hook<PFN_DrvNextBand>(INDEX_DrvNextBand)(device.object, &origin));
   EXPECT_FALSE(hook<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device.object, 0));
   EXPECT_FALSE(hook<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(device.object, 0));
-  EndDocPrinter(printer);
-  const Bytes stream = portBytes(printer);
+  // What reached the job before the failure, and nothing after it.
+  const Bytes stream = jobInProgressBytes();
   ASSERT_EQ(stream.size(), 8192u);
   EXPECT_EQ(Bytes(stream.begin(), stream.begin() + 3000), Preamble());
+  EndDocPrinter(printer);
+  EXPECT_FALSE(std::filesystem::exists(WideToUtf8(spooler::PortOf(printer)).substr(5)));  // never delivered
   disable(device);
   ClosePrinter(printer);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -134,6 +135,20 @@ class EngineJobTest : public ::testing::Test {
     if (port.rfind("file:", 0) == 0) port = port.substr(5);
     std::ifstream in(port, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The bytes of the job being written: its file beside the port file or in the store's spool
+  // folder (the one file of the store that is neither the database nor a driver file).
+  Bytes jobInProgressBytes() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(store_.path())) {
+      const std::string name = entry.path().filename().string();
+      const std::string folder = entry.path().parent_path().filename().string();
+      if (entry.is_regular_file() && (name.rfind(".QV620.prn.", 0) == 0 || folder == "spool")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+      }
+    }
+    return {};
   }
 
   ULONG escape(Device& device, ULONG number, std::optional<LONG> input, LONG* output = nullptr) {

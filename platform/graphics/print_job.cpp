@@ -160,7 +160,8 @@ bool PrintJob::EndDocument() {
   documentOpen_ = false;
   const bool engineDone = hooks_->endDoc(surfaceObject_, 0) != 0;
   spoolerDocumentOpen_ = false;
-  const bool spoolerDone = EndDocPrinter(printer_) != 0;
+  // A job the engine could not finish is abandoned, never delivered.
+  const bool spoolerDone = engineDone ? EndDocPrinter(printer_) != 0 : AbortPrinter(printer_) && false;
   if (!engineDone || !spoolerDone) return Fail("writing the job to the printer failed");
   return true;
 }
@@ -171,8 +172,9 @@ void PrintJob::Close() {
     hooks_->endDoc(surfaceObject_, 0);
   }
   if (spoolerDocumentOpen_) {
+    // A document that was not ended is incomplete: it is abandoned, never delivered.
     spoolerDocumentOpen_ = false;
-    EndDocPrinter(printer_);
+    AbortPrinter(printer_);
   }
   if (surfaceObject_ != nullptr) {
     EngUnlockSurface(surfaceObject_);

@@ -34,7 +34,7 @@ using PageDrawer = std::function<void(QPainter& painter, const PageGeometry& geo
 class PrintJob {
  public:
   PrintJob();
-  ~PrintJob();  // ends an open document and releases the device
+  ~PrintJob();  // abandons an open document and releases the device
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
@@ -57,7 +57,7 @@ class PrintJob {
   bool AddPage(const PageDrawer& draw);
   // Ends the document; false when the engine or the port failed on the way.
   bool EndDocument();
-  // Ends any open document and releases the device and the printer.
+  // Abandons any open document (nothing of it is delivered) and releases the device and printer.
   void Close();
 
   const std::string& Error() const { return error_; }

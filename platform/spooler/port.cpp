@@ -4,30 +4,21 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
+
+#include "platform/spooler/interrupt_cleanup.h"
 
 namespace qv::spooler {
 namespace {
 
 constexpr std::string_view kFilePrefix = "file:";
 constexpr std::string_view kSocketPrefix = "socket://";
-
-DWORD ErrorFromErrno(int code) {
-  switch (code) {
-    case ENOENT:
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return ERROR_ACCESS_DENIED;
-    default:
-      return ERROR_WRITE_FAULT;
-  }
-}
 
 // Splits "HOST:PORT" (or "[v6]:PORT"); false when malformed.
 bool SplitHostPort(std::string_view text, std::string* host, std::string* service) {
@@ -52,24 +43,58 @@ int ConnectTcp(const std::string& host, const std::string& service, DWORD* error
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* results = nullptr;
   if (getaddrinfo(host.c_str(), service.c_str(), &hints, &results) != 0) {
-    *error = ERROR_WRITE_FAULT;
+    *error = ERROR_BAD_NET_NAME;
     return -1;
   }
   int fd = -1;
+  int lastErrno = 0;
   for (addrinfo* candidate = results; candidate; candidate = candidate->ai_next) {
     fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC,
                   candidate->ai_protocol);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      lastErrno = errno;
+      continue;
+    }
     if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) == 0) break;
+    lastErrno = errno;
     ::close(fd);
     fd = -1;
   }
   freeaddrinfo(results);
-  if (fd < 0) *error = ERROR_WRITE_FAULT;
+  if (fd < 0) *error = ErrorFromErrno(lastErrno);
   return fd;
 }
 
 }  // namespace
+
+DWORD ErrorFromErrno(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case EISDIR:
+      return ERROR_DIRECTORY;
+    case ENXIO:
+    case ENODEV:
+      return ERROR_DEV_NOT_EXIST;
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case ECONNREFUSED:
+      return ERROR_CONNECTION_REFUSED;
+    case EPIPE:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENETRESET:
+      return ERROR_NETNAME_DELETED;
+    default:
+      return ERROR_WRITE_FAULT;
+  }
+}
 
 bool IsKnownPort(const std::string& port) {
   const std::string_view text = port;
@@ -82,13 +107,36 @@ bool IsKnownPort(const std::string& port) {
 }
 
 std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path, DWORD* error) {
-  // A job holds whatever was printed: readable by its user only.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (S_ISDIR(status.st_mode)) {
+      *error = ERROR_DIRECTORY;
+      return nullptr;
+    }
+    // A device or pipe given as the file: nothing to put in place.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      *error = ErrorFromErrno(errno);
+      return nullptr;
+    }
+    return std::unique_ptr<PortConnection>(new PortConnection(fd, false));
+  }
+  // A link is followed, so the job replaces the file it names rather than the link.
+  std::error_code failed;
+  std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
+  if (failed || target.empty()) target = path;
+  // A job holds whatever was printed: readable by its user only (mkstemp makes it 0600).
+  std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) {
     *error = ErrorFromErrno(errno);
     return nullptr;
   }
-  return std::unique_ptr<PortConnection>(new PortConnection(fd, false));
+  RemoveOnInterrupt(partial);
+  std::unique_ptr<PortConnection> connection(new PortConnection(fd, false));
+  connection->partialPath_ = partial;
+  connection->target_ = target.string();
+  return connection;
 }
 
 std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, DWORD* error) {
@@ -116,6 +164,16 @@ std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, DW
 
 PortConnection::~PortConnection() {
   if (fd_ >= 0) ::close(fd_);
+  if (!partialPath_.empty()) {
+    ::unlink(partialPath_.c_str());
+    ForgetOnInterrupt(partialPath_);
+  }
+}
+
+bool PortConnection::Fail(int code) {
+  failed_ = true;
+  error_ = code == 0 ? ERROR_WRITE_FAULT : ErrorFromErrno(code);
+  return false;
 }
 
 bool PortConnection::Write(const void* data, std::size_t size, std::size_t* written) {
@@ -127,10 +185,7 @@ bool PortConnection::Write(const void* data, std::size_t size, std::size_t* writ
     const ssize_t n = socket_ ? ::send(fd_, bytes + *written, size - *written, MSG_NOSIGNAL)
                               : ::write(fd_, bytes + *written, size - *written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      return false;
-    }
+    if (n <= 0) return Fail(n < 0 ? errno : 0);
     *written += static_cast<std::size_t>(n);
   }
   return true;
@@ -138,9 +193,16 @@ bool PortConnection::Write(const void* data, std::size_t size, std::size_t* writ
 
 bool PortConnection::Close() {
   if (fd_ < 0) return !failed_;
-  const int result = ::close(fd_);
+  // A file is flushed before it replaces the previous job, so a crash leaves one or the other.
+  if (!failed_ && !partialPath_.empty() && ::fsync(fd_) != 0) Fail(errno);
+  if (::close(fd_) != 0 && !failed_) Fail(errno);
   fd_ = -1;
-  return result == 0 && !failed_;
+  if (partialPath_.empty()) return !failed_;
+  if (!failed_ && ::rename(partialPath_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (failed_) ::unlink(partialPath_.c_str());
+  ForgetOnInterrupt(partialPath_);
+  partialPath_.clear();
+  return !failed_;
 }
 
 }  // namespace qv::spooler

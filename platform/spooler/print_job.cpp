@@ -82,7 +82,7 @@ extern "C" BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD count, DW
   const bool ok = count == 0 || job.handle->job->Write(buffer, count, &delivered);
   if (written) *written = static_cast<DWORD>(delivered);
   if (!ok) {
-    SetLastError(ERROR_WRITE_FAULT);
+    SetLastError(job.handle->job->error());
     return FALSE;
   }
   return TRUE;
@@ -92,9 +92,10 @@ extern "C" BOOL EndDocPrinter(HANDLE printer) {
   auto job = RunningJob(printer);
   if (!job.handle) return FALSE;
   const bool ok = job.handle->job->Close();
+  const DWORD error = job.handle->job->error();
   job.handle->job.reset();
   if (!ok) {
-    SetLastError(ERROR_WRITE_FAULT);
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;
@@ -103,7 +104,6 @@ extern "C" BOOL EndDocPrinter(HANDLE printer) {
 extern "C" BOOL AbortPrinter(HANDLE printer) {
   auto job = RunningJob(printer);
   if (!job.handle) return FALSE;
-  job.handle->job->Close();
-  job.handle->job.reset();
+  job.handle->job.reset();  // an abandoned file never replaces the previous job
   return TRUE;
 }

@@ -160,10 +160,10 @@ TEST_F(PrintJobTest, PeerClosingMidJobFailsWritePrinter) {
   bool failed = false;
   for (int i = 0; i < 10000 && !failed; ++i) failed = !Write(printer, band);
   ASSERT_TRUE(failed);
-  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+  EXPECT_EQ(GetLastError(), ERROR_NETNAME_DELETED);
   EXPECT_FALSE(Write(printer, "more"));  // the job stays failed
   EXPECT_FALSE(EndDocPrinter(printer));
-  EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+  EXPECT_EQ(GetLastError(), ERROR_NETNAME_DELETED);
 }
 
 TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
@@ -176,7 +176,8 @@ TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
     DWORD error;
   };
   const Case cases[] = {
-      {"nobody listening", refused, ERROR_WRITE_FAULT},
+      {"nobody listening", refused, ERROR_CONNECTION_REFUSED},
+      {"a folder as the file", u"file:/tmp", ERROR_DIRECTORY},
       {"missing device", u"/dev/qv620-no-such-device", ERROR_PATH_NOT_FOUND},
       {"file in a missing folder", u"file:/nonexistent-qv620/job.prn", ERROR_PATH_NOT_FOUND},
   };
@@ -187,6 +188,34 @@ TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
     EXPECT_EQ(StartDoc(printer), 0u);
     EXPECT_EQ(GetLastError(), c.error);
   }
+}
+
+// The file holds the previous job until the new one is whole; an abandoned job never replaces it
+// and leaves nothing beside it.
+TEST_F(PrintJobTest, FileIsReplacedOnlyByAWholeJob) {
+  TempDir elsewhere;
+  const auto file = elsewhere.path() / "job.prn";
+  WriteFile(file, "previous job");
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file.string())), 0u);
+  EXPECT_TRUE(Write(printer, "half a"));
+  EXPECT_EQ(ReadFile(file), "previous job");
+  EXPECT_TRUE(AbortPrinter(printer));
+  EXPECT_EQ(ReadFile(file), "previous job");
+  EXPECT_EQ(entries(), std::vector<std::string>{"job.prn"});
+
+  ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file.string())), 0u);
+  EXPECT_TRUE(Write(printer, "new job"));
+  EXPECT_EQ(ReadFile(file), "previous job");
+  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_EQ(ReadFile(file), "new job");
+  EXPECT_EQ(entries(), std::vector<std::string>{"job.prn"});
 }
 
 TEST_F(PrintJobTest, DevicePortIsOpenedForWriting) {
