@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/usage.h"
 #include "platform/spooler/spooler.h"
 
@@ -56,36 +57,36 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     const std::string& arg = arguments[next];
     if (arg == "--help" || arg == "-h") {
       WriteUsage(out);
-      return 0;
+      return kExitSuccess;
     }
     if (arg == "--version") {
       out << "qv620 " << QV620_VERSION << '\n';
-      return 0;
+      return kExitSuccess;
     }
     if (arg == "--home") {
       if (next + 1 >= arguments.size()) {
         err << "qv620: --home needs a directory\n";
-        return 2;
+        return kExitUsage;
       }
-      if (!UseStore(arguments[next + 1], err)) return 2;
+      if (!UseStore(arguments[next + 1], err)) return kExitUsage;
       next += 2;
       continue;
     }
     if (arg.rfind("--home=", 0) == 0) {
-      if (!UseStore(arg.substr(7), err)) return 2;
+      if (!UseStore(arg.substr(7), err)) return kExitUsage;
       ++next;
       continue;
     }
     if (!arg.empty() && arg[0] == '-') {
       err << "qv620: unknown option " << arg << "\n";
       WriteUsage(err);
-      return 2;
+      return kExitUsage;
     }
     break;
   }
   if (next >= arguments.size()) {
     WriteUsage(err);
-    return 2;
+    return kExitUsage;
   }
   const std::string& word = arguments[next];
   for (const Command& command : Commands()) {
@@ -93,13 +94,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     CommandContext context{{arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end()}, out, err};
     if (AsksForHelp(context.args)) {
       WriteCommandHelp(out, command);
-      return 0;
+      return kExitSuccess;
     }
     if (g_warnAboutOpenStore) WarnIfStoreIsOpen(err);
     return command.run(context);
   }
   err << "qv620: unknown command \"" << word << "\" (qv620 --help lists the commands)\n";
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return RunCommandLine(arguments, out, err);
   } catch (const std::exception& exception) {
     err << "qv620: " << exception.what() << '\n';
-    return 1;
+    return kExitFailure;
   }
 }
 

@@ -8,8 +8,10 @@
 #include <iterator>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
+#include "cli/usage.h"
 
 namespace qv::cli {
 namespace {
@@ -114,58 +116,53 @@ int DecodeCommand(CommandContext& context) {
       json = true;
     } else if (arg == "--png" || arg.rfind("--png=", 0) == 0) {
       if (arg == "--png" && i + 1 >= context.args.size()) {
-        context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';
-        return 2;
+        return UsageError(context.err, "decode", "--png needs a file name prefix");
       }
       prefix = arg == "--png" ? context.args[++i] : arg.substr(6);
       havePrefix = true;
       if (prefix.empty()) {
-        context.err << "qv620: --png needs a file name prefix\nusage: " << kDecodeUsage << '\n';
-        return 2;
+        return UsageError(context.err, "decode", "--png needs a file name prefix");
       }
     } else if (arg.size() > 1 && arg[0] == '-') {
-      context.err << "qv620: unknown option " << arg << "\nusage: " << kDecodeUsage << '\n';
-      return 2;
+      return UsageError(context.err, "decode", "unknown option " + arg);
     } else if (file.empty()) {
       file = arg;
     } else {
-      context.err << "qv620: decode takes one file\nusage: " << kDecodeUsage << '\n';
-      return 2;
+      return UsageError(context.err, "decode", "decode takes one file");
     }
   }
   if (file.empty()) {
-    context.err << "qv620: decode needs a stream file\nusage: " << kDecodeUsage << '\n';
-    return 2;
+    return UsageError(context.err, "decode", "decode needs a stream file");
   }
 
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
     context.err << "qv620: cannot read " << file << ": no such file\n";
-    return 1;
+    return kExitFailure;
   }
   if (std::filesystem::is_directory(file, error)) {
     context.err << "qv620: cannot read " << file << ": it is a folder\n";
-    return 1;
+    return kExitFailure;
   }
   std::ifstream input(file, std::ios::binary);
   if (!input) {
     context.err << "qv620: cannot read " << file << '\n';
-    return 1;
+    return kExitFailure;
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
   if (input.bad()) {
     context.err << "qv620: cannot read " << file << '\n';
-    return 1;
+    return kExitFailure;
   }
   if (bytes.empty()) {
     context.err << "qv620: " << file << " is empty, not a printer stream\n";
-    return 1;
+    return kExitFailure;
   }
   // The pictures' folder must be there before anything is listed.
   const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
   if (havePrefix && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
     context.err << "qv620: cannot write the pictures " << prefix << "-pN-*.png: no such folder\n";
-    return 1;
+    return kExitFailure;
   }
 
   stream::Decoded decoded;
@@ -173,14 +170,14 @@ int DecodeCommand(CommandContext& context) {
   if (!stream::Decode(bytes, decoded, malformed)) {
     if (!json) PrintText(context.out, decoded);
     context.err << "qv620: malformed stream at byte " << malformed.offset << ": " << malformed.message << '\n';
-    return 1;
+    return kExitFailure;
   }
   if (json) {
     PrintJson(context.out, decoded);
   } else {
     PrintText(context.out, decoded);
   }
-  if (!havePrefix) return 0;
+  if (!havePrefix) return kExitSuccess;
 
   // The stream is known to be well formed: decode it again, writing the pictures page by page.
   std::string failedPath;
@@ -199,9 +196,9 @@ int DecodeCommand(CommandContext& context) {
   });
   if (!failedPath.empty()) {
     context.err << "qv620: cannot write " << failedPath << '\n';
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

@@ -5,10 +5,12 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
 #include "cli/printer_access.h"
+#include "cli/usage.h"
 #include "common/job_settings_fields.h"
 #include "common/description.h"
 #include "common/paper_table.h"
@@ -24,10 +26,6 @@ constexpr std::int64_t kLargestAreaEdge = 300;
 // A channel window wider than the channel's range would match every colour.
 constexpr std::int64_t kLargestTolerance = 255;
 
-int Usage(std::ostream& err, const std::string& message) {
-  err << "qv620: " << message << "\nusage: qv620 " << kPrintUsage << '\n';
-  return 2;
-}
 
 // Fields that describe the printer or the record rather than the job.
 bool IsFixedField(const std::string& name) {
@@ -150,14 +148,14 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     if (name == "--landscape" || name == "--actual-size" || name == "--dialog") {
       if (inlineValue) {
-        Usage(err, name + " takes no value");
+        UsageError(err, "print", name + " takes no value");
         return std::nullopt;
       }
       (name == "--landscape" ? options.landscape : name == "--dialog" ? options.dialog : options.actualSize) = true;
       continue;
     }
     if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview") {
-      Usage(err, "unknown option " + name);
+      UsageError(err, "print", "unknown option " + name);
       return std::nullopt;
     }
     std::string value;
@@ -166,13 +164,13 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      Usage(err, name + " needs a value");
+      UsageError(err, "print", name + " needs a value");
       return std::nullopt;
     }
     if (name == "--set") {
       const std::size_t equals = value.find('=');
       if (equals == std::string::npos || equals == 0) {
-        Usage(err, "--set needs NAME=VALUE, not \"" + value + "\"");
+        UsageError(err, "print", "--set needs NAME=VALUE, not \"" + value + "\"");
         return std::nullopt;
       }
       options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
@@ -182,11 +180,11 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
                           (name == "--output" && !options.output.empty()) ||
                           (name == "--preview" && !options.preview.empty());
     if (repeated) {
-      Usage(err, name + " given twice");
+      UsageError(err, "print", name + " given twice");
       return std::nullopt;
     }
     if (value.empty()) {
-      Usage(err, name + " needs a value");
+      UsageError(err, "print", name + " needs a value");
       return std::nullopt;
     }
     if (name == "--paper") {
@@ -194,7 +192,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     } else if (name == "--copies") {
       const auto copies = ParseInteger(value, 1, kMostCopies);
       if (!copies) {
-        Usage(err, "--copies must be 1 … 9999, not \"" + value + "\"");
+        UsageError(err, "print", "--copies must be 1 … 9999, not \"" + value + "\"");
         return std::nullopt;
       }
       options.copies = static_cast<int>(*copies);
@@ -205,7 +203,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
   }
   if (words.size() < 2) {
-    Usage(err, "print needs a printer name and at least one file");
+    UsageError(err, "print", "print needs a printer name and at least one file");
     return std::nullopt;
   }
   options.printer = words[0];
@@ -218,13 +216,13 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
                std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
   };
   if (same(options.output, options.preview)) {
-    Usage(err, "--output and --preview name the same file");
+    UsageError(err, "print", "--output and --preview name the same file");
     return std::nullopt;
   }
   for (const std::string& file : options.files) {
     const char* option = same(file, options.output) ? "--output" : same(file, options.preview) ? "--preview" : nullptr;
     if (option != nullptr) {
-      Usage(err, std::string(option) + " names " + file + ", a file being printed");
+      UsageError(err, "print", std::string(option) + " names " + file + ", a file being printed");
       return std::nullopt;
     }
   }
@@ -268,16 +266,16 @@ bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std:
 
 int PrintCommand(CommandContext& context) {
   const std::optional<PrintOptions> options = ParsePrintOptions(context.args, context.err);
-  if (!options) return 2;
+  if (!options) return kExitUsage;
   // A setting name or value that can never be right is a wrong command line, as in qv620 query.
   JobSettings scratch{};
   for (const auto& [name, value] : options->settings) {
-    if (!ApplySetting(scratch, name, value, context.err)) return 2;
+    if (!ApplySetting(scratch, name, value, context.err)) return kExitUsage;
   }
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   JobSettings settings{};
-  if (!BuildPrintSettings(*options, settings, context.err)) return 1;
-  if (options->dialog && !ConfirmJobSettings(options->printer, settings, context.err)) return 1;
+  if (!BuildPrintSettings(*options, settings, context.err)) return kExitFailure;
+  if (options->dialog && !ConfirmJobSettings(options->printer, settings, context.err)) return kExitFailure;
   return RunPrintJob(*options, settings, context);
 }
 

@@ -1,6 +1,8 @@
 // Usage text of qv620 and its commands.
 #include "cli/usage.h"
 
+#include "cli/exit_status.h"
+
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -48,7 +50,7 @@ int UsageError(std::ostream& err, const char* commandName, const std::string& me
   for (const Command& command : Commands()) {
     if (std::string(command.name) == commandName) WriteCommandUsage(err, command);
   }
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace qv::cli
