@@ -171,6 +171,8 @@ QString TextOf(const DrawingObject& object) {
   return text;
 }
 
+constexpr std::int32_t kDefaultTextPoints = 12;
+
 void DrawText(QPainter& painter, const DrawingObject& object, const Rect& r, const DrawTarget& target) {
   const QString text = TextOf(object);
   if (text.isEmpty()) return;
@@ -179,7 +181,10 @@ void DrawText(QPainter& painter, const DrawingObject& object, const Rect& r, con
   painter.save();
   painter.setClipRect(QRect(frame.left, frame.top, static_cast<int>(frame.width()), static_cast<int>(frame.height())),
                       Qt::IntersectClip);
-  painter.setFont(FontOf(record.font(), target.fontHeight(record.font().height)));
+  // A size of 0 is the default size, as the system's font mapping reads it, not a text too
+  // small to see.
+  const std::int32_t points = record.font().height != 0 ? record.font().height : kDefaultTextPoints;
+  painter.setFont(FontOf(record.font(), target.fontHeight(points)));
   painter.setPen(ColourOf(record.textColour()));
   painter.setBackgroundMode(Qt::TransparentMode);
   // Left and top aligned, no word wrapping, '&' marking the next character as the text drawing

@@ -168,6 +168,27 @@ TEST(ObjectPainter, TextIsDrawnInsideItsRectangleOnly) {
   EXPECT_GT(touched.width(), 30);
 }
 
+// A font size of 0 is the default size (12 points), not a text one dot high.
+TEST(ObjectPainter, TextOfSizeZeroHasTheDefaultSize) {
+  const auto drawn = [](std::int32_t points) {
+    DrawingObject text;
+    text.record.setKind(ObjectKind::Text);
+    Font font = DefaultFont();
+    font.height = points;
+    text.record.setFont(font);
+    text.record.setTextColour(0);
+    text.setText("\x82\x60");  // "Ａ"
+    Canvas canvas(300, 300);
+    canvas.draw(text, {0, 0, 300, 300});
+    return canvas.touched();
+  };
+  const Rect zero = drawn(0);
+  const Rect twelve = drawn(12);
+  EXPECT_GT(twelve.height(), 50);  // 12 points are 100 dots on the printer
+  EXPECT_EQ(zero.height(), twelve.height());
+  EXPECT_EQ(zero.width(), twelve.width());
+}
+
 // A bitmap object from the data after the file header.
 DrawingObject Bitmap(const Bytes& afterFileHeader, std::int32_t bitsOffset) {
   DrawingObject image;
