@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -362,6 +363,33 @@ TEST_F(ViewTest, LandscapeTurnsThePageAndObjectsMoveWithItsOrigin) {
   EXPECT_EQ(after.top - before.top, landscape.top - portrait.top);
   EXPECT_EQ(after.width(), before.width());
   EXPECT_EQ(doc().selectionFrame, after.grown(doc().halfPenWidth(index)));
+}
+
+// Records the areas the view repaints.
+class PaintRecorder : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(ViewTest, DraggingRepaintsOnlyAroundTheObject) {
+  ASSERT_TRUE(host_->route(cmd::kToolRectangle));
+  QTest::mousePress(view_, Qt::LeftButton, {}, {150, 150});
+  QApplication::processEvents();
+  PaintRecorder recorder;
+  view_->installEventFilter(&recorder);
+  QTest::mouseMove(view_, {200, 190});
+  QApplication::processEvents();
+  view_->removeEventFilter(&recorder);
+  QTest::mouseRelease(view_, Qt::LeftButton, {}, {200, 190});
+  ASSERT_FALSE(recorder.painted.isEmpty());
+  // The old and the new rubber band, grown by 10 pixels: nothing of the rest of the page.
+  EXPECT_TRUE(QRect(140, 140, 71, 61).contains(recorder.painted.boundingRect())) << recorder.painted.boundingRect().x()
+      << "," << recorder.painted.boundingRect().y() << " " << recorder.painted.boundingRect().width() << "x"
+      << recorder.painted.boundingRect().height();
 }
 
 }  // namespace
