@@ -1,11 +1,15 @@
-// qv620 print delivering jobs: an interrupted job leaves the previous output in place.
+// qv620 print delivering jobs: an interrupted job leaves the previous output in place, and jobs of
+// several processes reach one port whole, one after the other.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/testing/temp_store.h"
@@ -61,6 +67,21 @@ class PrintDelivery : public ::testing::Test {
     int status = 0;
     EXPECT_EQ(::waitpid(pid, &status, 0), pid);
     return status;
+  }
+  int Run(const std::vector<std::string>& args) {
+    const int status = Wait(Start(args));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string StderrText() { return Read(store_.path() / "stderr.txt"); }
+  // A white page with a black mark at x: a small job that takes a moment to draw.
+  std::string MarkPage(const std::string& name, int x) {
+    QImage image(1299, 2150, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    for (int y = 0; y < 40; ++y)
+      for (int dx = 0; dx < 40; ++dx) image.setPixelColor(x + dx, 100 + y, Qt::black);
+    const std::string path = (store_.path() / name).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    return path;
   }
   // A page of random black and red dots: a job of some 350 KB that takes a while to draw.
   fs::path DotsPage() {
@@ -114,6 +135,107 @@ TEST_F(PrintDelivery, InterruptedJobLeavesThePreviousOutput) {
       EXPECT_TRUE(Entries(spool).empty());
     }
   }
+}
+
+// A raw printer port on 127.0.0.1: keeps each connection's bytes and when it began and ended.
+class RecordingListener {
+ public:
+  struct Connection {
+    std::chrono::steady_clock::time_point begin, end;
+    Bytes bytes;
+  };
+  explicit RecordingListener(int connections) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_, 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this, connections] {
+      std::vector<std::thread> readers;
+      for (int i = 0; i < connections; ++i) {
+        const int peer = ::accept(fd_, nullptr, nullptr);
+        if (peer < 0) break;
+        readers.emplace_back([this, peer] {
+          Connection connection{std::chrono::steady_clock::now(), {}, {}};
+          char buffer[65536];
+          for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;) connection.bytes.append(buffer, n);
+          connection.end = std::chrono::steady_clock::now();
+          ::close(peer);
+          std::lock_guard lock(mutex_);
+          connections_.push_back(std::move(connection));
+        });
+      }
+      for (std::thread& reader : readers) reader.join();
+    });
+  }
+  ~RecordingListener() {
+    ::shutdown(fd_, SHUT_RDWR);
+    if (acceptor_.joinable()) acceptor_.join();
+    ::close(fd_);
+  }
+  std::string Url() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+  // Waits for the connections asked for; in the order they began.
+  std::vector<Connection> Finish() {
+    acceptor_.join();
+    std::sort(connections_.begin(), connections_.end(),
+              [](const Connection& a, const Connection& b) { return a.begin < b.begin; });
+    return connections_;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<Connection> connections_;
+};
+
+// Two processes printing to one printer at once: each job reaches the port whole, the second
+// only after the first has ended, for a file port and a raw socket port alike.
+TEST_F(PrintDelivery, TwoJobsAtOnceReachOnePortWholeAndApart) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  std::vector<std::string> pagesA, pagesB;
+  const std::string a = MarkPage("a.png", 100), b = MarkPage("b.png", 600);
+  for (int i = 0; i < 5; ++i) {
+    pagesA.push_back(a);
+    pagesB.push_back(b);
+  }
+  const auto job = [](const std::string& printer, const std::vector<std::string>& pages, const std::string& output) {
+    std::vector<std::string> args = {"print", printer};
+    args.insert(args.end(), pages.begin(), pages.end());
+    if (!output.empty()) args.insert(args.end(), {"--output", output});
+    return args;
+  };
+  // Each job printed alone, for reference.
+  const fs::path aloneA = store_.path() / "a.bin", aloneB = store_.path() / "b.bin";
+  ASSERT_EQ(Run(job("ZAM QV-620", pagesA, aloneA.string())), 0) << StderrText();
+  ASSERT_EQ(Run(job("ZAM QV-620", pagesB, aloneB.string())), 0) << StderrText();
+  const std::set<Bytes> alone = {Read(aloneA), Read(aloneB)};
+  ASSERT_EQ(alone.size(), 2u);
+
+  RecordingListener listener(2);
+  const fs::path portFile = store_.path() / "port.prn";
+  ASSERT_EQ(Run({"printer", "add", "ソケット", "--model", "QV-620", "--port", listener.Url()}), 0) << StderrText();
+  ASSERT_EQ(Run({"printer", "add", "ファイル", "--model", "QV-620", "--port", "file:" + portFile.string()}), 0)
+      << StderrText();
+  for (const char* printer : {"ソケット", "ファイル"}) {
+    SCOPED_TRACE(printer);
+    const pid_t first = Start(job(printer, pagesA, {}));
+    const pid_t second = Start(job(printer, pagesB, {}));
+    for (pid_t pid : {first, second}) {
+      const int status = Wait(pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << StderrText();
+    }
+  }
+  const auto connections = listener.Finish();
+  ASSERT_EQ(connections.size(), 2u);
+  EXPECT_LE(connections[0].end, connections[1].begin);
+  EXPECT_TRUE(std::set<Bytes>({connections[0].bytes, connections[1].bytes}) == alone);
+  EXPECT_TRUE(alone.count(Read(portFile)) == 1);
 }
 
 }  // namespace

@@ -57,10 +57,7 @@ extern "C" BOOL ClosePrinter(HANDLE printer) {
     return FALSE;
   }
   std::lock_guard lock(handle->jobMutex);
-  if (handle->job) {
-    handle->job->Close();
-    handle->job.reset();
-  }
+  handle->job.reset();  // a document never ended is abandoned, not delivered
   return TRUE;
 }
 

@@ -1,5 +1,5 @@
-// Print jobs: a document opens the printer's port (or its own output file) and the bytes written
-// go straight to it.
+// Print jobs: a document's bytes are spooled into a job file, delivered to the printer's port (or
+// the document's own output file) when the document ends.
 #include <atomic>
 
 #include "platform/base/lasterror.h"
@@ -56,8 +56,8 @@ extern "C" DWORD StartDocPrinterW(HANDLE printer, DWORD level, BYTE* docInfo) {
   }
   DWORD error = ERROR_SUCCESS;
   const std::string outputFile = Utf8FromWide(info->pOutputFile);
-  handle->job = outputFile.empty() ? PortConnection::Open(record->port, &error)
-                                   : PortConnection::OpenFile(outputFile, &error);
+  handle->job = outputFile.empty() ? SpoolJob::Create(handle->storeDirectory, record->port, false, &error)
+                                   : SpoolJob::Create(handle->storeDirectory, outputFile, true, &error);
   if (!handle->job) {
     SetLastError(error);
     return 0;
@@ -78,9 +78,8 @@ extern "C" BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD count, DW
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::size_t delivered = 0;
-  const bool ok = count == 0 || job.handle->job->Write(buffer, count, &delivered);
-  if (written) *written = static_cast<DWORD>(delivered);
+  const bool ok = count == 0 || job.handle->job->Write(buffer, count);
+  if (written && ok) *written = count;
   if (!ok) {
     SetLastError(job.handle->job->error());
     return FALSE;
@@ -91,7 +90,7 @@ extern "C" BOOL WritePrinter(HANDLE printer, const void* buffer, DWORD count, DW
 extern "C" BOOL EndDocPrinter(HANDLE printer) {
   auto job = RunningJob(printer);
   if (!job.handle) return FALSE;
-  const bool ok = job.handle->job->Close();
+  const bool ok = job.handle->job->Deliver();
   const DWORD error = job.handle->job->error();
   job.handle->job.reset();
   if (!ok) {

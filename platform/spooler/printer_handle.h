@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/base/wintypes.h"
-#include "platform/spooler/port.h"
+#include "platform/spooler/spool_job.h"
 #include "platform/spooler/store.h"
 
 namespace qv::spooler {
@@ -16,7 +16,7 @@ struct PrinterHandle {
   std::string printerName;     // as stored (UTF-8)
   DWORD access = 0;
   std::mutex jobMutex;  // one job per handle; guards job
-  std::unique_ptr<PortConnection> job;
+  std::unique_ptr<SpoolJob> job;
   DWORD jobId = 0;
 
   bool CanAdminister() const { return (access & 0x00000004 /*administer*/) != 0; }

@@ -8,9 +8,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/spool_job.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/tests/spooler_fixture.h"
 
 namespace qv::testing {
@@ -111,7 +118,8 @@ TEST_F(PrintJobTest, NewStoreAndItsJobsArePrivateUnderAnyUmask) {
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
   };
-  for (const auto& directory : {storePath() / "new", fresh, fresh / "output", fresh / "drivers", fresh / "drivers" / "3"}) {
+  for (const auto& directory :
+       {storePath() / "new", fresh, fresh / "output", fresh / "drivers", fresh / "drivers" / "3", fresh / "spool"}) {
     EXPECT_EQ(mode(directory), 0700u) << directory;
   }
   EXPECT_EQ(mode(fresh / "spooler.db"), 0600u);
@@ -139,31 +147,32 @@ TEST_F(PrintJobTest, SocketPortDeliversTheBytes) {
   ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
   SetPort(printer, listener.Url());
   ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
-  const int peer = listener.Accept();
-  ASSERT_GE(peer, 0);
   EXPECT_TRUE(Write(printer, std::string("\x1B" "B\n\0", 4)));
   EXPECT_TRUE(Write(printer, "raster"));
-  EXPECT_TRUE(EndDocPrinter(printer));
+  EXPECT_TRUE(EndDocPrinter(printer));  // the job is sent as it ends
+  const int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
   EXPECT_EQ(ReadAll(peer), std::string("\x1B" "B\n\0raster", 10));
   ::close(peer);
 }
 
-TEST_F(PrintJobTest, PeerClosingMidJobFailsWritePrinter) {
+TEST_F(PrintJobTest, PeerClosingMidJobFailsTheJobWithItsReason) {
   Listener listener;
   ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
   SetPort(printer, listener.Url());
   ASSERT_NE(StartDoc(printer), 0u);
-  const int peer = listener.Accept();
-  ASSERT_TRUE(Write(printer, "first band"));
-  ::close(peer);
-  const std::string band(4096, 'x');
-  bool failed = false;
-  for (int i = 0; i < 10000 && !failed; ++i) failed = !Write(printer, band);
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(GetLastError(), ERROR_NETNAME_DELETED);
-  EXPECT_FALSE(Write(printer, "more"));  // the job stays failed
+  const std::string band(65536, 'x');
+  for (int i = 0; i < 256; ++i) ASSERT_TRUE(Write(printer, band));  // 16 MB, far more than socket buffers
+  // The printer takes a little of the job and goes away.
+  std::thread peer([&] {
+    const int fd = listener.Accept();
+    char some[1024];
+    EXPECT_GT(::read(fd, some, sizeof some), 0);
+    ::close(fd);
+  });
   EXPECT_FALSE(EndDocPrinter(printer));
   EXPECT_EQ(GetLastError(), ERROR_NETNAME_DELETED);
+  peer.join();
 }
 
 TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
@@ -185,7 +194,11 @@ TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     SetPort(printer, c.port);
-    EXPECT_EQ(StartDoc(printer), 0u);
+    // What can be seen before the job is made fails it at once; a peer only once it is sent.
+    if (StartDoc(printer) != 0) {
+      EXPECT_TRUE(Write(printer, "job"));
+      EXPECT_FALSE(EndDocPrinter(printer));
+    }
     EXPECT_EQ(GetLastError(), c.error);
   }
 }
@@ -216,6 +229,70 @@ TEST_F(PrintJobTest, FileIsReplacedOnlyByAWholeJob) {
   EXPECT_TRUE(EndDocPrinter(printer));
   EXPECT_EQ(ReadFile(file), "new job");
   EXPECT_EQ(entries(), std::vector<std::string>{"job.prn"});
+}
+
+// Each job is spooled whole into a private job file and reaches the port after the jobs that
+// ended before it, never mixed with them; the job file is gone once the job is delivered.
+TEST_F(PrintJobTest, JobsOfOnePortArriveWholeOneAfterTheOther) {
+  Listener listener;
+  ScopedPrinter first(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  SetPort(first, listener.Url());
+  ScopedPrinter second(Open(u"ZAM QV-620"));
+  ASSERT_NE(StartDoc(first), 0u);
+  ASSERT_NE(StartDoc(second), 0u);
+  EXPECT_TRUE(Write(first, "first "));
+  EXPECT_TRUE(Write(second, "second "));
+  const auto spool = storePath() / "spool";
+  std::vector<std::filesystem::path> jobFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(spool)) jobFiles.push_back(entry.path());
+  ASSERT_EQ(jobFiles.size(), 2u);
+  for (const auto& file : jobFiles) {
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << file;
+  }
+  EXPECT_TRUE(Write(first, "job"));
+  EXPECT_TRUE(Write(second, "job"));
+  EXPECT_TRUE(EndDocPrinter(second));
+  EXPECT_TRUE(EndDocPrinter(first));
+  const int one = listener.Accept();
+  const int two = listener.Accept();
+  EXPECT_EQ(ReadAll(one), "second job");
+  EXPECT_EQ(ReadAll(two), "first job");
+  ::close(one);
+  ::close(two);
+  for (const auto& file : jobFiles) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+// While another process delivers to the port (holds its lock), a job waits; it fails with a
+// timeout when the port stays busy, and goes through once the lock is free.
+TEST_F(PrintJobTest, ABusyPortMakesTheJobWaitThenTimeOut) {
+  TempDir elsewhere;
+  const std::string file = (elsewhere.path() / "job.prn").string();
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  std::filesystem::create_directories(storePath() / "spool");
+  const std::string lockPath = qv::spooler::SpoolJob::LockPath(storePath().string(), file, true);
+  // Another name for the same file is the same port.
+  EXPECT_EQ(lockPath, qv::spooler::SpoolJob::LockPath(storePath().string(), "file:" + elsewhere.path().string() + "/./job.prn", false));
+  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  {
+    ScopedEnv wait("QV620_PORT_WAIT", "0");
+    ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file)), 0u);
+    EXPECT_TRUE(Write(printer, "payload"));
+    EXPECT_FALSE(EndDocPrinter(printer));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file)), 0u);
+  EXPECT_TRUE(Write(printer, "payload"));
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(lock);
+  });
+  EXPECT_TRUE(EndDocPrinter(printer)) << GetLastError();
+  release.join();
+  EXPECT_EQ(ReadFile(file), "payload");
 }
 
 TEST_F(PrintJobTest, DevicePortIsOpenedForWriting) {

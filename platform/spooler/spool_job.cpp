@@ -1,0 +1,184 @@
+// Spooled jobs: the job file, the per-port lock file and the delivery from one to the other.
+#include "platform/spooler/spool_job.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/port.h"
+#include "platform/spooler/spooler.h"
+
+namespace qv::spooler {
+namespace {
+
+constexpr std::string_view kFilePrefix = "file:";
+constexpr int kDefaultPortWaitSeconds = 120;
+
+// The lock file of a destination: readable characters of its name and a hash of all of it, so
+// that every process naming the same port meets at the same file.
+std::string LockFileName(const std::string& key) {
+  std::uint64_t hash = 14695981039346656037ull;
+  std::string readable;
+  for (unsigned char c : key) {
+    hash = (hash ^ c) * 1099511628211ull;
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    if (readable.size() < 48) readable += plain ? static_cast<char>(c) : '_';
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return "port-" + readable + "-" + hex + ".lock";
+}
+
+// The file a destination writes (for a file port or an output file), absolute.
+std::string FileOf(const std::string& destination, bool outputFile) {
+  const std::string path = outputFile ? destination : destination.substr(kFilePrefix.size());
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::weakly_canonical(path, error);
+  return error || absolute.empty() ? path : absolute.string();
+}
+
+// Why a file cannot be written at path, before anything is made: ERROR_SUCCESS when it can.
+DWORD CheckFileTarget(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? ERROR_DIRECTORY : ERROR_SUCCESS;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0) return ErrorFromErrno(errno);
+  return S_ISDIR(status.st_mode) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
+}
+
+// The port's lock, held while the descriptor is open: the system releases it when a process
+// ends in any way, so a crashed job never blocks the port.
+int LockPort(const std::string& lockPath, DWORD* error) {
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *error = ErrorFromErrno(errno);
+    return -1;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      *error = errno == EWOULDBLOCK ? ERROR_TIMEOUT : ErrorFromErrno(errno);
+      ::close(fd);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return fd;
+}
+
+}  // namespace
+
+int PortWaitSeconds() {
+  const char* text = std::getenv("QV620_PORT_WAIT");
+  if (text == nullptr || *text == '\0') return kDefaultPortWaitSeconds;
+  char* end = nullptr;
+  const long seconds = std::strtol(text, &end, 10);
+  return *end == '\0' && seconds >= 0 && seconds <= 86400 ? static_cast<int>(seconds) : kDefaultPortWaitSeconds;
+}
+
+std::unique_ptr<SpoolJob> SpoolJob::Create(const std::string& storeDirectory, const std::string& destination,
+                                           bool outputFile, DWORD* error) {
+  if (!outputFile && !IsKnownPort(destination)) {
+    *error = ERROR_UNKNOWN_PORT;
+    return nullptr;
+  }
+  const std::string_view text = destination;
+  if (outputFile || text.starts_with(kFilePrefix)) {
+    if (const DWORD why = CheckFileTarget(FileOf(destination, outputFile)); why != ERROR_SUCCESS) {
+      *error = why;
+      return nullptr;
+    }
+  } else if (text.front() == '/' && ::access(destination.c_str(), F_OK) != 0) {
+    *error = ErrorFromErrno(errno);
+    return nullptr;
+  }
+  std::unique_ptr<SpoolJob> job(new SpoolJob);
+  job->storeDirectory_ = storeDirectory;
+  const std::string spoolFolder = storeDirectory + "/spool";
+  job->destination_ = destination;
+  job->outputFile_ = outputFile;
+  if (!CreatePrivateDirectories(spoolFolder)) {
+    *error = ERROR_ACCESS_DENIED;
+    return nullptr;
+  }
+  // A job holds whatever was printed: mkstemp makes it readable by its user only.
+  std::string path = spoolFolder + "/job-XXXXXX";
+  job->fd_ = ::mkostemp(path.data(), O_CLOEXEC);
+  if (job->fd_ < 0) {
+    *error = ErrorFromErrno(errno);
+    return nullptr;
+  }
+  job->path_ = path;
+  RemoveOnInterrupt(path);
+  return job;
+}
+
+SpoolJob::~SpoolJob() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!path_.empty()) {
+    ::unlink(path_.c_str());
+    ForgetOnInterrupt(path_);
+  }
+}
+
+bool SpoolJob::Fail(DWORD error) {
+  failed_ = true;
+  error_ = error;
+  return false;
+}
+
+bool SpoolJob::Write(const void* data, std::size_t size) {
+  if (failed_) return false;
+  const auto* bytes = static_cast<const char*>(data);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd_, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(n < 0 ? ErrorFromErrno(errno) : ERROR_WRITE_FAULT);
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string SpoolJob::LockPath(const std::string& storeDirectory, const std::string& destination, bool outputFile) {
+  // A file is one port however it is named.
+  const std::string key = outputFile || std::string_view(destination).starts_with(kFilePrefix)
+                              ? "file:" + FileOf(destination, outputFile)
+                              : destination;
+  return storeDirectory + "/spool/" + LockFileName(key);
+}
+
+bool SpoolJob::Deliver() {
+  if (failed_) return false;
+  DWORD error = ERROR_SUCCESS;
+  const int lock = LockPort(LockPath(storeDirectory_, destination_, outputFile_), &error);
+  if (lock < 0) return Fail(error);
+  std::unique_ptr<PortConnection> port =
+      outputFile_ ? PortConnection::OpenFile(destination_, &error) : PortConnection::Open(destination_, &error);
+  bool ok = port != nullptr;
+  if (!ok) Fail(error);
+  char buffer[65536];
+  for (off_t offset = 0; ok;) {
+    const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = Fail(ERROR_READ_FAULT);
+    if (n <= 0) break;
+    std::size_t written = 0;
+    if (!port->Write(buffer, static_cast<std::size_t>(n), &written)) ok = Fail(port->error());
+    offset += n;
+  }
+  if (ok && !port->Close()) ok = Fail(port->error());
+  port.reset();  // a port that failed leaves no partial file behind
+  ::close(lock);
+  return ok;
+}
+
+}  // namespace qv::spooler
