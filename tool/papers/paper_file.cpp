@@ -95,7 +95,9 @@ ParsedPaperFile ParsePaperFile(const std::vector<BYTE>& bytes, PlatformFamily fa
     for (PaperRecord& record : table) {
       // Records the drivers would not read, and names that cannot be carried over, make the
       // whole file unusable rather than a table with broken papers.
-      if (record.recordSize != kPaperRecordSize || !NameFieldTerminated(record, written)) {
+      // A nameless paper is refused as well: every later edit of it would be refused.
+      if (record.recordSize != kPaperRecordSize || !NameFieldTerminated(record, written) ||
+          NameOfRecord(record, written).empty()) {
         parsed.error = PaperFileError::NotPaperFile;
         return parsed;
       }

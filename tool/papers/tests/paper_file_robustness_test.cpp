@@ -9,6 +9,7 @@
 #include "common/paper_table.h"
 #include "tool/papers/legacy_paper_record.h"
 #include "tool/papers/paper_file.h"
+#include "platform/testing/random_seeds.h"
 #include "tool/papers/tests/tool_store_fixture.h"
 #include "tool/papers/tool_texts.h"
 
@@ -16,6 +17,8 @@ namespace qv::papers {
 namespace {
 
 using testing::Paper;
+using qv::testing::RobustnessSeeds;
+using qv::testing::SeedTrace;
 using testing::ToolStoreTest;
 
 constexpr LONG kExtremes[] = {0, 1, -1, 160, 0x7FFF, -0x8000, INT_MAX, INT_MIN};
@@ -43,10 +46,12 @@ std::vector<BYTE> Mutate(std::vector<BYTE> bytes, std::mt19937& random) {
 // Every mutation of files of both families parses into whole records of the running family
 // or into one of the two refusals.
 TEST(PaperFileRobustness, MutatedFilesParseWholeOrAreRefused) {
-  std::mt19937 random(41);
   const std::vector<PaperRecord> nt = {Paper("A", 55), Paper("B", 60), Paper("C", 120)};
   const std::vector<PaperRecord> legacy = {Paper("A", 55, PlatformFamily::Win9x), Paper("B", 90, PlatformFamily::Win9x)};
   const std::vector<BYTE> files[] = {PaperFileBytes(nt, PlatformFamily::Nt), PaperFileBytes(legacy, PlatformFamily::Win9x)};
+  for (const std::uint32_t seed : RobustnessSeeds(41)) {
+  SCOPED_TRACE(SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int i = 0; i < 3000; ++i) {
     const std::vector<BYTE> bytes = Mutate(files[i % 2], random);
     const PlatformFamily running = random() % 2 ? PlatformFamily::Nt : PlatformFamily::Win9x;
@@ -62,6 +67,7 @@ TEST(PaperFileRobustness, MutatedFilesParseWholeOrAreRefused) {
       EXPECT_FALSE(NameOfRecord(record, running).empty()) << i;
     }
   }
+  }
 }
 
 class PaperFileImportRobustness : public ToolStoreTest {
@@ -74,11 +80,13 @@ class PaperFileImportRobustness : public ToolStoreTest {
 TEST_F(PaperFileImportRobustness, RefusedImportsLeaveTheStoredTable) {
   UseTable({Paper("Z", 90), Paper("Y", 80)});
   ASSERT_TRUE(tool.storeTable(false, -1));
-  std::mt19937 random(42);
   const std::vector<BYTE> good = PaperFileBytes({Paper("A", 55), Paper("B", 60)}, PlatformFamily::Nt);
   const std::filesystem::path path = dir.path() / "papers.ldt";
   int refused = 0;
-  for (int i = 0; i < 150; ++i) {
+  for (const std::uint32_t seed : RobustnessSeeds(42)) {
+  SCOPED_TRACE(SeedTrace(seed));
+  std::mt19937 random(seed);
+  for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE(i);
     const std::vector<BYTE> bytes = Mutate(good, random);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
@@ -87,6 +95,7 @@ TEST_F(PaperFileImportRobustness, RefusedImportsLeaveTheStoredTable) {
     box.shown.clear();
     if (ImportPapers(tool, path, nullptr)) {
       EXPECT_EQ(LabelData(), PaperTable(tool.records()).toLabelData());
+      for (const PaperRecord& record : tool.records()) EXPECT_FALSE(NameOfRecord(record, PlatformFamily::Nt).empty());
       continue;
     }
     ++refused;
@@ -95,6 +104,7 @@ TEST_F(PaperFileImportRobustness, RefusedImportsLeaveTheStoredTable) {
     const std::string& text = box.shown[0].text;
     EXPECT_TRUE(text == ToolString(kStrReadFailed) || text == ToolString(kStrNotPaperFile)) << text;
   }
+  }
   EXPECT_GT(refused, 0);
 }
 
@@ -102,8 +112,10 @@ TEST_F(PaperFileImportRobustness, RefusedImportsLeaveTheStoredTable) {
 // as whole records or not at all, and loading stores nothing.
 TEST_F(PaperFileImportRobustness, LegacyValuesOfAnyCountAndLength) {
   UseTable({Paper("Z", 90, PlatformFamily::Win9x)}, PlatformFamily::Win9x);
-  std::mt19937 random(98);
-  for (int i = 0; i < 60; ++i) {
+  for (const std::uint32_t seed : RobustnessSeeds(98)) {
+  SCOPED_TRACE(SeedTrace(seed));
+  std::mt19937 random(seed);
+  for (int i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     std::vector<BYTE> value(random() % (kLegacyRecordSize * 4 + 10));
     for (BYTE& byte : value) byte = static_cast<BYTE>(random());
@@ -118,6 +130,7 @@ TEST_F(PaperFileImportRobustness, LegacyValuesOfAnyCountAndLength) {
       EXPECT_LE(tool.records().size() * kLegacyRecordSize, value.size());
     }
     EXPECT_EQ(std::make_pair(LabelData(), testing::StoredValue(kPrinter, kEntryLabelCountValue)), before);
+  }
   }
 }
 

@@ -87,6 +87,7 @@ TEST(PaperFileParse, RefusesWithTheMessageOfEachFault) {
       {"count 0", FileBytes(kHeaderNt, 0, {}), PaperFileError::NotPaperFile},
       {"record size not 160", FileBytes(kHeaderNt, 1, {wrongSize}), PaperFileError::NotPaperFile},
       {"unterminated name", FileBytes(kHeaderNt, 1, {unterminated}), PaperFileError::NotPaperFile},
+      {"empty name after a good record", FileBytes(kHeaderNt, 2, {good, RecordBytes({})}), PaperFileError::NotPaperFile},
   };
   for (const Case& c : cases) {
     ParsedPaperFile parsed = ParsePaperFile(c.file, PlatformFamily::Nt);
@@ -126,6 +127,17 @@ TEST(PaperFileParse, NamesThatCannotCrossRefuseTheFile) {
   EXPECT_EQ(ParsePaperFile(FileBytes(kHeaderNt, 1, {RecordBytes(emoji)}), PlatformFamily::Win9x).error,
             PaperFileError::NotPaperFile);
   EXPECT_EQ(ParsePaperFile(FileBytes(kHeader9x, 1, {RecordBytes({})}), PlatformFamily::Nt).error,
+            PaperFileError::NotPaperFile);
+}
+
+// An empty name is refused in a file of the running family too: nothing needs converting,
+// yet the paper it would leave could never be edited.
+TEST(PaperFileParse, EmptyNamesRefuseTheFileOfEitherFamily) {
+  EXPECT_EQ(ParsePaperFile(FileBytes(kHeaderNt, 1, {RecordBytes({})}), PlatformFamily::Nt).error,
+            PaperFileError::NotPaperFile);
+  EXPECT_EQ(ParsePaperFile(FileBytes(kHeader9x, 1, {RecordBytes({})}), PlatformFamily::Win9x).error,
+            PaperFileError::NotPaperFile);
+  EXPECT_EQ(ParsePaperFile(FileBytes(kHeaderNt, 1, {RecordBytes({})}), PlatformFamily::Win9x).error,
             PaperFileError::NotPaperFile);
 }
 
