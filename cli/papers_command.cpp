@@ -22,7 +22,8 @@ constexpr char kCommand[] = "papers";
 std::string Millimetres(LONG micrometres) {
   const std::int64_t value = micrometres;
   const std::int64_t magnitude = value < 0 ? -value : value;
-  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+  std::string text = value < 0 ? "-" : "";
+  text += std::to_string(magnitude / 1000);
   std::int64_t fraction = magnitude % 1000;
   if (fraction != 0) {
     std::string digits = std::to_string(1000 + fraction).substr(1);

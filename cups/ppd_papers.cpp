@@ -26,7 +26,7 @@ std::string PaperAttributeLines(const std::vector<PaperRecord>& papers) {
   for (std::size_t i = 0; i < papers.size(); ++i) {
     BYTE bytes[sizeof(PaperRecord)];
     std::memcpy(bytes, &papers[i], sizeof bytes);  // the record's layout is asserted byte for byte
-    lines += "*" + std::string(kPaperAttribute) + " " + std::to_string(kFirstPaperNumber + i) + ": \"";
+    lines.append(1, '*').append(kPaperAttribute).append(1, ' ').append(std::to_string(kFirstPaperNumber + i)).append(": \"");
     for (std::size_t at = 0; at < sizeof bytes; ++at) {
       // PPD lines are at most 255 characters; a quoted value may go on over several.
       if (at > 0 && at % kBytesPerLine == 0) lines += '\n';
@@ -39,7 +39,7 @@ std::string PaperAttributeLines(const std::vector<PaperRecord>& papers) {
 }
 
 std::optional<std::vector<PaperRecord>> ReadPaperAttributes(std::string_view ppd, std::string& error) {
-  const std::string key = "*" + std::string(kPaperAttribute) + " ";
+  const std::string key = std::string(1, '*').append(kPaperAttribute).append(1, ' ');
   std::vector<PaperRecord> papers;
   for (std::size_t at = 0; (at = ppd.find(key, at)) != std::string_view::npos; at += key.size()) {
     if (at > 0 && ppd[at - 1] != '\n') continue;  // attributes start lines

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the debug build with all tests, then the
-# non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# non-GUI tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the release
+# build (warnings are errors at -O3 too; its tests are the debug ones, not run again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,3 +12,5 @@ ctest --preset debug -j "$jobs"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"

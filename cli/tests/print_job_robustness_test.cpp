@@ -63,9 +63,10 @@ class PrintRobustness : public ::testing::Test {
   }
   // Runs qv620 print on one file; -1 when it did not exit normally.
   int Print(const std::string& file, const std::string& options = {}) {
-    const std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
-                                store_.path().string() + "' print 'ZAM QV-620' '" + file + "' --output '" +
-                                Path("job.bin") + "' " + options + " 2>'" + Path("stderr.txt") + "'";
+    std::string command = "'";
+    command += (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
+               "' print 'ZAM QV-620' '" + file + "' --output '" + Path("job.bin") + "' " + options + " 2>'" +
+               Path("stderr.txt") + "'";
     const int status = std::system(command.c_str());
     error_ = Read(Path("stderr.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -193,8 +194,9 @@ TEST_F(PrintRobustness, ExtremeJobSettingsAndPapers) {
       static const char digits[] = "0123456789abcdef";
       hex += digits[byte >> 4], hex += digits[byte & 15];
     }
-    const std::string set = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
-                            "' data set 'ZAM QV-620' LabelData --binary " + hex;
+    std::string set = "'";
+    set += (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store_.path().string() +
+           "' data set 'ZAM QV-620' LabelData --binary " + hex;
     ASSERT_EQ(std::system(set.c_str()), 0);
     ExpectPrintedOrRefused("good.png", png);
     ExpectPrintedOrRefused("good.png", png, "--landscape --set area_print=1 --set area=0,0,120,300");

@@ -14,7 +14,7 @@ namespace {
 // A plane of rows × bytesPerRow, blank until marked.
 struct Plane {
   Plane(std::size_t rows, std::size_t bytesPerRow) : rows(rows), bytesPerRow(bytesPerRow), bytes(rows * bytesPerRow) {}
-  void mark(std::size_t row, std::size_t byte = 0, std::uint8_t value = 0x80) { bytes[row * bytesPerRow + byte] = value; }
+  void mark(std::size_t row, std::size_t byte = 0, std::uint8_t value = 0x80) { bytes.at(row * bytesPerRow + byte) = value; }
   std::optional<RasterBlock> find(std::size_t from = 0, bool unlimited = false) const {
     return FindBlock(bytes.data(), rows, bytesPerRow, from, unlimited);
   }

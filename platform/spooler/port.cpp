@@ -126,7 +126,9 @@ std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path
   std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
   if (failed || target.empty()) target = path;
   // A job holds whatever was printed: readable by its user only (mkstemp makes it 0600).
-  std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden.append(target.filename().string()).append(".XXXXXX");
+  std::string partial = (target.parent_path() / hidden).string();
   const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) {
     *error = ErrorFromErrno(errno);

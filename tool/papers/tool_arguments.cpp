@@ -26,7 +26,7 @@ ToolArguments ParseToolArguments(int argc, const char* const* argv) {
     }
     if (!result.commandLine.empty()) result.commandLine += ' ';
     if (argument.substr(0, 2) == "/P")
-      result.commandLine += "\"" + std::string(argument) + "\"";
+      result.commandLine.append(1, '"').append(argument).append(1, '"');
     else
       result.commandLine += argument;
   }

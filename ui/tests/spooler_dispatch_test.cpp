@@ -28,9 +28,9 @@ TEST_F(SpoolerDispatchTest, CapabilitiesInTheSystemCodePage) {
   std::vector<char> names(13 * 64, '\x7F');
   ASSERT_EQ(DeviceCapabilitiesA("ZAM QV-620", nullptr, DC_PAPERNAMES, names.data(), nullptr), 13);
   // "名刺４号(55 x 91)" in CP932, the rest of the 64-byte cell zero.
-  std::vector<BYTE> expected = {0x96, 0xBC, 0x8E, 0x68, 0x82, 0x53, 0x8D, 0x86, '(', '5', '5',
-                                ' ',  'x',  ' ',  '9',  '1',  ')'};
-  expected.resize(64, 0);
+  const BYTE name[] = {0x96, 0xBC, 0x8E, 0x68, 0x82, 0x53, 0x8D, 0x86, '(', '5', '5', ' ', 'x', ' ', '9', '1', ')'};
+  std::vector<BYTE> expected(64, 0);
+  std::copy(std::begin(name), std::end(name), expected.begin());
   EXPECT_EQ(std::vector<BYTE>(names.begin(), names.begin() + 64), expected);
 
   EXPECT_EQ(DeviceCapabilitiesA("ZAM QV-610", nullptr, DC_COPIES, nullptr, nullptr), 9999);

@@ -87,8 +87,9 @@ class TestHost : public PaperListHost {
 
 // Output of a second process: qv620 papers PRINTER --json on the same store.
 std::string PapersJson(const std::filesystem::path& store, const std::string& printer) {
-  std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.string() +
-                        "' papers '" + printer + "' --json 2>&1";
+  std::string command = "'";
+  command += (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.string() + "' papers '" + printer +
+             "' --json 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;
@@ -323,8 +324,9 @@ TEST_F(FormListTest, ContextMenuReordersAndASecondProcessSeesIt) {
 
 TEST_F(FormListTest, APrinterRemovedMeanwhileGivesTheMessageAndTheListGoesOn) {
   std::vector<std::string> before = ToolNames();
-  std::string remove = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
-                       "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
+  std::string remove = "'";
+  remove += (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
+            "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
   ASSERT_EQ(std::system(remove.c_str()), 0);
   list->selectRow(0);
   list->updateCommands();
@@ -656,8 +658,9 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
     edit.papers.pop_back();
     return true;
   }));
-  std::string remove = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
-                       "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
+  std::string remove = "'";
+  remove += (qv::testing::BinDirectory() / "qv620").string() + "' --home '" + store.path().string() +
+            "' printer remove 'ZAM QV-620' >/dev/null 2>&1";
   ASSERT_EQ(std::system(remove.c_str()), 0);
   WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
     ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file));

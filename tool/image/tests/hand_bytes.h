@@ -12,10 +12,15 @@ namespace qv::image::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void Add(Bytes& out, std::initializer_list<std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+inline void Add(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
+  for (const std::uint8_t byte : bytes) out.push_back(byte);
+}
 inline void Add(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 inline void Add(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-inline void AddZeros(Bytes& out, std::size_t count) { out.insert(out.end(), count, 0); }
+inline void AddZeros(Bytes& out, std::size_t count) {
+  out.reserve(out.size() + count);
+  out.insert(out.end(), count, 0);
+}
 inline void Put(Bytes& out, std::size_t offset, std::initializer_list<std::uint8_t> bytes) {
   std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
 }

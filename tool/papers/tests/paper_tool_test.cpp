@@ -15,6 +15,9 @@ using testing::ScopedEnv;
 using testing::StoredValue;
 using testing::ToolStoreTest;
 
+// "P0", "P1", ...: built by appending (GCC 12 at -O3 misreads a literal + string as overlapping).
+std::string PaperName(int number) { return std::string(1, 'P').append(std::to_string(number)); }
+
 TEST(CommandLine, PrinterNameAfterQuotedSlashP) {
   struct Case {
     const char* line;
@@ -101,7 +104,7 @@ TEST_F(ToolStoreTest, Win9xStoreWritesEntryLabelCountAnd112ByteRecords) {
 TEST_F(ToolStoreTest, Win9xLoadConvertsThe112ByteRecords) {
   // As many papers as the driver names (it offers its 13 built-in ones for this form).
   std::vector<PaperRecord> papers;
-  for (int i = 0; i < 13; ++i) papers.push_back(Paper("P" + std::to_string(i), 50 + i, PlatformFamily::Win9x));
+  for (int i = 0; i < 13; ++i) papers.push_back(Paper(PaperName(i), 50 + i, PlatformFamily::Win9x));
   papers[5].head2SupplyVoltage = -50;
   UseTable(papers, PlatformFamily::Win9x);
   ASSERT_TRUE(tool.storeTable(false, -1));
@@ -113,7 +116,7 @@ TEST_F(ToolStoreTest, Win9xLoadConvertsThe112ByteRecords) {
 
 TEST_F(ToolStoreTest, Win9xNeverReadsAnNtFormTableAsRecords) {
   std::vector<PaperRecord> papers;
-  for (int i = 0; i < 13; ++i) papers.push_back(Paper("P" + std::to_string(i), 60));
+  for (int i = 0; i < 13; ++i) papers.push_back(Paper(PaperName(i), 60));
   UseTable(papers);
   ASSERT_TRUE(tool.storeTable(false, -1));  // 4 + 160 × 13 bytes
   tool.platform = PlatformFamily::Win9x;
@@ -162,7 +165,7 @@ TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
   };
   for (const Case& c : cases) {
     std::vector<PaperRecord> papers;
-    for (int i = 0; i < 120; ++i) papers.push_back(Paper("P" + std::to_string(i), 60, c.family));
+    for (int i = 0; i < 120; ++i) papers.push_back(Paper(PaperName(i), 60, c.family));
     UseTable(papers, c.family);
     tool.setCurrentPaper(110);
     box.shown.clear();
@@ -188,7 +191,7 @@ TEST_F(ToolStoreTest, CapacityCheckKeepsThePapersTheStoreKept) {
 
 TEST_F(ToolStoreTest, NinetyNinePapersNeedNoCheck) {
   std::vector<PaperRecord> papers;
-  for (int i = 0; i < 99; ++i) papers.push_back(Paper("P" + std::to_string(i), 60));
+  for (int i = 0; i < 99; ++i) papers.push_back(Paper(PaperName(i), 60));
   UseTable(papers);
   ScopedEnv truncate("QV620_TEST_TRUNCATE_VALUES", "164");
   ASSERT_TRUE(tool.storeTable(false, -1));
