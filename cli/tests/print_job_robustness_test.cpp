@@ -3,6 +3,7 @@
 // failure leaves the output file alone.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -142,6 +143,36 @@ TEST_F(PrintRobustness, CutAndScrambledFilesOfEveryFormat) {
       Bytes scrambled = good;
       for (int e = 0; e < 8; ++e) scrambled[16 + random() % (scrambled.size() - 16)] = static_cast<char>(random());
       ExpectPrintedOrRefused("scrambled." + format, scrambled);
+    }
+  }
+}
+
+// A JPEG or PNG whose data ends early is refused as damaged, with the decoder's reason, instead
+// of printing grey where the data ran out.
+TEST_F(PrintRobustness, PicturesCutShortAreRefusedAsDamaged) {
+  QImage image(600, 400, QImage::Format_RGB888);
+  std::uint32_t seed = 3;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.setPixelColor(x, y, QColor::fromRgb(seed >> 8));
+    }
+  for (const char* format : {"jpg", "png"}) {
+    SCOPED_TRACE(format);
+    const std::string whole = Path(std::string("whole.") + format);
+    ASSERT_TRUE(image.save(QString::fromStdString(whole)));
+    const Bytes bytes = Read(whole);
+    for (std::size_t cut : {bytes.size() / 3, bytes.size() * 2 / 3}) {
+      std::ofstream(Path("job.bin")) << "old";
+      const std::string file = Write(std::string("cut.") + format, bytes.substr(0, cut));
+      EXPECT_EQ(Print(file), 1);
+      const std::string expected = "qv620: cannot print " + file + ": damaged picture (";
+      const std::size_t line = error_.rfind("qv620: ");
+      ASSERT_NE(line, std::string::npos) << error_;
+      EXPECT_EQ(error_.substr(line, expected.size()), expected);
+      EXPECT_GT(error_.size(), line + expected.size() + 3) << "a reason is given: " << error_;
+      EXPECT_TRUE(error_.ends_with(")\n")) << error_;
+      EXPECT_EQ(Read(Path("job.bin")), "old");
     }
   }
 }

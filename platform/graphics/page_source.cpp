@@ -51,6 +51,48 @@ QImage OpaqueBgrImage(const QImage& image) {
   return flat;
 }
 
+namespace {
+
+// The picture and, when its decoder reported data missing or broken on the way, what it said.
+struct PictureRead {
+  QImage image;
+  QString damage;
+};
+
+// Decoder notices that mean part of the picture could not be read (libjpeg's and libpng's words);
+// other notices, such as extraneous bytes between markers, leave the picture whole.
+bool MeansDamage(const QString& notice) {
+  if (notice.contains(QLatin1String("extraneous bytes"))) return false;
+  return notice.contains(QLatin1String("Premature end"), Qt::CaseInsensitive) ||
+         notice.startsWith(QLatin1String("Corrupt JPEG data")) || notice.startsWith(QLatin1String("libpng error"));
+}
+
+thread_local QStringList* g_decoderNotices = nullptr;
+
+void KeepDecoderNotice(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (g_decoderNotices) g_decoderNotices->append(message);
+}
+
+// Reads the picture while keeping what its decoder says: a picture cut short is otherwise
+// returned whole, with grey where the data ended.
+PictureRead ReadPicture(QImageReader& reader) {
+  QStringList notices;
+  g_decoderNotices = &notices;
+  const QtMessageHandler previous = qInstallMessageHandler(KeepDecoderNotice);
+  PictureRead read{reader.read(), {}};
+  qInstallMessageHandler(previous);
+  g_decoderNotices = nullptr;
+  for (const QString& notice : notices) {
+    if (MeansDamage(notice)) {
+      read.damage = notice.trimmed();
+      break;
+    }
+  }
+  return read;
+}
+
+}  // namespace
+
 bool PageSource::Load(const QString& path, std::vector<PageSource>& pages, QString& error) {
   if (!QFile::exists(path)) {
     error = QStringLiteral("cannot read %1: no such file").arg(path);
@@ -82,11 +124,14 @@ bool PageSource::Load(const QString& path, std::vector<PageSource>& pages, QStri
     error = QStringLiteral("cannot print %1: not a PNG, BMP, JPEG or PDF file").arg(path);
     return false;
   }
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    error = QStringLiteral("cannot read %1: %2").arg(path, reader.errorString());
+  const PictureRead read = ReadPicture(reader);
+  if (read.image.isNull() || !read.damage.isEmpty()) {
+    // A decoder that stops early or skips damaged data would print grey or nothing in its place.
+    const QString reason = !read.damage.isEmpty() ? read.damage : reader.errorString();
+    error = QStringLiteral("cannot print %1: damaged picture (%2)").arg(path, reason);
     return false;
   }
+  const QImage& image = read.image;
   PageSource page;
   page.image_ = OpaqueBgrImage(image);
   pages.push_back(std::move(page));

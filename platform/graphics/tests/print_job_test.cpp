@@ -259,7 +259,7 @@ TEST(PageSource, UnreadableAndUnsupportedFilesAreRefused) {
   const std::vector<Case> cases = {
       {missing, "cannot read " + missing.toStdString() + ": no such file"},
       {text, "cannot print " + text.toStdString() + ": not a PNG, BMP, JPEG or PDF file"},
-      {brokenPng, "cannot read " + brokenPng.toStdString() + ":"},
+      {brokenPng, "cannot print " + brokenPng.toStdString() + ": damaged picture ("},
       {brokenPdf, "cannot read " + brokenPdf.toStdString() + ": not a readable PDF document"},
   };
   for (const Case& c : cases) {
