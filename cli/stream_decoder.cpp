@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace qv::cli::stream {
@@ -137,6 +138,17 @@ const std::vector<KnownCommand>& KnownCommands() {
   return table;
 }
 
+// The rows of a raster block: each distinct row once, and per row where its bytes are, so a
+// repeat marker costs one entry per row whatever the width.
+struct BlockRows {
+  int width = 0;
+  std::vector<std::uint8_t> data;
+  std::vector<std::size_t> starts;
+  std::size_t rowBytes() const { return static_cast<std::size_t>(width / 8); }
+  long height() const { return static_cast<long>(starts.size()); }
+  const std::uint8_t* row(long r) const { return data.data() + starts[static_cast<std::size_t>(r)]; }
+};
+
 // The printer's state while it reads the stream.
 class Printer {
  public:
@@ -148,32 +160,46 @@ class Printer {
   void SetTopMargin(long tenths) { topMargin_ = tenths; }
   void StartSetup() { inUse_ = {}; }
   void UseHead(int head) { inUse_[static_cast<std::size_t>(head)] = true; }
+  // Only the rows that carry dots are cleared, so a clear costs what was drawn.
   void Clear() {
-    for (auto& plane : heads_) plane.Clear();
+    for (std::size_t h = 0; h < 2; ++h) {
+      HeadPlane& plane = heads_[h];
+      if (touchedEnd_[h] > touchedBegin_[h]) {
+        std::fill(plane.bits.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(touchedBegin_[h]) * plane.stride),
+                  plane.bits.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(touchedEnd_[h]) * plane.stride),
+                  std::uint8_t{0});
+      }
+      touchedBegin_[h] = touchedEnd_[h] = 0;
+      dots_[h] = 0;
+    }
   }
 
-  // Places a decoded raster block; xor for "B" blocks, or otherwise.
-  void PlaceBlock(int head, long xTenths, long yTenths, int width, int height,
-                  const std::vector<std::uint8_t>& rows, bool exclusiveOr) {
+  // Places a decoded raster block; xor for "B" blocks, or otherwise. Works on whole plane
+  // bytes over the part of the block that lands on the label, a repeated row shifted once.
+  void PlaceBlock(int head, long xTenths, long yTenths, const BlockRows& block, bool exclusiveOr) {
     EnsureHeads();
     UseHead(head);
     const int row0 = DotsFromTenths(topMargin_) + DotsFromTenths(yTenths);
-    const int column0 = DotsFromTenths(HeadOffset()) + DotsFromTenths(xTenths);
-    const std::size_t rowBytes = static_cast<std::size_t>(width / 8);
-    HeadPlane& plane = heads_[static_cast<std::size_t>(head)];
-    for (int r = 0; r < height; ++r) {
-      const int y = row0 + r;
-      if (y < 0 || y >= plane.height) continue;
-      const std::uint8_t* source = rows.data() + static_cast<std::size_t>(r) * rowBytes;
-      for (int c = 0; c < width; ++c) {
-        if (!((source[c >> 3] >> (7 - (c & 7))) & 1)) continue;
-        const int x = column0 + c;
-        if (x < 0 || x >= plane.width) continue;
-        std::uint8_t& byte = plane.bits[static_cast<std::size_t>(y) * plane.stride +
-                                        static_cast<std::size_t>(x >> 3)];
-        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-        byte = exclusiveOr ? static_cast<std::uint8_t>(byte ^ bit) : static_cast<std::uint8_t>(byte | bit);
+    const long column0 = DotsFromTenths(HeadOffset()) + DotsFromTenths(xTenths);
+    const std::size_t h = static_cast<std::size_t>(head);
+    HeadPlane& plane = heads_[h];
+    const long firstByte = column0 >= 0 ? column0 / 8 : 0;
+    const long endByte = std::min<long>(static_cast<long>(plane.stride), (column0 + block.width + 7) / 8);
+    if (firstByte >= endByte) return;
+    std::vector<std::uint8_t> shifted(static_cast<std::size_t>(endByte - firstByte));
+    const std::uint8_t* shiftedFrom = nullptr;
+    const int firstRow = std::max(row0, 0);
+    const int endRow = static_cast<int>(std::min<long>(plane.height, static_cast<long>(row0) + block.height()));
+    for (int y = firstRow; y < endRow; ++y) {
+      const std::uint8_t* source = block.row(y - row0);
+      if (source != shiftedFrom) {
+        for (long b = firstByte; b < endByte; ++b) {
+          shifted[static_cast<std::size_t>(b - firstByte)] =
+              static_cast<std::uint8_t>(SourceBits(source, block.rowBytes(), b * 8 - column0) & LabelMask(plane, b));
+        }
+        shiftedFrom = source;
       }
+      ApplyRow(h, y, static_cast<std::size_t>(firstByte), shifted, exclusiveOr);
     }
   }
 
@@ -184,11 +210,17 @@ class Printer {
     const int row0 = DotsFromTenths(topMargin_) + (Convert(yTenths, kAreaTenthsToDots) & ~7);
     const int column0 = DotsFromTenths(HeadOffset()) + (Convert(xTenths, kAreaTenthsToDots) & ~7);
     HeadPlane& plane = heads_[0];
+    const int firstColumn = std::max(column0, 0);
+    const int endColumn = std::min(column0 + width, plane.width);
+    if (firstColumn >= endColumn) return;
+    std::vector<std::uint8_t> solid;
+    for (int b = firstColumn / 8; b <= (endColumn - 1) / 8; ++b) {
+      const int from = std::max(firstColumn - b * 8, 0);
+      const int to = std::min(endColumn - b * 8, 8);
+      solid.push_back(static_cast<std::uint8_t>((0xFF >> from) & (0xFF << (8 - to))));
+    }
     for (int y = std::max(row0, 0); y < std::min(row0 + height, plane.height); ++y) {
-      for (int x = std::max(column0, 0); x < std::min(column0 + width, plane.width); ++x) {
-        plane.bits[static_cast<std::size_t>(y) * plane.stride + static_cast<std::size_t>(x >> 3)] |=
-            static_cast<std::uint8_t>(0x80 >> (x & 7));
-      }
+      ApplyRow(0, y, static_cast<std::size_t>(firstColumn / 8), solid, false);
     }
   }
 
@@ -202,7 +234,7 @@ class Printer {
     page.width = heads_[0].width;
     page.height = heads_[0].height;
     for (std::size_t h = 0; h < 2; ++h) {
-      page.dots[h] = heads_[h].DotCount();
+      page.dots[h] = dots_[h];
       page.headInUse[h] = inUse_[h] || page.dots[h] > 0;
     }
     return page;
@@ -216,11 +248,65 @@ class Printer {
   void EnsureHeads() {
     if (!sized_) ResizeHeads();
   }
+  // Planes never pass the largest label; a label of the size already set is only cleared.
   void ResizeHeads() {
     const long width = width_ < 0 ? kMaxWidthTenths : std::min(width_, kMaxWidthTenths);
     const long length = length_ < 0 ? kMaxLengthTenths : std::min(length_, kMaxLengthTenths);
-    for (auto& plane : heads_) plane.Resize(DotsFromTenths(width), DotsFromTenths(length));
+    const int widthDots = DotsFromTenths(width);
+    const int lengthDots = DotsFromTenths(length);
+    if (sized_ && heads_[0].width == widthDots && heads_[0].height == lengthDots) {
+      Clear();
+      return;
+    }
+    for (auto& plane : heads_) plane.Resize(widthDots, lengthDots);
+    touchedBegin_ = touchedEnd_ = {};
+    dots_ = {};
     sized_ = true;
+  }
+
+  // Bits o … o+7 of a block row (o may lie before or past it; dots there are unset).
+  static std::uint8_t SourceBits(const std::uint8_t* row, std::size_t rowBytes, long o) {
+    const long byte = o >= 0 ? o / 8 : (o - 7) / 8;
+    const int shift = static_cast<int>(o - byte * 8);
+    auto at = [&](long i) -> unsigned { return i >= 0 && static_cast<std::size_t>(i) < rowBytes ? row[i] : 0u; };
+    return static_cast<std::uint8_t>((((at(byte) << 8) | at(byte + 1)) << shift) >> 8);
+  }
+  // The dots of plane byte b that lie on the label.
+  static std::uint8_t LabelMask(const HeadPlane& plane, long b) {
+    const long left = plane.width - b * 8;
+    return left >= 8 ? 0xFF : static_cast<std::uint8_t>(0xFF << (8 - left));
+  }
+  // Or-s (or xor-s) bits onto row y of a head from byte first on, eight bytes at a time, and
+  // keeps the head's dot count.
+  void ApplyRow(std::size_t head, int y, std::size_t first, const std::vector<std::uint8_t>& bits, bool exclusiveOr) {
+    HeadPlane& plane = heads_[head];
+    std::uint8_t* out = plane.bits.data() + static_cast<std::size_t>(y) * plane.stride + first;
+    long long change = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bits.size(); i += 8) {
+      std::uint64_t old, add;
+      std::memcpy(&old, out + i, 8);
+      std::memcpy(&add, bits.data() + i, 8);
+      const std::uint64_t now = exclusiveOr ? old ^ add : old | add;
+      change += __builtin_popcountll(now) - __builtin_popcountll(old);
+      std::memcpy(out + i, &now, 8);
+    }
+    for (; i < bits.size(); ++i) {
+      const std::uint8_t now = exclusiveOr ? static_cast<std::uint8_t>(out[i] ^ bits[i]) : static_cast<std::uint8_t>(out[i] | bits[i]);
+      change += __builtin_popcount(now) - __builtin_popcount(out[i]);
+      out[i] = now;
+    }
+    dots_[head] = static_cast<std::size_t>(static_cast<long long>(dots_[head]) + change);
+    MarkRow(head, y);
+  }
+  void MarkRow(std::size_t head, int y) {
+    if (touchedEnd_[head] <= touchedBegin_[head]) {
+      touchedBegin_[head] = y;
+      touchedEnd_[head] = y + 1;
+    } else {
+      touchedBegin_[head] = std::min(touchedBegin_[head], y);
+      touchedEnd_[head] = std::max(touchedEnd_[head], y + 1);
+    }
   }
 
   long length_ = -1;
@@ -229,6 +315,10 @@ class Printer {
   bool sized_ = false;
   std::array<bool, 2> inUse_{};
   std::array<HeadPlane, 2> heads_;
+  std::array<std::size_t, 2> dots_{};
+  // Rows [begin, end) of each plane that may carry dots.
+  std::array<int, 2> touchedBegin_{};
+  std::array<int, 2> touchedEnd_{};
 };
 
 class Decoder {
@@ -356,9 +446,10 @@ class Decoder {
 
   // Decodes H rows of W / 8 bytes from the row code in [begin, end). Returns the rows, or
   // throws at the first byte that does not fit.
-  std::vector<std::uint8_t> DecodeRows(std::size_t begin, std::size_t end, int width, int height) const {
+  BlockRows DecodeRows(std::size_t begin, std::size_t end, int width, int height) const {
     const std::size_t rowBytes = static_cast<std::size_t>(width / 8);
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height), 0);
+    BlockRows rows;
+    rows.width = width;
     std::size_t pos = begin;
     int row = 0;
     bool haveRow = false;
@@ -371,15 +462,15 @@ class Decoder {
         if (row + count > height) {
           Fail(pos, "repeat marker makes " + std::to_string(row + count) + " rows, the block has " + std::to_string(height));
         }
-        for (int i = 0; i < count; ++i, ++row) {
-          std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row - 1) * rowBytes), rowBytes,
-                      rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
-        }
+        rows.starts.insert(rows.starts.end(), static_cast<std::size_t>(count), rows.starts.back());
+        row += count;
         pos += 2;
         continue;
       }
       if (row >= height) Fail(pos, "data after row " + std::to_string(height) + ", the block's last row");
-      std::uint8_t* out = rows.data() + static_cast<std::size_t>(row) * rowBytes;
+      rows.starts.push_back(rows.data.size());
+      rows.data.resize(rows.data.size() + rowBytes, 0);
+      std::uint8_t* out = rows.data.data() + rows.starts.back();
       std::size_t filled = 0;
       while (filled < rowBytes) {
         if (pos >= end) Fail(end, "block data ends inside row " + std::to_string(row + 1) + " of " + std::to_string(height));
@@ -495,9 +586,9 @@ class Decoder {
                          std::to_string(bytes_.size() - dataStart) + " bytes left)");
     }
     const std::size_t dataEnd = dataStart + rasterLength;
-    const std::vector<std::uint8_t> rows = DecodeRows(dataStart, dataEnd, static_cast<int>(width), static_cast<int>(height));
+    const BlockRows rows = DecodeRows(dataStart, dataEnd, static_cast<int>(width), static_cast<int>(height));
     const std::size_t next = Terminator(dataEnd, start);
-    printer_.PlaceBlock(static_cast<int>(head), x, y, static_cast<int>(width), static_cast<int>(height), rows, letter == 'B');
+    printer_.PlaceBlock(static_cast<int>(head), x, y, rows, letter == 'B');
     decoded_.commands.push_back(Command{start, "SG", text,
                                         {Number("head", head), Number("x", x), Number("y", y), Number("width", width),
                                          Number("height", height), Text("data", std::string(1, static_cast<char>(letter))),
