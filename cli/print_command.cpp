@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/number_argument.h"
+#include "cli/print_batch.h"
 #include "cli/print_label.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
@@ -265,13 +266,22 @@ bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std:
 }
 
 int PrintCommand(CommandContext& context) {
-  const std::optional<PrintOptions> options = ParsePrintOptions(context.args, context.err);
+  std::vector<std::string> args = context.args;
+  const std::optional<BatchOptions> batch = TakeBatchOptions(args, context.err);
+  if (!batch) return kExitUsage;
+  const std::optional<PrintOptions> options = ParsePrintOptions(args, context.err);
   if (!options) return kExitUsage;
   // A setting name or value that can never be right is a wrong command line, as in qv620 query.
   JobSettings scratch{};
   for (const auto& [name, value] : options->settings) {
     if (!ApplySetting(scratch, name, value, context.err)) return kExitUsage;
   }
+  if (batch->any() && (options->files.size() != 1 || !NamesLabelImageFile(*options))) {
+    context.err << "qv620: --data, --count, --rows and --start print a label image file (.lim)\nusage: qv620 "
+                << kPrintBatchUsage << '\n';
+    return kExitUsage;
+  }
+  if (batch->any()) return PrintLabelBatch(*options, *batch, context);
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return kExitFailure;

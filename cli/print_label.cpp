@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/job_settings_dialog.h"
+#include "cli/print_batch.h"
 #include "cli/papers_edit.h"
 #include "tool/image/image_document.h"
 #include "tool/papers/paper_names.h"
@@ -32,7 +33,7 @@ bool NamesLabelImageFile(const PrintOptions& options) {
   return std::any_of(options.files.begin(), options.files.end(), EndsWithLim);
 }
 
-int PrintLabelImage(PrintOptions options, CommandContext& context) {
+int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBatch* batch) {
   if (options.files.size() != 1) return Usage(context.err, "a label image file (.lim) is printed on its own");
   if (options.paper || options.landscape || options.actualSize) {
     return Usage(context.err,
@@ -78,6 +79,7 @@ int PrintLabelImage(PrintOptions options, CommandContext& context) {
   JobSettings settings{};
   if (!BuildPrintSettings(options, settings, context.err)) return 1;
   if (options.dialog && !ConfirmJobSettings(options.printer, settings, context.err)) return 1;
+  if (batch) return PrintOpenLabelBatch(options, settings, *batch, document, context);
   return RunLabelPrintJob(options, settings, document, context);
 }
 

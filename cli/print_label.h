@@ -10,12 +10,15 @@ class CQV620PAPDoc;
 
 namespace qv::cli {
 
+struct LabelBatch;
+
 // True when one of the files to print is a label image file (its name ends in ".lim").
 bool NamesLabelImageFile(const PrintOptions& options);
 
 // Opens the label file against the printer's papers as the editor's Open does (its messages
-// as errors), makes the job settings for its paper and orientation and prints it.
-int PrintLabelImage(PrintOptions options, CommandContext& context);
+// as errors), makes the job settings for its paper and orientation and prints it, or with a
+// batch the labels of the batch.
+int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBatch* batch = nullptr);
 
 // The drawing part (Qt): the label at 600 dpi from the printable area's corner.
 int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc& document,

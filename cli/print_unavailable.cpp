@@ -1,6 +1,7 @@
 // qv620 print in a build without the Qt drawing layer: everything is checked, nothing printed.
 #include <ostream>
 
+#include "cli/print_batch.h"
 #include "cli/print_command.h"
 #include "cli/print_label.h"
 
@@ -13,6 +14,11 @@ int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context
 
 int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc&,
                      CommandContext& context) {
+  return RunPrintJob(options, settings, context);
+}
+
+int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc&,
+                     const std::vector<LabelTexts>&, CommandContext& context) {
   return RunPrintJob(options, settings, context);
 }
 

@@ -1,0 +1,28 @@
+// qv620 print FILE.lim with a table, the drawing part: the design drawn once per label with
+// that label's texts.
+#include "cli/print_batch.h"
+#include "cli/print_pages.h"
+#include "tool/image/image_document.h"
+#include "tool/image/object_painter.h"
+
+namespace qv::cli {
+
+int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc& document,
+                     const std::vector<LabelTexts>& labels, CommandContext& context) {
+  if (!PreparePrintJob(options, context.err)) return 1;
+  std::vector<graphics::PageDrawer> pages;
+  pages.reserve(labels.size());
+  for (const LabelTexts& texts : labels) {
+    // Pages are drawn one after another: each puts its texts into the design first.
+    pages.push_back([&document, &texts](QPainter& painter, const graphics::PageGeometry&) {
+      for (int i = 0; i < document.count(); ++i) {
+        image::DrawingObject& object = document.object(i);
+        if (object.kind() == static_cast<std::int32_t>(image::ObjectKind::Text)) object.setText(texts[static_cast<std::size_t>(i)]);
+      }
+      image::DrawForPrinter(painter, document);
+    });
+  }
+  return RunPrintPages(options, settings, pages, context);
+}
+
+}  // namespace qv::cli
