@@ -54,7 +54,8 @@ bool TakeOption(const std::string& name, const std::string& value, BatchOptions&
   return true;
 }
 
-std::string ObjectName(std::size_t index) { return "text object " + std::to_string(index + 1); }
+// Numbered as qv620 image lists the objects.
+std::string ObjectName(std::size_t index) { return "text object " + std::to_string(index); }
 
 // The object's text as the editor keeps it, up to its first zero byte.
 std::string_view StoredText(const image::DrawingObject& object) {

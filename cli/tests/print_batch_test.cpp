@@ -167,12 +167,12 @@ TEST_F(BatchPrint, BadTablesAreRefusedBeforeAnythingIsSent) {
     int status;
     std::string message;
   } cases[] = {
-      {"n,k\nA,B\n", 1, "card.lim: text object 1: unknown column \"m\" in {m} (the columns are n, k)"},
+      {"n,k\nA,B\n", 1, "card.lim: text object 0: unknown column \"m\" in {m} (the columns are n, k)"},
       {"n,m\nA,B\nC\n", 1, "rows.csv: line 3: 1 field, the header has 2"},
       {"n,m\nA,\"B\n", 1, "rows.csv: line 2: a quoted field is not closed"},
       {"", 1, "rows.csv: the table is empty (the first line names the columns, each further line is a label)"},
       {"n,m\nA,B\n\xF0\x9F\x98\x80,B\n", 1,
-       "card.lim: text object 1 (row 2, line 3): \"\xF0\x9F\x98\x80 B\" has characters that the font's code page (the "
+       "card.lim: text object 0 (row 2, line 3): \"\xF0\x9F\x98\x80 B\" has characters that the font's code page (the "
        "system code page, CP932) cannot write"},
   };
   for (const auto& c : cases) {
