@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/job_settings.h"
+#include "platform/base/lasterror.h"
 #include "ui/widgets/tests/sheet_test_support.h"
 
 namespace qv::ui::testing {
@@ -73,6 +74,35 @@ TEST_F(DocumentSheet, OkFillsTheOutputBufferWithWhatThePagesShow) {
   EXPECT_EQ(at(220 + 76, 4), (std::vector<BYTE>{8, 0, 0, 0}));         // draw type
   // Head 1 in use in its colour (black by default), head 2 in use for every other colour.
   EXPECT_EQ(at(220 + 80, 12), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+// What the label editor's print dialog does: the single-byte call through the spooler, with a
+// printer opened for printing only and the job's settings as input; OK hands them back.
+TEST_F(DocumentSheet, SingleByteCallThroughTheSpoolerReturnsTheSettingsAfterOk) {
+  PrinterHandle printer(kTwoHeadPrinter, PRINTER_ACCESS_USE);
+  ASSERT_NE(printer.get(), nullptr);
+  char name[] = "ZAM QV-620";
+  const LONG size = DocumentPropertiesA(nullptr, printer.get(), name, nullptr, nullptr, 0);
+  ASSERT_GT(size, 0);
+  std::vector<BYTE> input(static_cast<std::size_t>(size));
+  ASSERT_GE(DocumentPropertiesA(nullptr, printer.get(), name, reinterpret_cast<DEVMODEA*>(input.data()), nullptr,
+                                DM_OUT_BUFFER),
+            0);
+  for (const bool withInput : {false, true}) {
+    SCOPED_TRACE(withInput);
+    WhenSheetOpens([](QDialog* sheet) { ClickSheetButton(sheet, kOk); });
+    std::vector<BYTE> output(static_cast<std::size_t>(size), 0xA5);
+    const DWORD mode = DM_OUT_BUFFER | DM_PROMPT | (withInput ? DM_IN_BUFFER : 0);
+    SetLastError(0);
+    QWidget owner;
+    EXPECT_EQ(DocumentPropertiesA(reinterpret_cast<HWND>(&owner), printer.get(), name, reinterpret_cast<DEVMODEA*>(output.data()),
+                                  withInput ? reinterpret_cast<DEVMODEA*>(input.data()) : nullptr, mode),
+              1)
+        << GetLastError();
+    // The single-byte layout: dmSize 156 at 36, dmDriverExtra 356 at 38, the private part after it.
+    EXPECT_EQ(std::vector<BYTE>(output.begin() + 36, output.begin() + 40), (std::vector<BYTE>{156, 0, 0x64, 0x01}));
+    EXPECT_EQ(std::vector<BYTE>(output.begin() + 156, output.begin() + 160), (std::vector<BYTE>{'8', '1', '4', '0'}));
+  }
 }
 
 }  // namespace

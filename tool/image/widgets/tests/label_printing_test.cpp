@@ -153,6 +153,27 @@ TEST_F(LabelPrint, PropertiesButtonOpensThePrintersDocumentProperties) {
   EXPECT_EQ(settings->dmOrientation, 1);
 }
 
+// OK on the printer's sheet: the job prints with what the sheet hands back.
+TEST_F(LabelPrint, PropertiesOkHandsTheSheetsSettingsToTheJob) {
+  ASSERT_TRUE(ready_);
+  LabelPrinting printing(*document_, box_);
+  CPrintDialog dialog(printing, CPrintDialog::Mode::Setup);
+  dialog.show();
+  bool opened = false;
+  WhenModalOpens([&](QWidget* w) { return w != &dialog; },
+                 [&](QWidget* w) {
+                   opened = true;
+                   QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);  // OK
+                 });
+  QTest::mouseClick(dialog.findChild<QPushButton*>("1025"), Qt::LeftButton);
+  ASSERT_TRUE(opened);
+  QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+  ASSERT_GE(printing.settings.size(), sizeof(DEVMODEW));
+  const auto* settings = reinterpret_cast<const DEVMODEW*>(printing.settings.data());
+  EXPECT_EQ(settings->dmSize, 220);
+  EXPECT_EQ(settings->dmDriverExtra, 356);
+}
+
 TEST_F(LabelPrint, JobTakesTheImagesPaperOnlyOnTheToolsPrinter) {
   ASSERT_TRUE(ready_);
   tool_.setCurrentPaper(3);
