@@ -58,12 +58,52 @@ struct Pipeline {
   bool contrastApplies = false;  // the contrast table is not the identity
   std::uint8_t bright[256];
   std::uint8_t contrast[256];
+  // The contrast table as arithmetic on 16-bit lanes, where that gives every entry exactly:
+  // 128 + the distance from 128, shifted left by contrastShift, times contrastMultiplier / 65536.
+  bool contrastArithmetic = false;
+  int contrastShift = 0;
+  std::uint16_t contrastMultiplier = 0;
   std::uint8_t level[256];
   const Matrix* matrix = &kCoarse;
   // Per cell of the matrix, the least luminance that prints no dot there: the level falls as
   // the luminance rises, so "level > threshold" is "luminance < bound".
   std::uint8_t bound[8][8];
 };
+
+long double ContrastFactor(std::int64_t contrast) {
+  const long double hundredth = 0.01f;  // the single-precision hundredth, widened exactly
+  return contrast < 0 ? (contrast + 100) * hundredth * 0.75L + 0.25L : contrast * hundredth * 4 + 1;
+}
+
+// The contrast table by multiplier and shift, as the sixteen-pixel sweep computes it.
+int ContrastByMultiplier(int value, int shift, unsigned multiplier) {
+  const int distance = value - 128;
+  const auto scaled = static_cast<unsigned>(std::abs(distance)) << shift;
+  const int product = static_cast<int>((scaled * multiplier) >> 16);
+  return std::clamp(128 + (distance < 0 ? -product : product), 0, 255);
+}
+
+// Finds the multiplier and shift that reproduce the contrast table entry for entry, if any:
+// the most precise shift the factor allows, the multiplier rounded either way.
+void FitContrastArithmetic(std::int64_t contrast, Pipeline& pipe) {
+  const long double factor = ContrastFactor(contrast);
+  if (!(factor > 0) || factor >= 256) return;
+  int shift = 0;
+  while (factor * std::ldexp(1.0L, 16 - shift) >= 65535) ++shift;
+  if (shift > 8) return;  // the distance (at most 128) shifted must stay within 16 bits
+  const long double scaled = factor * std::ldexp(1.0L, 16 - shift);
+  for (const long double candidate : {std::ceil(scaled), std::floor(scaled)}) {
+    const auto multiplier = static_cast<unsigned>(candidate);
+    bool exact = multiplier <= 0xFFFF;
+    for (int v = 0; v < 256 && exact; ++v) exact = ContrastByMultiplier(v, shift, multiplier) == pipe.contrast[v];
+    if (exact) {
+      pipe.contrastArithmetic = true;
+      pipe.contrastShift = shift;
+      pipe.contrastMultiplier = static_cast<std::uint16_t>(multiplier);
+      return;
+    }
+  }
+}
 
 bool IsBlackOrWhite(const std::uint8_t* p) {
   return (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
@@ -130,6 +170,7 @@ bool BuildPipeline(const SeparationSettings& s, Pipeline& pipe) {
       pipe.contrast[v] = static_cast<std::uint8_t>(Contrasted(v, s.contrast));
       pipe.level[v] = static_cast<std::uint8_t>(LevelOf(v));
     }
+    if (pipe.contrastApplies) FitContrastArithmetic(s.contrast, pipe);
     pipe.matrix = &DitherMatrix(s.halftone);
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) {
@@ -329,15 +370,35 @@ __attribute__((target("ssse3"))) inline __m128i NeitherBlackNorWhite(const __m12
   return _mm_andnot_si128(_mm_or_si128(black, white), mask);
 }
 
+// Eight channel values in 16-bit lanes through the contrast arithmetic; saturated on packing.
+__attribute__((target("ssse3"))) inline __m128i ContrastLanes(__m128i values, __m128i shift, __m128i multiplier) {
+  const __m128i middle = _mm_set1_epi16(128);
+  const __m128i distance = _mm_sub_epi16(values, middle);
+  const __m128i product = _mm_mulhi_epu16(_mm_sll_epi16(_mm_abs_epi16(distance), shift), multiplier);
+  return _mm_add_epi16(_mm_sign_epi16(product, distance), middle);
+}
+
 // Brightness, then contrast, on the pixels of `adjust` that are neither pure black nor pure
 // white before each correction; the other pixels keep their channels. Brightness saturates as
-// its table does; the contrast table is taken pixel by pixel, since it has 256 entries.
+// its table does; contrast is computed where its arithmetic matches its table, else the
+// table is taken pixel by pixel, since it has 256 entries.
 __attribute__((target("ssse3"))) inline void Adjust(const Pipeline& pipe, __m128i channel[3], __m128i adjust) {
   __m128i corrected[3];
   const __m128i step = _mm_set1_epi8(static_cast<char>(std::abs(pipe.brightness)));
   for (int c = 0; c < 3; ++c)
     corrected[c] = pipe.brightness >= 0 ? _mm_adds_epu8(channel[c], step) : _mm_subs_epu8(channel[c], step);
-  if (pipe.contrastApplies) {
+  if (pipe.contrastApplies && pipe.contrastArithmetic) {
+    const __m128i contrasted = NeitherBlackNorWhite(corrected, adjust);
+    const __m128i shift = _mm_cvtsi32_si128(pipe.contrastShift);
+    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(pipe.contrastMultiplier));
+    const __m128i zero = _mm_setzero_si128();
+    for (int c = 0; c < 3; ++c) {
+      const __m128i low = ContrastLanes(_mm_unpacklo_epi8(corrected[c], zero), shift, multiplier);
+      const __m128i high = ContrastLanes(_mm_unpackhi_epi8(corrected[c], zero), shift, multiplier);
+      const __m128i values = _mm_packus_epi16(low, high);
+      corrected[c] = _mm_or_si128(_mm_and_si128(contrasted, values), _mm_andnot_si128(contrasted, corrected[c]));
+    }
+  } else if (pipe.contrastApplies) {
     const unsigned contrasted = static_cast<unsigned>(_mm_movemask_epi8(NeitherBlackNorWhite(corrected, adjust)));
     if (contrasted) {
       alignas(16) std::uint8_t bytes[3][16];
@@ -539,10 +600,7 @@ int Brightened(int value, std::int64_t brightness) {
 
 int Contrasted(int value, std::int64_t contrast) {
   if (contrast == 0) return value;
-  const long double hundredth = 0.01f;  // the single-precision hundredth, widened exactly
-  const long double factor = contrast < 0 ? (contrast + 100) * hundredth * 0.75L + 0.25L
-                                          : contrast * hundredth * 4 + 1;
-  const long double result = std::trunc((value - 128) * factor) + 128;
+  const long double result = std::trunc((value - 128) * ContrastFactor(contrast)) + 128;
   return static_cast<int>(std::clamp<long double>(result, 0, 255));
 }
 

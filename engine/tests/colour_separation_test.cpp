@@ -344,5 +344,36 @@ TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
       }
 }
 
+// Every contrast step, with and without brightness, on every channel value: the sixteen-pixel
+// sweep computes the contrast where it can, and must give the table's values all the same.
+TEST(ColourSeparation, WideSweepContrastMatchesTheTableAtEveryStep) {
+  for (std::int64_t contrast = -101; contrast <= 101; ++contrast)
+    for (std::int64_t brightness : {0, 10, -7})
+      for (int drawType = 0; drawType <= 9; ++drawType) {
+        Band reference(256 + 5, 3);
+        for (int x = 0; x < reference.w; ++x) {
+          const auto v = static_cast<std::uint8_t>(x);
+          reference.paint(x, 0, {v, v, v});
+          reference.paint(x, 1, {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2)});
+          reference.paint(x, 2, {static_cast<std::uint8_t>(v ^ 0x5A), 0, static_cast<std::uint8_t>(255 - v / 3)});
+        }
+        Band wide = reference;
+        wide.planes.plane[0] = wide.plane[0].data();
+        wide.planes.plane[1] = wide.plane[1].data();
+        SeparationSettings s = Settings(drawType);
+        s.brightness = brightness;
+        s.contrast = contrast;
+        AllowVectorSeparation(false);
+        reference.separate(s);
+        AllowVectorSeparation(true);
+        wide.separate(s);
+        const std::string name = "draw type " + std::to_string(drawType) + " brightness " + std::to_string(brightness) +
+                                 " contrast " + std::to_string(contrast);
+        ASSERT_EQ(wide.pixels, reference.pixels) << name;
+        ASSERT_EQ(wide.plane[0], reference.plane[0]) << name;
+        ASSERT_EQ(wide.plane[1], reference.plane[1]) << name;
+      }
+}
+
 }  // namespace
 }  // namespace qv::engine
