@@ -136,6 +136,8 @@ void NavigationBar::rebuild() {
       button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
       QPalette palette = button->palette();
       palette.setColor(QPalette::ButtonText, Qt::white);
+      // The panel under the mouse is drawn in the button colour: keep it grey for the white text.
+      palette.setColor(QPalette::Button, kBackground.darker(125));
       button->setPalette(palette);
       connect(button, &QToolButton::clicked, this, [this, i] { emit notification(kItemClicked, i); });
       column->addWidget(button);

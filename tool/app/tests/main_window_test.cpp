@@ -126,6 +126,28 @@ TEST(NavigationBarWidget, FoldersItemsAndNotifications) {
   EXPECT_EQ(bar.findChild<QToolButton*>(QStringLiteral("item0_1"))->iconSize(), QSize(16, 16));
 }
 
+TEST(NavigationBarWidget, ItemUnderTheMouseKeepsItsWhiteTextReadable) {
+  NavigationBar bar(nullptr, 59648, 0x1FC);
+  QPixmap picture(40, 40);
+  picture.fill(Qt::black);
+  bar.setImageList({picture}, true);
+  bar.addFolder(QStringLiteral("編集"), 0);
+  bar.insertItem(0, 0, QStringLiteral("イメージ編集"), 0, 0);
+  bar.openFolder(0);
+  bar.resize(120, 400);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  auto* item = bar.findChild<QToolButton*>(QStringLiteral("item0_0"));
+  ASSERT_NE(item, nullptr);
+  QTest::mouseMove(item, item->rect().center());
+  QApplication::processEvents();
+  ASSERT_TRUE(item->underMouse());
+  QImage shown = item->grab().toImage();
+  // The panel drawn under the mouse must stay dark enough for the white caption.
+  QColor panel = shown.pixelColor(4, 4);
+  EXPECT_LT(panel.lightness(), 160) << panel.name().toStdString();
+}
+
 TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
   CMainFrame& frame = open();
   QMenuBar* bar = frame.findChild<QMenuBar*>(QStringLiteral("128"));
