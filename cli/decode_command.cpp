@@ -16,6 +16,26 @@
 namespace qv::cli {
 namespace {
 
+constexpr std::size_t kMegabyte = 1024 * 1024;
+// The largest stream read: far above any job of the largest paper; less from a device or pipe.
+constexpr std::size_t kMostFileBytes = 2048 * kMegabyte;
+constexpr std::size_t kMostDeviceBytes = 64 * kMegabyte;
+
+// Reads the whole input; false when it has more than limit bytes.
+bool ReadBounded(std::istream& input, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  char buffer[65536];
+  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) {
+    if (bytes.size() + static_cast<std::size_t>(input.gcount()) > limit) return false;
+    bytes.insert(bytes.end(), buffer, buffer + input.gcount());
+  }
+  return true;
+}
+
+// Whether the last command issues the last page: nothing may follow it.
+bool EndsWithAnIssue(const stream::Decoded& decoded) {
+  return !decoded.commands.empty() && decoded.commands.back().name == "XS";
+}
+
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
@@ -149,7 +169,14 @@ int DecodeCommand(CommandContext& context) {
     context.err << "qv620: cannot read " << file << '\n';
     return kExitFailure;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  // A device or pipe may never end (/dev/zero): it is read up to a bound.
+  const bool regular = std::filesystem::is_regular_file(file, error);
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBounded(input, regular ? kMostFileBytes : kMostDeviceBytes, bytes)) {
+    context.err << "qv620: cannot read " << file << ": more than " << (regular ? kMostFileBytes : kMostDeviceBytes) / kMegabyte
+                << " MB" << (regular ? "" : " from a device or pipe") << ", not a printer stream\n";
+    return kExitFailure;
+  }
   if (input.bad()) {
     context.err << "qv620: cannot read " << file << '\n';
     return kExitFailure;
@@ -176,6 +203,11 @@ int DecodeCommand(CommandContext& context) {
     PrintJson(context.out, decoded);
   } else {
     PrintText(context.out, decoded);
+  }
+  if (!EndsWithAnIssue(decoded)) {
+    // Cut off at a command boundary: the printer would wait for the rest and print nothing.
+    context.err << "qv620: incomplete job: the last page has no issue command\n";
+    return kExitFailure;
   }
   if (!havePrefix) return kExitSuccess;
 

@@ -63,6 +63,24 @@ TEST(DecodeCommand, ListsCommandsWithOffsetsAndFields) {
             "page 1: 2 copies, 47 x 24 dots, head 1 2 dots\n");
 }
 
+// A stream cut off at a command boundary is listed as far as it goes and reported incomplete.
+TEST(DecodeCommand, AStreamWithoutItsLastIssueIsAnIncompleteJob) {
+  qv::testing::TempDir dir;
+  const std::string whole = SmallStream();
+  const std::string issue = Cmd("XS;I,0002,0000C2500");
+  const std::string cases[] = {
+      whole.substr(0, whole.size() - issue.size()),  // just before the issue command
+      std::string(2, '\0'),                          // inside the zero preamble
+      whole + Cmd("C"),                              // a second page begun, never issued
+  };
+  for (const std::string& bytes : cases) {
+    const Result result = RunDecode({WriteFile(dir.path() / "cut.bin", bytes)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "qv620: incomplete job: the last page has no issue command\n");
+    EXPECT_TRUE(result.out.starts_with("       0  (2 zero bytes)\n")) << result.out;  // listed first
+  }
+}
+
 TEST(DecodeCommand, CommandWithoutFieldsEndsItsLineAtItsText) {
   qv::testing::TempDir dir;
   const Result result = RunDecode({WriteFile(dir.path() / "job.bin", Cmd("C") + Cmd("XS;I,0001,0000C2500"))});
@@ -117,6 +135,7 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
       {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + ": no such file\n"},
       {{dir.path().string()}, 1, "qv620: cannot read " + dir.path().string() + ": it is a folder\n"},
       {{WriteFile(dir.path() / "empty.bin", "")}, 1, "qv620: " + (dir.path() / "empty.bin").string() + " is empty, not a printer stream\n"},
+      {{"/dev/zero"}, 1, "qv620: cannot read /dev/zero: more than 64 MB from a device or pipe, not a printer stream\n"},
       {{bad, "--png", (dir.path() / "no" / "x").string()}, 1,
        "qv620: cannot write the pictures " + (dir.path() / "no" / "x").string() + "-pN-*.png: no such folder\n"},
       {{bad, "--png", ""}, 2, std::string("qv620: --png needs a file name prefix\nusage: ") + kDecodeUsage + "\n"},

@@ -164,6 +164,7 @@ TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
 TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
   std::ofstream(Path("job.bin")) << "old";
   std::ofstream(Path("notes.txt")) << "not a picture";
+  std::ofstream(Path("empty.png")) << "";
   const std::string page = Page("white.png", kWidth, kHeight, {});
   struct Case {
     std::vector<std::string> args;
@@ -172,6 +173,9 @@ TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
   const std::vector<Case> cases = {
       {{"ZAM QV-620", page, Path("missing.png")}, "qv620: cannot read " + Path("missing.png") + ": no such file\n"},
       {{"ZAM QV-620", Path("notes.txt")}, "qv620: cannot print " + Path("notes.txt") + ": not a PNG, BMP, JPEG or PDF file\n"},
+      {{"ZAM QV-620", page, Path("empty.png")}, "qv620: cannot print " + Path("empty.png") + ": empty file\n"},
+      {{"ZAM QV-620", store_.path().string()}, "qv620: cannot read " + store_.path().string() + ": it is a folder\n"},
+      {{"ZAM QV-620", "/dev/zero"}, "qv620: cannot print /dev/zero: not a regular file\n"},
       {{"ZAM QV-620", page, "--preview", Path("no/such/folder/p.png")},
        "qv620: cannot write " + Path("no/such/folder/p.png") + ": no such folder\n"},
   };

@@ -4,6 +4,7 @@
 #include <poppler-qt6.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -96,6 +97,20 @@ PictureRead ReadPicture(QImageReader& reader) {
 bool PageSource::Load(const QString& path, std::vector<PageSource>& pages, QString& error) {
   if (!QFile::exists(path)) {
     error = QStringLiteral("cannot read %1: no such file").arg(path);
+    return false;
+  }
+  // Only a file's own bytes are printed: a device or pipe could feed the decoders for ever.
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    error = QStringLiteral("cannot read %1: it is a folder").arg(path);
+    return false;
+  }
+  if (!info.isFile()) {  // links are followed
+    error = QStringLiteral("cannot print %1: not a regular file").arg(path);
+    return false;
+  }
+  if (info.size() == 0) {
+    error = QStringLiteral("cannot print %1: empty file").arg(path);
     return false;
   }
   if (LooksLikePdf(path)) {
