@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n xvfb xauth openbox xdotool imagemagick poppler-utils
   libcups2-dev libcupsimage2-dev cups cups-filters cups-client
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -14,3 +14,8 @@ cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
+# The fuzz targets, built with clang, run a few seconds each from their seed corpora (the
+# corpora themselves replay in both test runs above under any compiler).
+if command -v clang++ >/dev/null; then
+  bash scripts/fuzz.sh "${QV_FUZZ_SECONDS:-2}"
+fi

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 60) from its seed
+# corpus; new inputs go to build-fuzz/corpus/NAME, crashes to build-fuzz/.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (scripts/setup.sh installs it)"; exit 2; }
+cmake --preset fuzz >/dev/null
+targets=$(grep -o 'qv_add_fuzz_target(NAME [a-z_]*' fuzz/CMakeLists.txt | cut -d' ' -f2)
+cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target $(printf 'fuzz_%s ' $targets)
+out=$PWD/build-fuzz
+for name in $targets; do
+  mkdir -p "$out/corpus/$name"
+  dict=()
+  [ -f "$out/fuzz/$name.dict" ] && dict=(-dict="$out/fuzz/$name.dict")
+  echo "fuzz.sh: $name for ${seconds}s"
+  (cd "$out" && ./fuzz/fuzz_"$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 "${dict[@]}" \
+    -artifact_prefix="$name-" "corpus/$name" "$OLDPWD/fuzz/corpus/$name")
+done
