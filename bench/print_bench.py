@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+# End-to-end print benchmark: `qv620 print` against pdftoppm on the same files, runs alternating.
+"""Times whole print jobs side by side with the PDF rasteriser a user would otherwise run.
+
+Each job runs `qv620 print` and its peer in turn, several rounds, and reports the median wall
+times, their ratio and each side's peak memory (the largest resident size of the child, as
+wait4 reports it). The multi-page A4 PDF and the large photo are made here, in a scratch
+directory. Usage: print_bench.py [--bin build-release/bin] [--rounds 5]
+"""
+import argparse
+import os
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def a4_pdf(path, pages):
+    """A4 pages of text, lines and filled boxes, written as a plain PDF."""
+    objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 3: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}
+    kids = []
+    for page in range(pages):
+        ops = [b"0.2 w"]
+        for line in range(60):
+            y = 800 - line * 13
+            ops.append(b"BT /F1 10 Tf 40 %d Td (Page %d line %d: the quick brown fox jumps over the lazy dog) Tj ET"
+                       % (y, page + 1, line + 1))
+        for box in range(12):
+            grey = (box * 20 + page * 7) % 255 / 255
+            ops.append(b"%.3f %.3f %.3f rg %d %d 40 30 re f" % (grey, 1 - grey, 0.5, 40 + box * 44, 20))
+        for stroke in range(40):
+            ops.append(b"%d 60 m %d 790 l S" % (30 + stroke * 14, 560 - stroke * 12))
+        content = b"\n".join(ops)
+        number = 4 + 2 * page
+        objects[number] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >>"
+                           b" /Contents %d 0 R >>" % (number + 1))
+        objects[number + 1] = b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content)
+        kids.append(b"%d 0 R" % number)
+    objects[2] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (b" ".join(kids), pages)
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = {}
+    for number in sorted(objects):
+        offsets[number] = len(out)
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, objects[number])
+    xref = len(out)
+    count = max(objects) + 1
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % count
+    for number in range(1, count):
+        out += b"%010d 00000 n \n" % offsets[number]
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (count, xref)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def photo_bmp(path, width, height):
+    """A 24-bit bitmap of smooth gradients with some grain, photo-sized."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for variant in range(64):
+        row = bytearray(stride)
+        for x in range(width):
+            row[3 * x] = (x * 255 // width + variant) & 0xFF
+            row[3 * x + 1] = (x * 7 + variant * 31) & 0xFF
+            row[3 * x + 2] = (255 - x * 255 // width + variant * 3) & 0xFF
+        rows.append(bytes(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + stride * height, 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, stride * height, 23622, 23622, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info)
+        for y in range(height):
+            f.write(rows[(y * 13 + y // 7) % 64])
+
+
+def small_png(path):
+    """An 8 x 8 grey PNG: a job whose time is the fixed cost."""
+    raw = b"".join(b"\x00" + bytes((x * 32 + y * 8) & 0xFF for x in range(8)) for y in range(8))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 0, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def run(command):
+    """Wall seconds and peak resident kilobytes of one child."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    elapsed = time.perf_counter() - start
+    error = child.stderr.read().decode(errors="replace")
+    child.stderr.close()
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit("failed (%d): %s\n%s" % (child.returncode, " ".join(command), error))
+    return elapsed, usage.ru_maxrss
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    qv620 = os.path.join(args.bin, "qv620")
+    with tempfile.TemporaryDirectory(prefix="qv620-print-bench-") as scratch:
+        home = os.path.join(scratch, "store")
+        job = os.path.join(scratch, "job.bin")
+        a4_one, a4_many = os.path.join(scratch, "a4-1.pdf"), os.path.join(scratch, "a4-20.pdf")
+        a4_pdf(a4_one, 1)
+        a4_pdf(a4_many, 20)
+        photo, tiny = os.path.join(scratch, "photo.bmp"), os.path.join(scratch, "tiny.png")
+        photo_bmp(photo, 6000, 4000)
+        small_png(tiny)
+        card = os.path.join(ROOT, "data", "sample_label.pdf")
+        peer_out = os.path.join(scratch, "peer")
+
+        def print_job(*files):
+            return [qv620, "--home", home, "print", "ZAM QV-620", *files, "--output", job]
+
+        fitted = ["pdftoppm", "-scale-to-x", "1299", "-scale-to-y", "-1"]
+        jobs = [
+            ("one card PDF", print_job(card), ["pdftoppm", "-r", "600", card, peer_out]),
+            ("one A4 page fitted", print_job(a4_one), fitted + [a4_one, peer_out]),
+            ("20 A4 pages fitted", print_job(a4_many), fitted + [a4_many, peer_out]),
+            ("20 A4 pages fitted, peer -mono", print_job(a4_many), fitted + ["-mono", a4_many, peer_out]),
+            ("an 8 x 8 PNG (fixed cost)", print_job(tiny), [qv620, "--home", home, "printer", "list"]),
+            ("a 24 MP photo", print_job(photo), None),
+            ("6 photos of 24 MP", print_job(*[photo] * 6), None),
+        ]
+        run([qv620, "--home", home, "printer", "list"])  # creates the store outside the timings
+        print("%d cores; medians of %d alternating rounds" % (os.cpu_count(), args.rounds))
+        print("%-32s %10s %10s %7s %12s %12s" % ("job", "qv620 ms", "peer ms", "ratio", "qv620 MB", "peer MB"))
+        for name, ours, peer in jobs:
+            our_times, peer_times, our_peak, peer_peak = [], [], 0, 0
+            for _ in range(args.rounds):
+                elapsed, peak = run(ours)
+                our_times.append(elapsed)
+                our_peak = max(our_peak, peak)
+                if peer:
+                    elapsed, peak = run(peer)
+                    peer_times.append(elapsed)
+                    peer_peak = max(peer_peak, peak)
+            ours_ms = statistics.median(our_times) * 1000
+            if peer:
+                peer_ms = statistics.median(peer_times) * 1000
+                print("%-32s %10.1f %10.1f %7.2f %12.1f %12.1f" % (name, ours_ms, peer_ms, ours_ms / peer_ms,
+                                                                   our_peak / 1024, peer_peak / 1024))
+            else:
+                print("%-32s %10.1f %10s %7s %12.1f %12s" % (name, ours_ms, "-", "-", our_peak / 1024, "-"))
+
+
+if __name__ == "__main__":
+    main()
