@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include "tool/image/editing/clipboard_block.h"
 #include "tool/image/editing/edit_geometry.h"
@@ -62,8 +63,13 @@ Qt::CursorShape CursorFor(FrameHit hit) {
   }
 }
 
-// The private format as a MIME type: the platform registers it under the name.
-QString ClipboardFormat() { return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(QString::fromUtf8(kClipboardFormatName)); }
+// The private format as a MIME type: the platform registers it under the name. X names
+// formats by Latin-1 atoms, so the name travels percent-encoded; as it is, another program
+// would see its kana and kanji as question marks and could not paste.
+QString ClipboardFormat() {
+  return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"")
+      .arg(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(kClipboardFormatName))));
+}
 
 }  // namespace
 

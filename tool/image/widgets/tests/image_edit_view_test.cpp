@@ -23,7 +23,12 @@ using testing::ViewTest;
 using testing::WhenModalOpens;
 namespace cmd = command;
 
-QString ObjectFormat() { return QStringLiteral("application/x-qt-windows-mime;value=\"用紙設定ツール\""); }
+// The private format "用紙設定ツール" in UTF-8, percent-encoded: X names clipboard formats by
+// Latin-1 atoms, and the kana and kanji themselves would reach another program as "???????".
+QString ObjectFormat() {
+  return QStringLiteral(
+      "application/x-qt-windows-mime;value=\"%E7%94%A8%E7%B4%99%E8%A8%AD%E5%AE%9A%E3%83%84%E3%83%BC%E3%83%AB\"");
+}
 
 void AnswerTextEditor(const QString& text) {
   WhenModalOpens([](QWidget* w) { return w->objectName() == "156"; },
