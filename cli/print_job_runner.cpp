@@ -59,7 +59,7 @@ std::string PreviewPath(const std::string& preview, int page) {
   return (path.parent_path() / (path.stem().string() + "-p" + std::to_string(page) + path.extension().string())).string();
 }
 
-// Sends finished job bytes to the printer's port, as the spooler would from its spool file.
+// Sends finished job bytes to the printer's port; false with the spooler's last error set.
 bool SendToPort(const std::string& printerName, const std::vector<std::uint8_t>& bytes) {
   const std::u16string name = Utf8ToWide(printerName);
   HANDLE printer = nullptr;
@@ -74,8 +74,10 @@ bool SendToPort(const std::string& printerName, const std::vector<std::uint8_t>&
     ok = WritePrinter(printer, bytes.data() + sent, static_cast<DWORD>(bytes.size() - sent), &written) != 0 && written > 0;
     sent += written;
   }
-  if (!EndDocPrinter(printer)) ok = false;
+  if (ok && !EndDocPrinter(printer)) ok = false;
+  const DWORD error = GetLastError();
   ClosePrinter(printer);
+  SetLastError(error);
   return ok;
 }
 
@@ -87,9 +89,14 @@ std::string PortOf(const std::string& printerName) {
   return buffer ? Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(buffer->data())->pPortName) : std::string();
 }
 
+// The reason a port gave, as ": words", or nothing for a failure that is not the port's.
+std::string ReasonSuffix(DWORD reason) { return IsPortFailure(reason) ? ": " + ErrorText(reason) : std::string(); }
+
+// Names the port and why it failed (the last error, read before anything else can change it).
 std::string PortFailure(const std::string& printerName, const char* what) {
+  const DWORD reason = GetLastError();
   return std::string("qv620: cannot ") + what + " the port \"" + PortOf(printerName) + "\" of printer \"" +
-         printerName + "\"\n";
+         printerName + "\"" + ReasonSuffix(reason) + "\n";
 }
 
 // A job file of our own beside nothing else, removed when done.
@@ -132,8 +139,7 @@ bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& pre
 
 // The job's failure, with the port's reason when the port is what failed.
 std::string JobFailure(const graphics::PrintJob& job) {
-  const DWORD reason = GetLastError();
-  return "qv620: " + job.Error() + (IsPortFailure(reason) ? ": " + ErrorText(reason) : std::string()) + '\n';
+  return "qv620: " + job.Error() + ReasonSuffix(GetLastError()) + '\n';
 }
 
 // Whether a file can be made at path: its folder exists.
@@ -198,7 +204,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
     if (target.empty()) {
       context.err << PortFailure(options.printer, "open");
     } else {
-      context.err << "qv620: " << job.Error() << '\n';
+      context.err << JobFailure(job);
     }
     // The output file may never have been opened: whatever is there stays.
     return 1;

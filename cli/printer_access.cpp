@@ -12,7 +12,7 @@ namespace qv::cli {
 std::string ErrorText(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: return "file not found";
-    case ERROR_PATH_NOT_FOUND: return "folder not found";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
     case ERROR_ACCESS_DENIED: return "access denied";
     case ERROR_INVALID_HANDLE: return "the printer is not open";
     case ERROR_NOT_ENOUGH_MEMORY:
@@ -32,7 +32,7 @@ std::string ErrorText(DWORD error) {
     case ERROR_NETNAME_DELETED: return "the connection was cut";
     case ERROR_BAD_NET_NAME: return "unknown host";
     case ERROR_DISK_FULL: return "no space left";
-    case ERROR_DIRECTORY: return "is a folder";
+    case ERROR_DIRECTORY: return "it is a folder";
     case ERROR_CONNECTION_REFUSED: return "connection refused";
     case ERROR_TIMEOUT: return "another job kept the port busy too long";
     default: return "error " + std::to_string(error);

@@ -194,9 +194,15 @@ TEST_F(PrintOutput, APortThatCannotBeOpenedIsNamed) {
   ASSERT_EQ(Run("printer", {"add", "ポート無し", "--model", "QV-620", "--port", port}), 0) << error_;
   const std::string page = Page("white.png", kWidth, kHeight, {});
   EXPECT_EQ(Print({"ポート無し", page}), 1);
-  EXPECT_EQ(error_, "qv620: cannot open the port \"" + port + "\" of printer \"ポート無し\"\n");
+  EXPECT_EQ(error_, "qv620: cannot open the port \"" + port + "\" of printer \"ポート無し\": no such folder\n");
   EXPECT_EQ(Print({"ポート無し", page, "--preview", Path("preview.png")}), 1);
-  EXPECT_EQ(error_, "qv620: cannot send the job to the port \"" + port + "\" of printer \"ポート無し\"\n");
+  EXPECT_EQ(error_, "qv620: cannot send the job to the port \"" + port + "\" of printer \"ポート無し\": no such folder\n");
+  // A socket with nobody listening fails once the job is sent to it; a folder is no output file.
+  ASSERT_EQ(Run("printer", {"add", "誰もいない", "--model", "QV-620", "--port", "socket://127.0.0.1:1"}), 0) << error_;
+  EXPECT_EQ(Print({"誰もいない", page}), 1);
+  EXPECT_EQ(error_, "qv620: writing the job to the printer failed: connection refused\n");
+  EXPECT_EQ(Print({"ZAM QV-620", page, "--output", store_.path().string()}), 1);
+  EXPECT_EQ(error_, "qv620: cannot write " + store_.path().string() + ": it is a folder\n");
 }
 
 // A job that cannot be written whole leaves the previous output; a picture cut short is removed.
