@@ -57,6 +57,13 @@ struct PaneForLoad {
   ~PaneForLoad() { host->showImageViewForLoad(false); }
 };
 
+// The object defaults take their first values once per run of the tool.
+void InitialiseDefaultsOnce(ObjectDefaults& defaults, bool& initialised) {
+  if (initialised) return;
+  defaults = ObjectDefaults{};
+  initialised = true;
+}
+
 }  // namespace
 
 CQV620PAPDoc::CQV620PAPDoc(papers::PaperTool& tool, papers::MessageBox& messages) : tool_(tool), messages_(messages) {}
@@ -218,6 +225,8 @@ void CQV620PAPDoc::removeRecord(int index) {
 
 void CQV620PAPDoc::copyAttributesToDefaults() {
   if (selection < 0 || selection >= count()) return;
+  // The first creation must not reset what the user has chosen here before drawing anything.
+  InitialiseDefaultsOnce(defaults, defaultsInitialised);
   const ObjectRecord& record = object(selection).record;
   const std::int32_t kind = record.kind();
   if (HasPen(kind)) {
@@ -246,10 +255,7 @@ int CQV620PAPDoc::createObject(Point p) {
                                                ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse};
   const int tool = static_cast<int>(currentTool);
   if (tool < 1 || tool > 5) return -1;
-  if (!defaultsInitialised) {
-    defaults = ObjectDefaults{};
-    defaultsInitialised = true;
-  }
+  InitialiseDefaultsOnce(defaults, defaultsInitialised);
   DrawingObject created;
   created.record.setKind(kKindOfTool[tool]);
   created.record.setViewRect({p.x, p.y, p.x, p.y});

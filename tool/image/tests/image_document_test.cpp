@@ -382,5 +382,24 @@ TEST_F(ObjectCommandsTest, PropertiesOkCopiesTheSelectedAttributes) {
   EXPECT_TRUE(document.modified());
 }
 
+TEST_F(ObjectCommandsTest, FirstCreationAfterPropertiesOkKeepsTheChosenAttributes) {
+  // An object opened from a file or pasted, given a fill with OK before anything was drawn.
+  DrawingObject ellipse;
+  ellipse.record.setKind(ObjectKind::Ellipse);
+  ellipse.record.setPen({kPenDash, 1, 0, 0x0000ff});
+  ellipse.record.setPenWidth(0.1f);
+  ellipse.record.setFlag(1);
+  ellipse.record.setBrush({0, 0xff0000, 0});
+  document.addRecord(ellipse);
+  document.selection = 0;
+  document.copyAttributesToDefaults();
+  const ObjectRecord& r = document.object(create(Tool::Rectangle, {300, 100})).record;
+  EXPECT_EQ(r.pen(), (Pen{kPenDash, 1, 0, 0x0000ff}));
+  EXPECT_EQ(r.flag(), 1);
+  EXPECT_EQ(r.brush(), (Brush{0, 0xff0000, 0}));
+  const ObjectRecord& t = document.object(create(Tool::Text, {300, 200})).record;
+  EXPECT_EQ(t.font(), DefaultFont());  // what the ellipse has not got keeps its first value
+}
+
 }  // namespace
 }  // namespace qv::image
