@@ -10,6 +10,7 @@
 #include "common/description_cache_block.h"
 #include "common/tests/description_test_compare.h"
 #include "common/tests/description_test_files.h"
+#include "platform/testing/random_seeds.h"
 
 namespace qv {
 namespace {
@@ -42,7 +43,9 @@ TEST(DescriptionRobustness, MutatedFilesParseOrAreRefusedAndSurviveTheirCache) {
       "*DefaultResolution: 600dpi\n*Resolution 300dpi: \"r3\"\n*Resolution 600dpi/Fine: \"r6\"\n"
       "*SetResolution 600dpi: \"600\"\n";
   testing::DescriptionScratch scratch;
-  std::mt19937 random(1387);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(1387)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   int parsed = 0;
   for (int i = 0; i < 1500; ++i) {
     SCOPED_TRACE(i);
@@ -69,6 +72,7 @@ TEST(DescriptionRobustness, MutatedFilesParseOrAreRefusedAndSurviveTheirCache) {
     testing::ExpectSameDescription(*back, *description);
   }
   EXPECT_GT(parsed, 100);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/tests/job_settings_fixtures.h"
 #include "common/tests/printer_store_fixture.h"
 #include "platform/base/lasterror.h"
+#include "platform/testing/random_seeds.h"
 
 namespace qv {
 namespace {
@@ -32,7 +33,9 @@ void PutDword(std::vector<BYTE>& bytes, std::size_t at, DWORD value) {
 
 // Any length, any count, records of any content: a table only of the whole records present.
 TEST(PaperTableRobustness, LabelDataOfAnyLengthAndCount) {
-  std::mt19937 random(257);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(257)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int i = 0; i < 2000; ++i) {
     std::vector<BYTE> value = RandomBytes(random, random() % 1000);
     if (random() % 2) PutDword(value, 4, kPaperRecordSize);
@@ -45,6 +48,7 @@ TEST(PaperTableRobustness, LabelDataOfAnyLengthAndCount) {
     // Selecting any number stays inside the table.
     for (int number : {INT_MIN, -1, 0, 256, 257, 258, 300, 0x7FFF, INT_MAX})
       EXPECT_LT(static_cast<DWORD>(table->indexForNumber(number)), table->count());
+  }
   }
 }
 

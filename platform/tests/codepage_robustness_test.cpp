@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
+#include "platform/testing/random_seeds.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ constexpr char16_t kTellingUnits[] = {0x0000, 0x005C, 0x00A5, 0x203E, 0x30FB, 0x
                                       0xDFFF, 0xFFFD, 0xFFFF, 0xFF5E, 0x2212, 0x9AD9, u'A', 0x3042};
 
 TEST(CodepageRobustness, AnyBytesIntoOutputsOfEverySize) {
-  std::mt19937 random(932);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(932)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int i = 0; i < 2000; ++i) {
     std::string bytes(random() % 40, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() % 2 ? kTelling[random() % sizeof kTelling] : random());
@@ -39,10 +42,13 @@ TEST(CodepageRobustness, AnyBytesIntoOutputsOfEverySize) {
     qv::WideToUtf8(wide);
     qv::Utf8ToWide(bytes);
   }
+  }
 }
 
 TEST(CodepageRobustness, AnyUnitsIntoOutputsOfEverySize) {
-  std::mt19937 random(16);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(16)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int i = 0; i < 2000; ++i) {
     std::u16string units(random() % 40, u'\0');
     for (char16_t& unit : units)
@@ -66,6 +72,7 @@ TEST(CodepageRobustness, AnyUnitsIntoOutputsOfEverySize) {
     // A fixed field without a terminator is measured to its end and no further.
     std::vector<WCHAR> field(units.begin(), units.end());
     EXPECT_LE(qv::WideLength(field.data(), field.size()), field.size());
+  }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tool/image/lim_file.h"
 #include "tool/image/tests/hand_bytes.h"
+#include "platform/testing/random_seeds.h"
 
 namespace qv::image {
 namespace {
@@ -211,7 +212,9 @@ TEST(LimFile, MutatedFilesAreReadWhollyOrRefused) {
   Bytes good = ThreeObjectFile("Version 1.1");
   Put(good, 108, {4});
   Add(good, ImageRecord("/labels/logo.bmp"));
-  std::mt19937 random(620);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(620)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int round = 0; round < 4000; ++round) {
     Bytes bytes = good;
     const int changes = 1 + static_cast<int>(random() % 4);
@@ -230,6 +233,7 @@ TEST(LimFile, MutatedFilesAreReadWhollyOrRefused) {
     const LimReadResult again = DecodeLimFile(EncodeLimFile(read.file));
     ASSERT_EQ(again.status, LimStatus::Ok) << round;
     EXPECT_EQ(again.file.objects.size(), read.file.objects.size());
+  }
   }
 }
 

@@ -1,5 +1,6 @@
 // The clipboard block written and read: exact bytes, and blocks from elsewhere that must be refused.
 #include "tool/image/editing/clipboard_block.h"
+#include "platform/testing/random_seeds.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,9 @@ TEST(ClipboardBlock, CutAndScrambledBlocksAreReadOnlyInsideThemselves) {
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
     EXPECT_FALSE(DecodeClipboardBlock(cut)) << size;
   }
-  std::mt19937 random(620);
+  for (const std::uint32_t seed : qv::testing::RobustnessSeeds(620)) {
+  SCOPED_TRACE(qv::testing::SeedTrace(seed));
+  std::mt19937 random(seed);
   for (int round = 0; round < 2000; ++round) {
     // Exact-size copies, so the sanitizers see any read beyond the block.
     std::vector<std::uint8_t> block = good;
@@ -155,6 +158,7 @@ TEST(ClipboardBlock, CutAndScrambledBlocksAreReadOnlyInsideThemselves) {
     if (const auto read = DecodeClipboardBlock(block)) {
       EXPECT_LE(4 + 304 + read->text.size(), block.size());
     }
+  }
   }
 }
 
