@@ -7,6 +7,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
+#include "cli/model_offers.h"
 #include "cli/number_argument.h"
 #include "cli/print_batch.h"
 #include "cli/print_label.h"
@@ -285,6 +286,9 @@ int PrintCommand(CommandContext& context) {
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return kExitFailure;
+  std::vector<std::string> names;
+  for (const auto& setting : options->settings) names.push_back(setting.first);
+  if (!SettingsFitTheModel(options->printer, settings, names, context.err)) return kExitUsage;
   if (options->dialog && !ConfirmJobSettings(options->printer, settings, context.err)) return kExitFailure;
   return RunPrintJob(*options, settings, context);
 }

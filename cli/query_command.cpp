@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/model_offers.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
 #include "common/job_settings_fields.h"
@@ -141,9 +142,12 @@ int RunQueryCommand(CommandContext& context) {
     // that it gives its own reason.
     settings = StoredSettings(printer.get());
   }
+  std::vector<std::string> names;
   for (const std::string& assignment : parsed->assignments) {
     if (!ApplyAssignment(settings, assignment, context.err)) return 2;
+    names.push_back(assignment.substr(0, assignment.find_first_of("=[")));
   }
+  if (!SettingsFitTheModel(parsed->printer, settings, names, context.err)) return 2;
 
   auto library = UiLibrary::ForPrinter(printer.get(), parsed->printer, context.err);
   if (!library) return 1;

@@ -90,6 +90,10 @@ TEST(PrintSettings, BadInputIsRefusedBeforeAnythingIsWritten) {
   qv::testing::TempStore store;
   const std::string output = (store.path() / "job.bin").string();
   const std::string usage = std::string("usage: qv620 ") + kPrintUsage + "\n";
+  const auto OneHead = [](const std::string& setting) {
+    return "qv620: printer \"ZAM QV-610\" has one head and does not take " + setting.substr(0, setting.find('=')) +
+           "; it takes draw_type=1 or 3, area_print=0, scratch=0 and head12_use=0\n";
+  };
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -116,6 +120,12 @@ TEST(PrintSettings, BadInputIsRefusedBeforeAnythingIsWritten) {
        "qv620: area takes 4 values separated by commas, not \"1,2,3\"\n"},
       {{"ZAM QV-620", "a.png", "--set", "area=1,2,3,301"}, 2, "qv620: area must be a whole number 0 … 300, not \"301\"\n"},
       {{"ZAM QV-620", "a.png", "--set", "tolerance=256"}, 2, "qv620: tolerance must be a whole number 0 … 255, not \"256\"\n"},
+      {{"ZAM QV-610", "a.png", "--set", "draw_type=0"}, 2, OneHead("draw_type=0")},
+      {{"ZAM QV-610", "a.png", "--set", "draw_type=4"}, 2, OneHead("draw_type=4")},
+      {{"ZAM QV-610", "a.png", "--set", "area_print=1"}, 2, OneHead("area_print=1")},
+      {{"ZAM QV-610", "a.png", "--set", "scratch=1"}, 2, OneHead("scratch=1")},
+      {{"ZAM QV-610", "a.png", "--set", "head12_use=1"}, 2, OneHead("head12_use=1")},
+      {{"ZAM QV-610", "a.png", "--set", "head12_colour=0x0000FF"}, 2, OneHead("head12_colour=0x0000FF")},
       {{"ZAM QV-620", "a.png", "--paper", "270"}, 1,
        "qv620: printer \"ZAM QV-620\" has no paper \"270\" (see qv620 papers)\n"},
       {{"ZAM QV-620", "a.png", "--paper", "no such paper"}, 1,

@@ -48,6 +48,16 @@ TEST_F(QueryCommandTest, BadAssignmentsAreUsageErrors) {
     EXPECT_EQ(result.status, 2) << assignment;
     EXPECT_EQ(result.out, "") << assignment;
   }
+  // The one-head model takes only what its pages offer; the two-head one takes them all.
+  for (const char* assignment : {"draw_type=0", "area_print=1", "scratch=1", "head12_use=1"}) {
+    const auto result = RunCli({"query", "ZAM QV-610", "--set", assignment});
+    EXPECT_EQ(result.status, 2) << assignment;
+    EXPECT_EQ(result.err, "qv620: printer \"ZAM QV-610\" has one head and does not take " +
+                              std::string(assignment).substr(0, std::string(assignment).find('=')) +
+                              "; it takes draw_type=1 or 3, area_print=0, scratch=0 and head12_use=0\n");
+    EXPECT_EQ(RunCli({"query", "ZAM QV-620", "--set", assignment}).status, 0) << assignment;
+  }
+  EXPECT_EQ(RunCli({"query", "ZAM QV-610", "--set", "draw_type=3"}).status, 0);
   EXPECT_EQ(RunCli({"query", "ZAM QV-620", "--set"}).status, 2);
   EXPECT_EQ(RunCli({"query"}).status, 2);
   EXPECT_EQ(RunCli({"query", "no such printer"}).status, 1);

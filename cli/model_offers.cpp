@@ -1,0 +1,39 @@
+// The one-head model's limits on the job settings given on the command line.
+#include "cli/model_offers.h"
+
+#include <ostream>
+
+#include "common/job_settings_fields.h"
+#include "common/printer_model.h"
+
+namespace qv::cli {
+namespace {
+
+// What the one-head model's pages offer: draw types 1 and 3 (Head 1 alone), no area print, no
+// scratch-card print, no Head 1+2 colour.
+constexpr char kOneHeadOffers[] = "draw_type=1 or 3, area_print=0, scratch=0 and head12_use=0";
+
+bool OneHeadTakes(const std::string& name, std::int64_t value) {
+  if (name == "draw_type") return value == 1 || value == 3;
+  if (name == "area_print" || name == "scratch" || name == "head12_use") return value == 0;
+  return name != "head12_colour";
+}
+
+}  // namespace
+
+bool SettingsFitTheModel(const std::string& printer, const JobSettings& settings, const std::vector<std::string>& names,
+                         std::ostream& err) {
+  if (ModelFromCode(settings.priv.model) != PrinterModel::OneHead) return true;
+  for (const std::string& name : names) {
+    const SettingsField* field = FindSettingsField(PrivateSettingsFields(), name);
+    if (field == nullptr || field->get == nullptr) continue;
+    const std::int64_t value = field->get(settings, 0);
+    if (OneHeadTakes(name, value)) continue;
+    err << "qv620: printer \"" << printer << "\" has one head and does not take " << name
+        << "; it takes " << kOneHeadOffers << '\n';
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv::cli
