@@ -638,6 +638,17 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   rememberNormalGeometry();
+  placePaperBar();
+}
+
+void CMainFrame::placePaperBar() {
+  // The paper bar shares the standard bar's row while both fit; in a narrower window it moves
+  // to a row of its own, as bands of a bar area wrap, rather than hiding standard buttons.
+  const int standard = standardBar_->isVisibleTo(this) ? standardBar_->sizeHint().width() : 0;
+  const bool fits = standard + paperBarHolder_->sizeHint().width() <= width();
+  const bool onOwnRow = toolBarBreak(paperBarHolder_);
+  if (fits && onOwnRow) removeToolBarBreak(paperBarHolder_);
+  if (!fits && !onOwnRow) insertToolBarBreak(paperBarHolder_);
 }
 
 void CMainFrame::savePlacement() {

@@ -104,6 +104,7 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
   void createActions();
   void createMenu();
   void createBars();
+  void placePaperBar();
   void createPanes();
   void fillPrinterCombo();
   void takeMessages();

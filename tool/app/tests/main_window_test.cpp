@@ -95,6 +95,29 @@ TEST_F(MainWindow, OpensOnThePaperListWithBarsFilled) {
   EXPECT_GE(corner->height(), 30);
 }
 
+// In a window too narrow for both, the paper bar takes a row of its own instead of pushing the
+// standard bar's buttons behind its overflow arrow; a wide window keeps them on one row.
+TEST_F(MainWindow, NarrowWindowKeepsEveryStandardButtonShowing) {
+  CMainFrame& frame = open("\"/PZAM QV-620\"");
+  auto* standard = frame.findChild<QToolBar*>(QStringLiteral("128"));
+  auto* paper = frame.findChild<QToolBar*>(QStringLiteral("paperBar"));
+  ASSERT_NE(standard, nullptr);
+  ASSERT_NE(paper, nullptr);
+  frame.show();
+  for (int width : {700, 900, 1400}) {
+    SCOPED_TRACE(width);
+    frame.resize(width, 600);
+    QApplication::processEvents();
+    for (QAction* action : standard->actions()) {
+      if (action->isSeparator()) continue;
+      QWidget* button = standard->widgetForAction(action);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+    }
+    EXPECT_EQ(paper->y() == standard->y(), width == 1400);
+  }
+}
+
 TEST(NavigationBarWidget, FoldersItemsAndNotifications) {
   NavigationBar bar(nullptr, 59648, 0x1FC);
   QList<QPixmap> large{QPixmap(40, 40)}, small{QPixmap(16, 16)};
