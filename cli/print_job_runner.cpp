@@ -210,14 +210,23 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
     return 1;
   }
   bool printed = true;
+  // A job of several pages says how far it got, on a terminal only; the line is cleared again.
+  const bool showProgress = pages.size() > 1 && isatty(STDERR_FILENO) == 1;
+  const auto clearProgress = [&] {
+    if (showProgress) context.err << "\r\033[K" << std::flush;
+  };
+  std::size_t pageNumber = 0;
   for (const graphics::PageDrawer& page : pages) {
+    if (showProgress) context.err << "\rqv620: page " << ++pageNumber << " of " << pages.size() << std::flush;
     if (!job.AddPage(page)) {
+      clearProgress();
       context.err << JobFailure(job);
       job.Close();
       printed = false;
       break;
     }
   }
+  clearProgress();
   if (printed && !job.EndDocument()) {
     context.err << JobFailure(job);
     printed = false;

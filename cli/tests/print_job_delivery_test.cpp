@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <spawn.h>
@@ -135,6 +136,38 @@ TEST_F(PrintDelivery, InterruptedJobLeavesThePreviousOutput) {
       EXPECT_TRUE(Entries(spool).empty());
     }
   }
+}
+
+// A job of several pages shows "page N of M" on a terminal, and clears it at the end; a file or
+// pipe as stderr gets nothing of it.
+TEST_F(PrintDelivery, ProgressLineOnATerminalOnly) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::string page = MarkPage("mark.png", 100);
+  const std::string output = (store_.path() / "job.bin").string();
+  int controller = -1, terminal = -1;
+  ASSERT_EQ(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  std::vector<std::string> all = {(qv::testing::BinDirectory() / "qv620").string(), "--home", store_.path().string(),
+                                  "print", "ZAM QV-620", page, page, "--output", output};
+  std::vector<char*> argv;
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, terminal, 2);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(terminal);
+  Bytes shown;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(controller, buffer, sizeof buffer)) > 0;) shown.append(buffer, n);
+  ::close(controller);
+  const int status = Wait(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_EQ(shown, "\rqv620: page 1 of 2\rqv620: page 2 of 2\r\033[K");
+
+  ASSERT_EQ(Run({"print", "ZAM QV-620", page, page, "--output", output}), 0);
+  EXPECT_EQ(StderrText(), "");
 }
 
 // A raw printer port on 127.0.0.1: keeps each connection's bytes and when it began and ended.
