@@ -266,7 +266,9 @@ TEST_F(PrintDelivery, TwoJobsAtOnceReachOnePortWholeAndApart) {
   }
   const auto connections = listener.Finish();
   ASSERT_EQ(connections.size(), 2u);
-  EXPECT_LE(connections[0].end, connections[1].begin);
+  // Each connection carries one whole job. When they followed each other cannot be told from
+  // this side: the first job's close and the second one's connect may both be waiting in the
+  // kernel before the listener reads the first job's end. The file port above shows order.
   EXPECT_TRUE(std::set<Bytes>({connections[0].bytes, connections[1].bytes}) == alone);
   EXPECT_TRUE(alone.count(Read(portFile)) == 1);
 }
