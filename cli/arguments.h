@@ -13,9 +13,9 @@
 namespace qv::cli {
 
 struct ParsedArguments {
-  std::vector<std::string> words;                // positional arguments in order
-  std::set<std::string> switches;                // given switches, e.g. "--json"
-  std::map<std::string, std::string> options;    // option → value, e.g. "--model" → "QV-620"
+  std::vector<std::string> words;              // positional arguments in order
+  std::set<std::string> switches;              // given switches, e.g. "--json"
+  std::map<std::string, std::string> options;  // option → value, e.g. "--model" → "QV-620"
 
   bool has(std::string_view name) const { return switches.count(std::string(name)) > 0; }
   const std::string* option(std::string_view name) const;

@@ -22,13 +22,13 @@ constexpr char kCommand[] = "caps";
 
 // How a capability's output buffer is laid out.
 enum class DataKind {
-  None,      // the answer is the result itself
-  Words,     // 16-bit numbers
-  Points,    // POINTL pairs
-  Point,     // one POINTL, asked for with a buffer only
-  Pairs,     // 32-bit resolution pairs
-  Names24,   // names in 24-unit cells
-  Names64,   // names in 64-unit cells
+  None,     // the answer is the result itself
+  Words,    // 16-bit numbers
+  Points,   // POINTL pairs
+  Point,    // one POINTL, asked for with a buffer only
+  Pairs,    // 32-bit resolution pairs
+  Names24,  // names in 24-unit cells
+  Names64,  // names in 64-unit cells
 };
 
 struct Capability {

@@ -16,9 +16,9 @@ struct CommandContext {
 using CommandFn = int (*)(CommandContext& context);
 
 struct Command {
-  const char* name;     // first word: "printer", "data", "papers", "settings", "print", ...
+  const char* name;  // first word: "printer", "data", "papers", "settings", "print", ...
   CommandFn run;
-  const char* usage;    // one or more usage lines
+  const char* usage;              // one or more usage lines
   const char* details = nullptr;  // what the arguments mean, shown by qv620 COMMAND --help
 };
 

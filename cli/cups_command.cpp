@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "       qv620 cups remove QUEUE [--server HOST:PORT]\n";
 
 int Usage(std::ostream& err, const std::string& message) {
-  err << "qv620: " << message << '\n' << kUsage;
+  err << "qv620: " << message << '\n'
+      << kUsage;
   return 2;
 }
 
@@ -40,9 +41,9 @@ std::optional<CupsArguments> Parse(const std::vector<std::string>& args, std::os
   std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    std::string* target = arg == "--output" ? &parsed.output
-                          : arg == "--queue" ? &parsed.queue
-                          : arg == "--uri"   ? &parsed.uri
+    std::string* target = arg == "--output"   ? &parsed.output
+                          : arg == "--queue"  ? &parsed.queue
+                          : arg == "--uri"    ? &parsed.uri
                           : arg == "--server" ? &parsed.server
                                               : nullptr;
     if (target != nullptr) {

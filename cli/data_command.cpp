@@ -49,7 +49,8 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
     return 1;
   }
   bytes.resize(std::min<std::size_t>(bytes.size(), needed));
-  context.out << TypeName(type) << ' ' << bytes.size() << '\n' << ToHex(bytes) << '\n';
+  context.out << TypeName(type) << ' ' << bytes.size() << '\n'
+              << ToHex(bytes) << '\n';
   return 0;
 }
 

@@ -89,7 +89,8 @@ void WriteText(const LimFile& file, std::ostream& out) {
   out << "version\t" << (file.version == 11 ? "1.1" : "1.0") << '\n';
   out << "paper\t\"" << OneLine(Utf8(file.paperNameText())) << "\"\t" << file.paperWidth << " x " << file.paperLength
       << " um\n";
-  out << "orientation\t" << (file.orientation == 2 ? "landscape" : file.orientation == 1 ? "portrait" : "unknown")
+  out << "orientation\t" << (file.orientation == 2 ? "landscape" : file.orientation == 1 ? "portrait"
+                                                                                         : "unknown")
       << " (" << file.orientation << ")\n";
   out << "corner_marks\t" << CornerMarkName(file.cornerMarkValue);
   for (float dimension : file.cornerDimensions) out << ' ' << Decimal(dimension);

@@ -12,7 +12,9 @@
 
 namespace qv::cli {
 
-enum class SheetOutcome { Ok, Cancel, Failed };
+enum class SheetOutcome { Ok,
+                          Cancel,
+                          Failed };
 
 // Shows the sheet for the open printer over input (none: the printer's defaults). After OK
 // output holds the settings the sheet made. Failed after writing "qv620: ..." to err.

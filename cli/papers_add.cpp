@@ -48,8 +48,12 @@ int RunPapersAdd(PapersEditContext& context) {
   };
   // In the page's exchange order.
   const Box boxes[] = {
-      {"--width", &S::width},         {"--length", &S::length},     {"--top", &S::topMargin},
-      {"--bottom", &S::bottomMargin}, {"--left", &S::leftMargin}, {"--right", &S::rightMargin},
+      {"--width", &S::width},
+      {"--length", &S::length},
+      {"--top", &S::topMargin},
+      {"--bottom", &S::bottomMargin},
+      {"--left", &S::leftMargin},
+      {"--right", &S::rightMargin},
   };
   for (const Box& box : boxes) {
     const std::string* text = parsed->option(box.option);

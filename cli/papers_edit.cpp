@@ -15,8 +15,12 @@ struct SubCommand {
   int (*run)(PapersEditContext&);
 };
 constexpr SubCommand kSubCommands[] = {
-    {"add", RunPapersAdd},       {"set", RunPapersSet},       {"copy", RunPapersCopy},
-    {"remove", RunPapersRemove}, {"move", RunPapersMove},     {"export", RunPapersExport},
+    {"add", RunPapersAdd},
+    {"set", RunPapersSet},
+    {"copy", RunPapersCopy},
+    {"remove", RunPapersRemove},
+    {"move", RunPapersMove},
+    {"export", RunPapersExport},
     {"import", RunPapersImport},
 };
 

@@ -22,10 +22,10 @@ inline constexpr char kPrintBatchUsage[] =
     "[--set NAME=VALUE]... [--output FILE] [--preview PNG]";
 
 struct BatchOptions {
-  std::string data;                         // --data: the CSV table, a label per row
-  std::optional<int> firstRow, lastRow;     // --rows FROM-TO, rows counted from 1 below the header
-  std::optional<int> count;                 // --count: labels without a table
-  std::optional<long long> start;           // --start: the first label's running number
+  std::string data;                      // --data: the CSV table, a label per row
+  std::optional<int> firstRow, lastRow;  // --rows FROM-TO, rows counted from 1 below the header
+  std::optional<int> count;              // --count: labels without a table
+  std::optional<long long> start;        // --start: the first label's running number
   bool any() const { return !data.empty() || count || start || firstRow; }
 };
 

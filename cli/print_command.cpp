@@ -13,8 +13,8 @@
 #include "cli/print_label.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
-#include "common/job_settings_fields.h"
 #include "common/description.h"
+#include "common/job_settings_fields.h"
 #include "common/paper_table.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
@@ -27,7 +27,6 @@ constexpr int kMostCopies = 9999;
 constexpr std::int64_t kLargestAreaEdge = 300;
 // A channel window wider than the channel's range would match every colour.
 constexpr std::int64_t kLargestTolerance = 255;
-
 
 // Fields that describe the printer or the record rather than the job.
 bool IsFixedField(const std::string& name) {
@@ -153,7 +152,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         UsageError(err, "print", name + " takes no value");
         return std::nullopt;
       }
-      (name == "--landscape" ? options.landscape : name == "--dialog" ? options.dialog : options.actualSize) = true;
+      (name == "--landscape" ? options.landscape : name == "--dialog" ? options.dialog
+                                                                      : options.actualSize) = true;
       continue;
     }
     if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview") {
@@ -222,7 +222,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     return std::nullopt;
   }
   for (const std::string& file : options.files) {
-    const char* option = same(file, options.output) ? "--output" : same(file, options.preview) ? "--preview" : nullptr;
+    const char* option = same(file, options.output) ? "--output" : same(file, options.preview) ? "--preview"
+                                                                                               : nullptr;
     if (option != nullptr) {
       UsageError(err, "print", std::string(option) + " names " + file + ", a file being printed");
       return std::nullopt;

@@ -20,10 +20,10 @@
 #include "cli/printer_access.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
+#include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
-#include "platform/base/lasterror.h"
 #include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/spooler.h"
 

@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "cli/job_settings_dialog.h"
-#include "cli/print_batch.h"
 #include "cli/papers_edit.h"
+#include "cli/print_batch.h"
 #include "tool/image/image_document.h"
 #include "tool/papers/paper_names.h"
 

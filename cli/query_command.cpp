@@ -2,8 +2,8 @@
 // printer (the driver's DevQueryPrintEx), with the reason when not.
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,8 +12,8 @@
 #include "cli/model_offers.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
-#include "common/job_settings_fields.h"
 #include "cli/usage.h"
+#include "common/job_settings_fields.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
 

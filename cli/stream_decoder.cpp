@@ -575,9 +575,7 @@ class Decoder {
         TerminatorAt(dataStart + areaLength) && SolidData(dataStart, dataStart + areaLength) &&
         !(rasterFramed && RowsFit(dataStart, dataStart + rasterLength, static_cast<int>(width), static_cast<int>(height)))) {
       printer_.PlaceArea(x, y, static_cast<int>(width), static_cast<int>(height));
-      decoded_.commands.push_back(Command{start, "area", text,
-                                          {Number("head", 0), Number("x", x), Number("y", y), Number("width", width),
-                                           Number("height", height), Number("bytes", static_cast<long>(areaLength))}});
+      decoded_.commands.push_back(Command{start, "area", text, {Number("head", 0), Number("x", x), Number("y", y), Number("width", width), Number("height", height), Number("bytes", static_cast<long>(areaLength))}});
       return dataStart + areaLength + 2;
     }
 
@@ -589,10 +587,7 @@ class Decoder {
     const BlockRows rows = DecodeRows(dataStart, dataEnd, static_cast<int>(width), static_cast<int>(height));
     const std::size_t next = Terminator(dataEnd, start);
     printer_.PlaceBlock(static_cast<int>(head), x, y, rows, letter == 'B');
-    decoded_.commands.push_back(Command{start, "SG", text,
-                                        {Number("head", head), Number("x", x), Number("y", y), Number("width", width),
-                                         Number("height", height), Text("data", std::string(1, static_cast<char>(letter))),
-                                         Number("bytes", static_cast<long>(rasterLength))}});
+    decoded_.commands.push_back(Command{start, "SG", text, {Number("head", head), Number("x", x), Number("y", y), Number("width", width), Number("height", height), Text("data", std::string(1, static_cast<char>(letter))), Number("bytes", static_cast<long>(rasterLength))}});
     return next;
   }
 

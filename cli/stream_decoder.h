@@ -39,19 +39,20 @@ struct HeadPlane {
   void Clear();
   bool Dot(int x, int y) const {
     return (bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x >> 3)] >>
-            (7 - (x & 7))) & 1;
+            (7 - (x & 7))) &
+           1;
   }
   std::size_t DotCount() const;
 };
 
 // What the printer prints when it meets an issue command. Head index 0 is Head 1.
 struct Page {
-  int number = 0;           // 1, 2, ...
-  std::size_t offset = 0;   // of the issue command
+  int number = 0;          // 1, 2, ...
+  std::size_t offset = 0;  // of the issue command
   int copies = 0;
-  int width = 0;            // dots across the label
-  int height = 0;           // dots along the label
-  std::array<bool, 2> headInUse{};  // heads named by the job setup (or carrying data)
+  int width = 0;                                    // dots across the label
+  int height = 0;                                   // dots along the label
+  std::array<bool, 2> headInUse{};                  // heads named by the job setup (or carrying data)
   const std::array<HeadPlane, 2>* heads = nullptr;  // valid during the page callback only
   std::array<std::size_t, 2> dots{};
 };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/upgrade_command.h"
 #include "cli/arguments.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
+#include "cli/upgrade_command.h"
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"

@@ -42,7 +42,8 @@ void WriteCommandUsage(std::ostream& out, const Command& command) {
 
 void WriteCommandHelp(std::ostream& out, const Command& command) {
   WriteCommandUsage(out, command);
-  if (command.details != nullptr) out << '\n' << command.details;
+  if (command.details != nullptr) out << '\n'
+                                      << command.details;
 }
 
 int UsageError(std::ostream& err, const char* commandName, const std::string& message) {

@@ -20,9 +20,9 @@ inline constexpr std::uint16_t kDescriptionCacheVersion = 4;
 
 struct DescriptionOption {
   std::string name;
-  std::string translation;  // hex substrings decoded; bytes as in the file
-  std::string value;        // invocation text as is
-  std::string value2;       // resolutions: the SetResolution value
+  std::string translation;     // hex substrings decoded; bytes as in the file
+  std::string value;           // invocation text as is
+  std::string value2;          // resolutions: the SetResolution value
   int requiresPageRegion = 1;  // input slots
   bool hasTranslation = false;
   bool hasValue = false;
@@ -47,7 +47,7 @@ class Description {
   // Feature 0 … 4 (input slot, manual feed, duplex, collate, resolution), or null.
   const DescriptionFeature* feature(int index) const;
 
-  int defaultResolution() const;                 // 300 without a Resolution feature
+  int defaultResolution() const;  // 300 without a Resolution feature
   bool resolutionListed(int dpi) const;
   bool hasDuplex() const;
   bool offersCollate(bool value) const;

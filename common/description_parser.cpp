@@ -11,8 +11,13 @@
 namespace qv {
 namespace {
 
-enum class OptionShape { None, Required, Any };
-enum class ValueShape { UnquotedNonEmpty, Quoted, QuotedOrUnquoted, Any };
+enum class OptionShape { None,
+                         Required,
+                         Any };
+enum class ValueShape { UnquotedNonEmpty,
+                        Quoted,
+                        QuotedOrUnquoted,
+                        Any };
 
 // What a feature collects beyond its options until the defaults are resolved.
 struct FeatureDraft {

@@ -8,23 +8,26 @@
 
 namespace qv {
 
-enum class DescriptionValueKind { None, Quoted, Unquoted, Symbol };
+enum class DescriptionValueKind { None,
+                                  Quoted,
+                                  Unquoted,
+                                  Symbol };
 
 struct DescriptionStatement {
   std::string keyword;
-  std::string option;           // empty when the statement has none
-  std::string translation;      // hex substrings decoded
+  std::string option;       // empty when the statement has none
+  std::string translation;  // hex substrings decoded
   bool hasOption = false;
   bool hasTranslation = false;
   DescriptionValueKind valueKind = DescriptionValueKind::None;
-  std::string value;            // without the quotes; unquoted values without trailing blanks
+  std::string value;  // without the quotes; unquoted values without trailing blanks
 };
 
 enum class DescriptionReadResult {
-  Statement,    // a well-formed statement was read
-  Skipped,      // a malformed statement was passed over; reading goes on
-  End,          // no more statements
-  Failed,       // a keyword, option or translation longer than 40 characters
+  Statement,  // a well-formed statement was read
+  Skipped,    // a malformed statement was passed over; reading goes on
+  End,        // no more statements
+  Failed,     // a keyword, option or translation longer than 40 characters
 };
 
 class DescriptionStatementReader {

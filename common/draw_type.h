@@ -17,7 +17,9 @@ enum class HeadPrint {
 
 // The colour slots of the job settings: Head 1 colour, Head 2 colour and the colour both heads
 // print together (Head 1+2), in that order.
-enum ColourSlot : int { kHead1Slot = 0, kHead2Slot = 1, kBothHeadsSlot = 2 };
+enum ColourSlot : int { kHead1Slot = 0,
+                        kHead2Slot = 1,
+                        kBothHeadsSlot = 2 };
 inline constexpr int kColourSlotCount = 3;
 
 struct DrawType {
@@ -34,16 +36,16 @@ struct DrawType {
 // Draw types 0 … 9. Odd codes are the even ones with the two heads' roles swapped (head reversal).
 inline constexpr int kDrawTypeCount = 10;
 inline constexpr std::array<DrawType, kDrawTypeCount> kDrawTypes = {{
-    {HeadPrint::Colour, HeadPrint::Nothing},        // 0 chosen colour on Head 1
-    {HeadPrint::Nothing, HeadPrint::Colour},        // 1 chosen colour on Head 2
-    {HeadPrint::Greyscale, HeadPrint::Nothing},     // 2 greyscale on Head 1
-    {HeadPrint::Nothing, HeadPrint::Greyscale},     // 3 greyscale on Head 2
-    {HeadPrint::Colour, HeadPrint::Colour},         // 4 chosen colours on both heads
-    {HeadPrint::Colour, HeadPrint::Colour},         // 5 the same, reversed
-    {HeadPrint::Colour, HeadPrint::Greyscale},      // 6 chosen colour + greyscale
-    {HeadPrint::Greyscale, HeadPrint::Colour},      // 7 the same, reversed
-    {HeadPrint::Colour, HeadPrint::OtherColours},   // 8 chosen colour + all other colours
-    {HeadPrint::OtherColours, HeadPrint::Colour},   // 9 the same, reversed
+    {HeadPrint::Colour, HeadPrint::Nothing},       // 0 chosen colour on Head 1
+    {HeadPrint::Nothing, HeadPrint::Colour},       // 1 chosen colour on Head 2
+    {HeadPrint::Greyscale, HeadPrint::Nothing},    // 2 greyscale on Head 1
+    {HeadPrint::Nothing, HeadPrint::Greyscale},    // 3 greyscale on Head 2
+    {HeadPrint::Colour, HeadPrint::Colour},        // 4 chosen colours on both heads
+    {HeadPrint::Colour, HeadPrint::Colour},        // 5 the same, reversed
+    {HeadPrint::Colour, HeadPrint::Greyscale},     // 6 chosen colour + greyscale
+    {HeadPrint::Greyscale, HeadPrint::Colour},     // 7 the same, reversed
+    {HeadPrint::Colour, HeadPrint::OtherColours},  // 8 chosen colour + all other colours
+    {HeadPrint::OtherColours, HeadPrint::Colour},  // 9 the same, reversed
 }};
 
 // The draw type of a stored code; null for codes outside the table (damaged settings).

@@ -18,7 +18,7 @@ inline constexpr WORD kPrivateSettingsSize = 356;
 inline constexpr std::size_t kJobSettingsSize = 576;
 inline constexpr DWORD kPrivateSignature = 0x30343138;  // "8140"
 inline constexpr WORD kDriverVersion = 0x203;
-inline constexpr WORD kOlderDriverVersion = 0x350;      // NT 3.51 layout
+inline constexpr WORD kOlderDriverVersion = 0x350;  // NT 3.51 layout
 inline constexpr WORD kOlderPublicSize = 188;
 inline constexpr WORD kOlderPrivateSize = 32;
 
@@ -51,13 +51,13 @@ struct PrivateSettings {
   LONG colorDevice;
   LONG rotate180;
   LONG orientationLock;
-  LONG quality;       // 0 high speed, 1 high quality
-  LONG ribbonSave;    // 0 … 3
-  LONG halftone;      // 0 coarse, 1 fine
-  LONG transfer;      // 0 standard, 1 variable data
-  LONG brightness;    // −100 … 100
-  LONG contrast;      // −100 … 100
-  LONG drawType;      // 0 … 9
+  LONG quality;     // 0 high speed, 1 high quality
+  LONG ribbonSave;  // 0 … 3
+  LONG halftone;    // 0 coarse, 1 fine
+  LONG transfer;    // 0 standard, 1 variable data
+  LONG brightness;  // −100 … 100
+  LONG contrast;    // −100 … 100
+  LONG drawType;    // 0 … 9
   LONG head1Use;
   COLORREF head1Colour;
   LONG head2Use;

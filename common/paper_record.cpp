@@ -25,7 +25,7 @@ namespace {
 // Margins come from stored records; do the arithmetic wide so no value can overflow.
 LONG ClampToLong(std::int64_t value) {
   return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                   std::numeric_limits<LONG>::max()));
+                                                    std::numeric_limits<LONG>::max()));
 }
 
 }  // namespace

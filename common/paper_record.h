@@ -11,7 +11,7 @@ namespace qv {
 
 inline constexpr DWORD kPaperRecordSize = 160;
 inline constexpr int kFirstPaperNumber = DMPAPER_USER + 1;  // 257: paper index 0
-inline constexpr int kPaperNameUnits = 32;                   // UTF-16 units incl. terminator
+inline constexpr int kPaperNameUnits = 32;                  // UTF-16 units incl. terminator
 inline constexpr int kPaperNameMaxChars = 30;
 
 // Layout asserted byte for byte below; sizes in micrometres, margins in mm, overall adjustments

@@ -8,7 +8,8 @@ namespace qv {
 
 // The two-head QV-620 prints with Head 1 and Head 2; the one-head QV-610 with one head, whose
 // values live in the Head 2 slots of the paper record.
-enum class PrinterModel { TwoHead, OneHead };
+enum class PrinterModel { TwoHead,
+                          OneHead };
 
 // Model code of the job settings and the printer description.
 inline constexpr int kModelCodeTwoHead = 1;  // QV-620

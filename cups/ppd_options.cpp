@@ -17,11 +17,16 @@ struct NamedColour {
 };
 
 constexpr NamedColour kColours[] = {
-    {"Black", "Black", "黒", 0x000000},     {"Red", "Red", "赤", 0x0000FF},
-    {"Blue", "Blue", "青", 0xFF0000},       {"Green", "Green", "緑", 0x00FF00},
-    {"Yellow", "Yellow", "黄", 0x00FFFF},   {"Magenta", "Magenta", "マゼンタ", 0xFF00FF},
-    {"Cyan", "Cyan", "シアン", 0xFFFF00},   {"Gold", "Gold", "金", 0x00A5DA},
-    {"Silver", "Silver", "銀", 0xC0C0C0},   {"White", "White", "白", 0xFFFFFF},
+    {"Black", "Black", "黒", 0x000000},
+    {"Red", "Red", "赤", 0x0000FF},
+    {"Blue", "Blue", "青", 0xFF0000},
+    {"Green", "Green", "緑", 0x00FF00},
+    {"Yellow", "Yellow", "黄", 0x00FFFF},
+    {"Magenta", "Magenta", "マゼンタ", 0xFF00FF},
+    {"Cyan", "Cyan", "シアン", 0xFFFF00},
+    {"Gold", "Gold", "金", 0x00A5DA},
+    {"Silver", "Silver", "銀", 0xC0C0C0},
+    {"White", "White", "白", 0xFFFFFF},
 };
 
 std::vector<PpdChoice> ColourChoices() {
@@ -64,8 +69,8 @@ std::vector<PpdChoice> DrawTypes(PrinterModel model) {
   return choices;
 }
 
-#define QV_FIELD(name)                                                            \
-  [](const JobSettings& s) -> long { return s.priv.name; },                       \
+#define QV_FIELD(name)                                      \
+  [](const JobSettings& s) -> long { return s.priv.name; }, \
       [](JobSettings& s, long v) { s.priv.name = static_cast<LONG>(v); }
 
 }  // namespace
@@ -100,17 +105,10 @@ std::vector<PpdOption> JobOptions(PrinterModel model) {
                        },
                        both});
   }
-  options.push_back({"QVQuality", "Print quality", "印刷品質", QV_FIELD(quality),
-                     {{"HighSpeed", "High speed", "高速モード", 0}, {"HighQuality", "High quality", "高品質モード", 1}}});
-  options.push_back({"QVRibbonSave", "Ribbon save", "リボンセーブ", QV_FIELD(ribbonSave),
-                     {{"0", "None", "リボンセーブしない", 0},
-                      {"1", "Ribbon save 1", "リボンセーブ１", 1},
-                      {"2", "Ribbon save 2", "リボンセーブ２", 2},
-                      {"3", "Ribbon save 3", "リボンセーブ３", 3}}});
-  options.push_back({"QVHalftone", "Halftone pattern", "中間色パターン", QV_FIELD(halftone),
-                     {{"Coarse", "Coarse", "粗い", 0}, {"Fine", "Fine", "細かい", 1}}});
-  options.push_back({"QVTransfer", "Transfer mode", "転送モード", QV_FIELD(transfer),
-                     {{"Standard", "Standard", "標準モード", 0}, {"Variable", "Variable data", "可変データモード", 1}}});
+  options.push_back({"QVQuality", "Print quality", "印刷品質", QV_FIELD(quality), {{"HighSpeed", "High speed", "高速モード", 0}, {"HighQuality", "High quality", "高品質モード", 1}}});
+  options.push_back({"QVRibbonSave", "Ribbon save", "リボンセーブ", QV_FIELD(ribbonSave), {{"0", "None", "リボンセーブしない", 0}, {"1", "Ribbon save 1", "リボンセーブ１", 1}, {"2", "Ribbon save 2", "リボンセーブ２", 2}, {"3", "Ribbon save 3", "リボンセーブ３", 3}}});
+  options.push_back({"QVHalftone", "Halftone pattern", "中間色パターン", QV_FIELD(halftone), {{"Coarse", "Coarse", "粗い", 0}, {"Fine", "Fine", "細かい", 1}}});
+  options.push_back({"QVTransfer", "Transfer mode", "転送モード", QV_FIELD(transfer), {{"Standard", "Standard", "標準モード", 0}, {"Variable", "Variable data", "可変データモード", 1}}});
   options.push_back({"QVBrightness", "Brightness", "明るさ", QV_FIELD(brightness), StepChoices()});
   options.push_back({"QVContrast", "Contrast", "コントラスト", QV_FIELD(contrast), StepChoices()});
   options.push_back({"QVRotate180", "Rotate 180 degrees", "180度回転", QV_FIELD(rotate180), OnOff()});

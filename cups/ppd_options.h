@@ -13,10 +13,10 @@
 namespace qv::cups {
 
 struct PpdChoice {
-  std::string keyword;  // ASCII choice keyword
-  std::string text;     // English text
-  std::string japanese; // Japanese translation
-  long value;           // the field's value for this choice
+  std::string keyword;   // ASCII choice keyword
+  std::string text;      // English text
+  std::string japanese;  // Japanese translation
+  long value;            // the field's value for this choice
 };
 
 struct PpdOption {

@@ -35,7 +35,9 @@ constexpr Matrix kFine = {{{48, 39, 23, 59, 61, 37, 21, 50},
                            {47, 11, 12, 27, 33, 9, 14, 25},
                            {52, 28, 35, 56, 62, 30, 45, 54}}};
 
-enum class Tail { None, Grey, OtherColours };
+enum class Tail { None,
+                  Grey,
+                  OtherColours };
 
 struct Window {
   std::uint8_t low[3];   // blue, green, red
@@ -48,13 +50,13 @@ struct Pipeline {
   // Per channel and value, the slots (bit i: the i-th pass) whose window takes the value in:
   // a pixel matches the slots in all three of its channels' entries.
   std::uint8_t inWindow[3][256];
-  unsigned mask[3];       // planes a slot marks: bit 0 plane 0, bit 1 plane 1
+  unsigned mask[3];        // planes a slot marks: bit 0 plane 0, bit 1 plane 1
   unsigned whiteAfter[3];  // planes marked by later slots whose window takes in white
   unsigned whiteMask = 0;  // planes a white pixel marks
   Tail tail = Tail::None;
   int tailPlane = 0;
-  bool adjust = false;     // brightness or contrast applies
-  int brightness = 0;      // −255 … 255, added to every channel
+  bool adjust = false;           // brightness or contrast applies
+  int brightness = 0;            // −255 … 255, added to every channel
   bool contrastApplies = false;  // the contrast table is not the identity
   std::uint8_t bright[256];
   std::uint8_t contrast[256];
@@ -318,7 +320,6 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
   }
 }
 
-
 #if defined(__x86_64__)
 // Sixteen pixels at a time with SSSE3 byte shuffles: the channels are gathered into three
 // vectors, the head colour windows, the other-colours test and the halftone bounds are
@@ -327,10 +328,10 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
 // white take the scalar sweep.
 
 struct ShuffleTables {
-  alignas(16) std::uint8_t gather[3][3][16];   // [channel][source vector][output pixel]
-  alignas(16) std::uint8_t scatter[3][16];     // [target vector][byte] → pixel index
+  alignas(16) std::uint8_t gather[3][3][16];      // [channel][source vector][output pixel]
+  alignas(16) std::uint8_t scatter[3][16];        // [target vector][byte] → pixel index
   alignas(16) std::uint8_t interleave[3][3][16];  // [target vector][channel][byte] → pixel index
-  std::uint8_t reversed[256];                  // bit order reversed: pixel 0 is the high bit
+  std::uint8_t reversed[256];                     // bit order reversed: pixel 0 is the high bit
   ShuffleTables() {
     for (int channel = 0; channel < 3; ++channel)
       for (int source = 0; source < 3; ++source)

@@ -69,8 +69,8 @@ struct Instance {
   BYTE* plane[2];
   BYTE* work[2];
   BYTE* previousPlane[2];
-  LONG resolution;         // dots per inch of the job
-  BOOL firstPageOfBands;   // the page being output is the first since the job setup
+  LONG resolution;        // dots per inch of the job
+  BOOL firstPageOfBands;  // the page being output is the first since the job setup
   DWORD trailingSignature;
 };
 static_assert(std::is_trivially_destructible_v<Instance>);

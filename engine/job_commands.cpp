@@ -98,24 +98,48 @@ bool EmitJobSetup(ByteSink& sink, const JobSettings& settings) {
   const std::int64_t top = static_cast<std::int64_t>(paper.topMargin) * 10;
   const std::int64_t bottom = static_cast<std::int64_t>(paper.bottomMargin) * 10;
   CommandText size;
-  size.text("\x1b" "D").digits4(length).text(",").digits4(width).text(",").digits4(length - (top + bottom));
+  size.text(
+          "\x1b"
+          "D")
+      .digits4(length)
+      .text(",")
+      .digits4(width)
+      .text(",")
+      .digits4(length - (top + bottom));
   ok &= Send(sink, size);
   CommandText margins;
   margins.text("\x1bRO;014,").digits4(top).text(",").digits4(bottom);
   ok &= Send(sink, margins);
   CommandText adjust;
-  adjust.text("\x1b" "AX;").signed3(paper.verticalAdjustment).text(",+000,+00,+0000,").signed3(paper.horizontalAdjustment);
+  adjust.text(
+            "\x1b"
+            "AX;")
+      .signed3(paper.verticalAdjustment)
+      .text(",+000,+00,+0000,")
+      .signed3(paper.horizontalAdjustment);
   ok &= Send(sink, adjust);
 
   const HeadRange heads = SetupHeadRange(settings);
   for (int h = heads.first; h <= heads.last; ++h) {
     const HeadValues v = ValuesOfHead(paper, h);
     CommandText density;
-    density.text("\x1b" "AY;").signed2(v.density).text(",0,").digit(h);
+    density.text(
+               "\x1b"
+               "AY;")
+        .signed2(v.density)
+        .text(",0,")
+        .digit(h);
     ok &= Send(sink, density);
     if (!singleHead) {
       CommandText position;
-      position.text("\x1b" "AZ;").digit(h).text(",").signed3(v.horizontal).text(",").signed3(v.vertical);
+      position.text(
+                  "\x1b"
+                  "AZ;")
+          .digit(h)
+          .text(",")
+          .signed3(v.horizontal)
+          .text(",")
+          .signed3(v.vertical);
       ok &= Send(sink, position);
     }
     const std::int64_t ribbon = singleHead ? ((v.ribbonType % 2) + 2) % 2 + 1 : static_cast<std::int64_t>(v.ribbonType) + 1;
@@ -140,7 +164,9 @@ bool EmitJobSetup(ByteSink& sink, const JobSettings& settings) {
   return ok;
 }
 
-bool EmitClear(ByteSink& sink) { return Send(sink, "\x1b" "C"); }
+bool EmitClear(ByteSink& sink) { return Send(sink,
+                                             "\x1b"
+                                             "C"); }
 
 bool EmitIssue(ByteSink& sink, std::int64_t copies, std::int64_t ribbonSave, bool rotate180) {
   static constexpr int kRibbonSaveCode[4] = {3, 5, 4, 2};

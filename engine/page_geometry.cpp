@@ -79,9 +79,7 @@ void FillGdiInfo(GDIINFO& info, const FormDescription& form, LONG resolution, LO
   info.denStyleStep = 6;
   info.ptlPhysOffset = {MicronsToPixels(form.left, resolution), MicronsToPixels(form.top, resolution)};
   info.szlPhysSize = {MicronsToPixels(form.width, resolution), MicronsToPixels(form.length, resolution)};
-  info.ciDevice = COLORINFO{{6380, 3350, 0}, {2345, 6075, 0}, {1410, 932, 0}, {2000, 2450, 0},
-                            {5210, 2100, 0}, {4750, 5100, 0}, {3127, 3290, 0},
-                            12500, 12500, 12500, 585, 120, 0, 0, 0, 10000};
+  info.ciDevice = COLORINFO{{6380, 3350, 0}, {2345, 6075, 0}, {1410, 932, 0}, {2000, 2450, 0}, {5210, 2100, 0}, {4750, 5100, 0}, {3127, 3290, 0}, 12500, 12500, 12500, 585, 120, 0, 0, 0, 10000};
   info.ulDevicePelsDPI = res;
   info.ulPrimaryOrder = PRIMARY_ORDER_CBA;
   info.ulHTPatternSize = HT_PATSIZE_6x6;
@@ -96,7 +94,7 @@ void FillDevInfo(DEVINFO& info, LONG resolution, HPALETTE palette) {
   LOGFONTW font{};
   font.lfHeight = -(resolution * 10 + 36) / 72;  // 10 points
   font.lfWeight = 400;
-  font.lfPitchAndFamily = 0x31;                  // fixed pitch, modern
+  font.lfPitchAndFamily = 0x31;  // fixed pitch, modern
   const char16_t face[] = u"ＭＳ ゴシック";
   std::memcpy(font.lfFaceName, face, sizeof face);
   info.lfDefaultFont = font;

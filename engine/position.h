@@ -8,7 +8,7 @@ namespace qv::engine {
 
 // The printer's own single-precision factors; products are formed in double precision.
 inline constexpr float kDotsToTenths = 0.42372882f;
-inline constexpr float kTenthsToDots = 2.36f;      // raster positions
+inline constexpr float kTenthsToDots = 2.36f;       // raster positions
 inline constexpr float kTenthsToDotsArea = 2.362f;  // the area block
 
 inline std::int64_t ScaleRounded(std::int64_t value, float factor) {

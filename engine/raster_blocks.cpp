@@ -98,7 +98,7 @@ std::size_t EncodeBlock(const std::uint8_t* plane, std::size_t bytesPerRow, cons
                         std::uint8_t* out) {
   const std::size_t width = bytesPerRow - block.leftSkip - block.rightSkip;
   std::uint8_t* write = out;
-  const std::uint8_t* base = nullptr;  // the last row written in full
+  const std::uint8_t* base = nullptr;   // the last row written in full
   std::uint8_t* repeatCount = nullptr;  // its repeat marker's count, once written
   for (std::size_t i = 0; i < block.height; ++i) {
     const std::uint8_t* row = plane + (block.startRow + i) * bytesPerRow + block.leftSkip;

@@ -35,14 +35,14 @@ std::size_t EncodeBlock(const std::uint8_t* plane, std::size_t bytesPerRow, cons
                         std::uint8_t* out);
 
 struct HeadPlaneOutput {
-  int head = 0;                       // head number in the stream
+  int head = 0;  // head number in the stream
   const std::uint8_t* plane = nullptr;
   std::size_t rows = 0;
   std::size_t bytesPerRow = 0;
-  std::size_t firstRow = 0;           // where the search starts (the band's first plane row)
-  char letter = 'A';                  // 'A' plane data, 'B' difference to the previous page
+  std::size_t firstRow = 0;  // where the search starts (the band's first plane row)
+  char letter = 'A';         // 'A' plane data, 'B' difference to the previous page
   bool unlimited = false;
-  std::int64_t xOffsetTenths = 0;     // added to every block's X: the left margin's share
+  std::int64_t xOffsetTenths = 0;  // added to every block's X: the left margin's share
 };
 
 // Sends every block of the plane. work (workSize bytes) receives the block data; twice the

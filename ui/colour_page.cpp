@@ -11,17 +11,24 @@ namespace qv::ui {
 namespace {
 
 // Indices of the colour working copy.
-enum Working { kDrawType, kHead1Use, kHead1Colour, kHead2Use, kHead2Colour, kHead12Use, kHead12Colour };
+enum Working { kDrawType,
+               kHead1Use,
+               kHead1Colour,
+               kHead2Use,
+               kHead2Colour,
+               kHead12Use,
+               kHead12Colour };
 
 // What the page shows of a head: its colour where it prints its own colour, grey where it
 // prints greyscale, nothing where it prints nothing or every other colour.
 constexpr BoxFill FillOf(HeadPrint print) {
-  return print == HeadPrint::Colour ? BoxFill::Colour : print == HeadPrint::Greyscale ? BoxFill::Grey : BoxFill::None;
+  return print == HeadPrint::Colour ? BoxFill::Colour : print == HeadPrint::Greyscale ? BoxFill::Grey
+                                                                                      : BoxFill::None;
 }
 
 DrawTypeView ViewOf(const DrawType& type) {
   const bool head1Colour = type.head1 == HeadPrint::Colour, head2Colour = type.head2 == HeadPrint::Colour;
-  return {FillOf(type.head1), FillOf(type.head2), head1Colour,      head2Colour,
+  return {FillOf(type.head1), FillOf(type.head2), head1Colour, head2Colour,
           head1Colour && head2Colour, type.usesHead1(), type.usesHead2()};
 }
 
@@ -247,7 +254,8 @@ bool ColourPage::setScratch(bool checked) {
 
 bool ColourPage::chooseColour(Head head, COLORREF chosen, const std::array<COLORREF, 16>& custom) {
   std::copy(custom.begin(), custom.end(), std::begin(state_.jobSettings.priv.customColours));
-  const int index = head == Head::One ? kHead1Colour : head == Head::Two ? kHead2Colour : kHead12Colour;
+  const int index = head == Head::One ? kHead1Colour : head == Head::Two ? kHead2Colour
+                                                                         : kHead12Colour;
   if (static_cast<COLORREF>(working(index)) == chosen) return false;
   working(index) = static_cast<LONG>(chosen);
   return true;

@@ -39,7 +39,9 @@ inline constexpr COLORREF kGreyBox = 0x00808080;
 inline constexpr COLORREF kYellow = 0x0000FFFF;
 
 // What a head's colour box shows.
-enum class BoxFill { Colour, Grey, None };
+enum class BoxFill { Colour,
+                     Grey,
+                     None };
 
 // What a draw type means for the page: the two heads' boxes and buttons, "入れ換え(&X)", and
 // which heads are in use.
@@ -56,7 +58,9 @@ struct DrawTypeView {
 const DrawTypeView& DrawTypeViewOf(LONG drawType);
 
 // The heads a colour button belongs to.
-enum class Head { One, Two, Both };
+enum class Head { One,
+                  Two,
+                  Both };
 
 // State of one control as the page shows it.
 struct ControlState {

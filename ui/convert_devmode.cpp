@@ -27,7 +27,9 @@ BOOL WriteDriverDefaults(LPWSTR printerName, DEVMODEW* output) {
           ParseDescription(std::filesystem::path(WideToUtf8(info->pDataFile)));
       if (description) {
         written = DefaultJobSettings(*reinterpret_cast<JobSettings*>(output), info->pName,
-                                     *description) ? TRUE : FALSE;
+                                     *description)
+                      ? TRUE
+                      : FALSE;
       }
     }
   }

@@ -9,7 +9,8 @@
 
 namespace qv::ui {
 
-enum class AdjustmentUnit { Tenths, Hundredths };
+enum class AdjustmentUnit { Tenths,
+                            Hundredths };
 
 // "2 mm", "-0.5 mm", "1.05 mm": the digits from the absolute value, a minus sign in front of
 // negative values, trailing zero digits of the fraction dropped as a whole.

@@ -71,7 +71,9 @@ class PrintSettingsPage {
   // The contents text of the job's paper copy.
   PaperContents contents() const;
 
-  enum class PaperInfoForm { ToolRunning, OneHead, TwoHead };
+  enum class PaperInfoForm { ToolRunning,
+                             OneHead,
+                             TwoHead };
   // What "用紙情報変更..." opens: nothing while the tool runs, else the model's form.
   PaperInfoForm paperInfoForm() const;
   static DialogMessage ToolRunningMessage();

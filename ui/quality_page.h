@@ -25,7 +25,6 @@ inline constexpr int kCorrectionMax = 100;
 inline constexpr int kCorrectionLineStep = 1;
 inline constexpr int kCorrectionPageStep = 10;
 
-
 class QualityPage {
  public:
   explicit QualityPage(SheetState& state) : state_(state) {}
@@ -49,7 +48,6 @@ class QualityPage {
   bool moveContrast(int position);
 
  private:
-
   SheetState& state_;
   int rows_[4] = {0, 0, 0, 0};
   int brightness_ = 0;

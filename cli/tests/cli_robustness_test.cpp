@@ -109,9 +109,14 @@ TEST_F(CliRobustnessTest, HandSetValuesAreOnlyRead) {
     StoreScrambledDefaults(random);
     const std::string before = StoredState();
     const std::vector<std::vector<std::string>> reads = {
-        {"papers", kPrinter},        {"papers", kPrinter, "--json"}, {"settings", kPrinter},
-        {"settings", kPrinter, "--driver-default", "--json"},        {"caps", kPrinter},
-        {"caps", kPrinter, "--json"}, {"query", kPrinter},           {"query", kPrinter, "--set", "dmPaperSize=300"},
+        {"papers", kPrinter},
+        {"papers", kPrinter, "--json"},
+        {"settings", kPrinter},
+        {"settings", kPrinter, "--driver-default", "--json"},
+        {"caps", kPrinter},
+        {"caps", kPrinter, "--json"},
+        {"query", kPrinter},
+        {"query", kPrinter, "--set", "dmPaperSize=300"},
     };
     for (const auto& read : reads) {
       const CliResult result = RunCli(read);
@@ -160,7 +165,12 @@ TEST_F(CliRobustnessTest, QueryWithEveryFieldAtItsExtremes) {
 TEST_F(CliRobustnessTest, DecodeOfGarbageFiles) {
   qv::testing::TempDir dir;
   std::mt19937 random(7);
-  const std::string label = Bytes("\x1b" "D0100,0100,0100\n\0") + Bytes("\x1b" "AY;+00,0,0\n\0");
+  const std::string label = Bytes(
+                                "\x1b"
+                                "D0100,0100,0100\n\0") +
+                            Bytes(
+                                "\x1b"
+                                "AY;+00,0,0\n\0");
   const std::string block = Bytes("\x1bSG0;0000,0000,0008,0002,A,\x00\x00\x00\x04,\x00\xFF\x7F\x01\n\0");
   const std::string issue = Bytes("\x1bXS;I,0001,0000C2500\n\0");
   std::vector<std::string> files = {"", std::string(1, '\x1b'), label + block + issue, label + block.substr(0, 30),
@@ -192,13 +202,24 @@ TEST_F(CliRobustnessTest, RefusedPaperEditsLeaveTheStoredTable) {
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(good.size(), 41u);
   const std::vector<std::vector<std::string>> edits = {
-      {"set", "-1", "name=x"},           {"set", "99999999999", "name=x"},  {"set", "0", "width=-2147483648"},
-      {"set", "0", "width=99999999999"}, {"set", "0", "head1_density=2147483647"}, {"set", "0", "name="},
-      {"set", "0", "paper_type=-1"},     {"set", "0", "top_margin=2147483647"},    {"copy", "4294967296"},
-      {"remove", "-2147483648"},         {"move", "99", "top"},             {"move", "0", "sideways"},
-      {"add", "--name", std::string(200, 'x'), "--type", "0"},              {"add", "--name", "a", "--type", "9"},
-      {"add", "--name", "a", "--type", "0", "--width", "-5"},               {"import", garbage.string()},
-      {"import", (dir.path() / "missing.ldt").string()},                    {"import", dir.path().string()},
+      {"set", "-1", "name=x"},
+      {"set", "99999999999", "name=x"},
+      {"set", "0", "width=-2147483648"},
+      {"set", "0", "width=99999999999"},
+      {"set", "0", "head1_density=2147483647"},
+      {"set", "0", "name="},
+      {"set", "0", "paper_type=-1"},
+      {"set", "0", "top_margin=2147483647"},
+      {"copy", "4294967296"},
+      {"remove", "-2147483648"},
+      {"move", "99", "top"},
+      {"move", "0", "sideways"},
+      {"add", "--name", std::string(200, 'x'), "--type", "0"},
+      {"add", "--name", "a", "--type", "9"},
+      {"add", "--name", "a", "--type", "0", "--width", "-5"},
+      {"import", garbage.string()},
+      {"import", (dir.path() / "missing.ldt").string()},
+      {"import", dir.path().string()},
   };
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);

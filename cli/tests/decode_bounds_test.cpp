@@ -13,8 +13,9 @@ namespace {
 
 // Decodes a stream that must decode; the dot counts of the pages picked are checked against
 // a count of the planes' bits.
-Decoded DecodeOrFail(const std::string& bytes, std::vector<std::array<HeadPlane, 2>>* planes = nullptr,
-                     bool (*recount)(int page) = [](int) { return true; }) {
+Decoded DecodeOrFail(
+    const std::string& bytes, std::vector<std::array<HeadPlane, 2>>* planes = nullptr,
+    bool (*recount)(int page) = [](int) { return true; }) {
   Decoded decoded;
   DecodeError error;
   std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -22,7 +23,8 @@ Decoded DecodeOrFail(const std::string& bytes, std::vector<std::array<HeadPlane,
     if (planes) planes->push_back(*page.heads);
     if (!recount(page.number)) return;
     for (std::size_t h = 0; h < 2; ++h) EXPECT_EQ(page.dots[h], (*page.heads)[h].DotCount()) << page.number;
-  })) << error.offset << ": " << error.message;
+  })) << error.offset
+      << ": " << error.message;
   return decoded;
 }
 

@@ -119,10 +119,16 @@ TEST(DecodeStream, SignedAndIssueFieldsDecode) {
       {Cmd("AX;-012,+000,+00,+0000,+007"), {{"vertical", -12}, {"horizontal", 7}}},
       {Cmd("AY;-05,0,1"), {{"density", -5}, {"head", 1}}},
       {Cmd("AZ;0,-123,+045"), {{"head", 0}, {"horizontal", -123}, {"vertical", 45}}},
-      {Cmd("RM;9,-03+12" "1"), {{"take_up", -3}, {"supply", 12}, {"head", 1}}},
+      {Cmd("RM;9,-03+12"
+           "1"),
+       {{"take_up", -3}, {"supply", 12}, {"head", 1}}},
       {Cmd("RO;025,15"), {{"thin_line", 15}}},
-      {Cmd("XS;I,0020,0000C2" "300"), {{"copies", 20}, {"ribbon_save", 0}, {"rotate_180", 1}, {"page", 1}}},
-      {Cmd("XS;I,0001,0000C2" "210"), {{"copies", 1}, {"ribbon_save", 3}, {"rotate_180", 0}, {"page", 1}}},
+      {Cmd("XS;I,0020,0000C2"
+           "300"),
+       {{"copies", 20}, {"ribbon_save", 0}, {"rotate_180", 1}, {"page", 1}}},
+      {Cmd("XS;I,0001,0000C2"
+           "210"),
+       {{"copies", 1}, {"ribbon_save", 3}, {"rotate_180", 0}, {"page", 1}}},
   };
   for (const Case& c : cases) {
     const Outcome run = DecodeBytes(c.command);
@@ -242,14 +248,25 @@ TEST(DecodeStream, MalformedStreamsNameTheOffendingByte) {
   };
   const std::vector<Case> cases = {
       {"ABC", 0, "expected ESC (0x1B) at the start of a command, found 0x41"},
-      {Bytes(5, '\0') + "\x1b" "C", 7, "command at byte 5 ends without LF NUL"},
-      {Bytes("\x1b" "C\nX"), 3, "expected NUL after LF, found 0x58"},
-      {Bytes("\x1b" "C\n"), 3, "command at byte 0 ends without NUL after LF"},
-      {Bytes("\x1b" "C\t\n\0", 5), 2, "unexpected byte 0x09 in the command text"},
+      {Bytes(5, '\0') + "\x1b"
+                        "C",
+       7, "command at byte 5 ends without LF NUL"},
+      {Bytes("\x1b"
+             "C\nX"),
+       3, "expected NUL after LF, found 0x58"},
+      {Bytes("\x1b"
+             "C\n"),
+       3, "command at byte 0 ends without NUL after LF"},
+      {Bytes("\x1b"
+             "C\t\n\0",
+             5),
+       2, "unexpected byte 0x09 in the command text"},
       {Cmd("C") + "Z", 4, "expected ESC (0x1B) at the start of a command, found 0x5A"},
       {Cmd("D09a0,0550,0910"), 4, "bad arguments in the D command \"D09a0,0550,0910\""},
       {Cmd("AY;+00,0,2"), 0, "head number 2 is not 0 or 1"},
-      {Cmd("XS;I,0001,0000C2" "700"), 0, "unknown ribbon-save code 7 in the issue command"},
+      {Cmd("XS;I,0001,0000C2"
+           "700"),
+       0, "unknown ribbon-save code 7 in the issue command"},
       {Cmd(""), 1, "empty command"},
       {Bytes("\x1b") + "SG2;", 3, "head number 2 is not 0 or 1"},
       {Bytes("\x1b") + "SG0;00x0", 7, "expected a digit in the raster block header, found 0x78"},

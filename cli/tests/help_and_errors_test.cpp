@@ -19,7 +19,8 @@ TEST(HelpAndErrors, CommandHelpExplainsEveryOptionOfItsUsage) {
     const auto help = RunCli({command.name, "--help"});
     EXPECT_EQ(help.status, 0) << command.name;
     const std::size_t blank = help.out.find("\n\n");
-    ASSERT_NE(blank, std::string::npos) << command.name << " has no explanation:\n" << help.out;
+    ASSERT_NE(blank, std::string::npos) << command.name << " has no explanation:\n"
+                                        << help.out;
     const std::string usage = help.out.substr(0, blank);
     const std::string details = help.out.substr(blank);
     const std::regex option("--[a-z-]+");
@@ -95,8 +96,12 @@ TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8OrHoldControlCharactersAreRefused)
 
 TEST(HelpAndErrors, SpoolerErrorsReadAsWords) {
   const std::pair<DWORD, const char*> cases[] = {
-      {5, "access denied"}, {8, "not enough memory"}, {29, "write failed"}, {122, "buffer too small"},
-      {1801, "invalid printer name"}, {99999, "error 99999"},
+      {5, "access denied"},
+      {8, "not enough memory"},
+      {29, "write failed"},
+      {122, "buffer too small"},
+      {1801, "invalid printer name"},
+      {99999, "error 99999"},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(ErrorText(code), text) << code;
 }

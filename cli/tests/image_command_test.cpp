@@ -28,17 +28,17 @@ Bytes Label() {
   Bytes text = Record(Bytes("\x06\x00\x00\x00", 4));
   text.replace(4, 16, Bytes("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00", 16));
   text.replace(20, 16, Bytes("\x0a\x00\x00\x00\x14\x00\x00\x00\x1e\x00\x00\x00\x28\x00\x00\x00", 16));
-  text.replace(40, 4, Bytes("\x0c\x00\x00\x00", 4));                    // 12 points
-  text.replace(56, 4, Bytes("\xbc\x02\x00\x00", 4));                    // weight 700
-  text.replace(60, 1, Bytes("\x01", 1));                                // italic
+  text.replace(40, 4, Bytes("\x0c\x00\x00\x00", 4));  // 12 points
+  text.replace(56, 4, Bytes("\xbc\x02\x00\x00", 4));  // weight 700
+  text.replace(60, 1, Bytes("\x01", 1));              // italic
   text.replace(68, 9, "IPAGothic");
-  text.replace(100, 4, Bytes("\xff\x00\x00\x00", 4));                   // red
+  text.replace(100, 4, Bytes("\xff\x00\x00\x00", 4));  // red
   text.replace(108, 4, Bytes("\x05\x00\x00\x00", 4));
   Bytes shape = Record(Bytes("\x04\x00\x00\x00", 4));
-  shape.replace(36, 4, Bytes("\x00\x00\x00\x3f", 4));                   // 0.5 mm
-  shape.replace(40, 4, Bytes("\x02\x00\x00\x00", 4));                   // dot
+  shape.replace(36, 4, Bytes("\x00\x00\x00\x3f", 4));  // 0.5 mm
+  shape.replace(40, 4, Bytes("\x02\x00\x00\x00", 4));  // dot
   shape.replace(52, 4, Bytes("\x56\x34\x12\x00", 4));
-  shape.replace(72, 8, Bytes("\x05\x00\x00\x00\x07\x00\x00\x00", 8));   // corners 5 × 7 mm
+  shape.replace(72, 8, Bytes("\x05\x00\x00\x00\x07\x00\x00\x00", 8));  // corners 5 × 7 mm
   Bytes image = Record(Bytes("\x01\x00\x00\x00", 4));
   image.replace(36, 10, "/a/b c.bmp");
   return file + text + "\x83\x89\r\nB" + shape + image;

@@ -50,12 +50,15 @@ TEST(JsonWriterTest, Utf8TextIsEscapedAndKeptValid) {
       {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
       {"\x01\x1f\x7f", "\"\\u0001\\u001f\\u007f\""},
       {std::string("\0", 1), "\"\\u0000\""},
-      {"\xE5\x90\x8D\xE5\x88\xBA", "\"\xE5\x90\x8D\xE5\x88\xBA\""},   // 名刺 passes as UTF-8
-      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                   // four-byte sequence
-      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},                          // stray byte
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                    // overlong "/"
-      {"\xE5\x90", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                    // cut sequence
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},    // encoded surrogate
+      {"\xE5\x90\x8D\xE5\x88\xBA", "\"\xE5\x90\x8D\xE5\x88\xBA\""},  // 名刺 passes as UTF-8
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                  // four-byte sequence
+      {"a\xFF"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\""},                                                                       // stray byte
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                  // overlong "/"
+      {"\xE5\x90", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                                  // cut sequence
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // encoded surrogate
       {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // above U+10FFFF
   };
   for (const Utf8Case& c : cases) EXPECT_EQ(JsonQuoted(c.input), c.expected) << c.input;
@@ -70,9 +73,9 @@ TEST(JsonWriterTest, Utf16TextBecomesUtf8) {
   const Utf16Case cases[] = {
       {u"A\u00e9", "\"A\xC3\xA9\""},
       {u"\u540d\u523a\uff14", "\"\xE5\x90\x8D\xE5\x88\xBA\xEF\xBC\x94\""},  // 名刺４
-      {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""},                             // surrogate pair
-      {u"\xD800x", "\"\xEF\xBF\xBDx\""},                                     // lone high
-      {u"x\xDC00", "\"x\xEF\xBF\xBD\""},                                     // lone low
+      {u"\xD83D\xDE00", "\"\xF0\x9F\x98\x80\""},                            // surrogate pair
+      {u"\xD800x", "\"\xEF\xBF\xBDx\""},                                    // lone high
+      {u"x\xDC00", "\"x\xEF\xBF\xBD\""},                                    // lone low
       {u"\"\t\x1b", "\"\\\"\\t\\u001b\""},
   };
   for (const Utf16Case& c : cases) EXPECT_EQ(JsonQuoted(c.input), c.expected);

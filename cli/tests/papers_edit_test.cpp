@@ -50,21 +50,19 @@ TEST_F(PapersEditTest, RefusalsPrintTheToolsMessageAfterWhatWasGiven) {
       {{"add", "--name", "名刺４号(55 x 91)", "--type", "0"}, "--name \"名刺４号(55 x 91)\"", "用紙名が重複しています。"},
       {{"add", "--name", "", "--type", "0"}, "--name \"\"", "用紙名を入力して下さい。"},
       {{"add", "--name", " a", "--type", "0"}, "--name \" a\"", "用紙名が無効です。"},
-      {{"add", "--name", "abcdefghijklmnopqrstuvwxyz01234", "--type", "0"}, "--name \"abcdefghijklmnopqrstuvwxyz01234\"",
-       "用紙名が３０文字を超えています。"},
+      {{"add", "--name", "abcdefghijklmnopqrstuvwxyz01234", "--type", "0"}, "--name \"abcdefghijklmnopqrstuvwxyz01234\"", "用紙名が３０文字を超えています。"},
       {{"add", "--name", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま", "--type", "0"},
-       "--name \"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま\"", "60 文字以内で入力してください。"},
+       "--name \"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま\"",
+       "60 文字以内で入力してください。"},
       {{"add", "--name", "N", "--type", "5"}, "--type 5", "0 から 4 までの整数を入力してください。"},
       {{"add", "--name", "N", "--type", "0", "--width", "44"}, "--width 44", "45 から 120 までの整数を入力してください。"},
       {{"add", "--name", "N", "--type", "0", "--width", "wide"}, "--width wide", "正の整数を入力してください。"},
-      {{"add", "--name", "N", "--type", "3", "--left", "7"}, "",
-       "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
+      {{"add", "--name", "N", "--type", "3", "--left", "7"}, "", "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
       {{"set", "0", "width=200"}, "width=200", "45 から 120 までの整数を入力してください。"},
       {{"set", "0", "vertical_adjustment=x"}, "vertical_adjustment=x", "整数を入力してください。"},
       {{"set", "0", "name=名刺３号(49 x 85)"}, "", "用紙名が重複しています。"},
       {{"set", "0", "name="}, "", "用紙名が無効です。"},
-      {{"set", "0", "top_margin=50", "bottom_margin=40"}, "",
-       "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
+      {{"set", "0", "top_margin=50", "bottom_margin=40"}, "", "余白の設定、または用紙サイズと余白の関係が有効範囲外です。"},
       {{"set", "0", "head1_density=21"}, "head1_density=21", "-20 から 20 までの整数を入力してください。"},
   };
   for (const Case& c : cases) {
@@ -88,8 +86,7 @@ TEST_F(PapersEditTest, SeveralBadValuesGiveTheMessageOfTheFirstControlExchanged)
     const char* message;
   } cases[] = {
       {kTwoHead, {"set", "0", "vertical_adjustment=x", "width=200"}, "width=200", "45 から 120 までの整数を入力してください。"},
-      {kTwoHead, {"set", "0", "head2_supply_voltage=x", "head2_takeup_voltage=-99"}, "head2_takeup_voltage=-99",
-       "-50 から 50 までの整数を入力してください。"},
+      {kTwoHead, {"set", "0", "head2_supply_voltage=x", "head2_takeup_voltage=-99"}, "head2_takeup_voltage=-99", "-50 から 50 までの整数を入力してください。"},
       {kTwoHead, {"set", "0", "thin_line=2", "white_text=x"}, "white_text=x", "整数を入力してください。"},
       {kTwoHead, {"set", "0", "width=200", "name=" + name61}, "name=" + name61, "60 文字以内で入力してください。"},
       {kTwoHead, {"set", "0", "name=" + name61, "paper_type=9"}, "paper_type=9", "0 から 4 までの整数を入力してください。"},
@@ -158,7 +155,7 @@ TEST_F(PapersEditTest, ImportAndExport) {
   std::string record(160, '\0');
   record[0] = '\xA0';
   record[4] = 'O', record[6] = 'n', record[8] = 'e';
-  record[68] = '\xD8', record[69] = '\xD6';  // 55000 µm
+  record[68] = '\xD8', record[69] = '\xD6';                       // 55000 µm
   record[72] = '\x78', record[73] = '\x63', record[74] = '\x01';  // 91000 µm
   std::string one = header + std::string("\x01\0\0\0", 4) + record;
   ASSERT_EQ(RunCli({"papers", kTwoHead, "import", File("one.ldt", one)}).status, 0);
@@ -209,7 +206,12 @@ TEST_F(PapersEditTest, Win9xStoresTheCountAnd112ByteRecords) {
   EXPECT_EQ(RunCli({"data", "get", kTwoHead, "EntryLabelCount"}).out, "REG_DWORD 4\n0e000000\n");
   std::string data = RunCli({"data", "get", kTwoHead, "LabelData"}).out;
   // Record 13 of 112 bytes: reserved 0, "あい" in Shift-JIS, width 550 and length 910 tenths.
-  std::string last = "0000" "82a082a2" + std::string(120, '0') + "2602" "8e03";
+  std::string last =
+      "0000"
+      "82a082a2" +
+      std::string(120, '0') +
+      "2602"
+      "8e03";
   EXPECT_EQ(data.substr(0, std::string("REG_BINARY 1568\n").size()), "REG_BINARY 1568\n");
   EXPECT_NE(data.find(last), std::string::npos);
 }

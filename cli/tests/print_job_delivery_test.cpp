@@ -10,8 +10,8 @@
 #include <netinet/in.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +92,8 @@ class PrintDelivery : public ::testing::Test {
       for (int x = 0; x < image.width(); ++x) {
         seed = seed * 1103515245u + 12345u;
         const int pick = (seed >> 16) % 3;
-        image.setPixelColor(x, y, pick == 0 ? QColor(Qt::black) : pick == 1 ? QColor(Qt::red) : QColor(Qt::white));
+        image.setPixelColor(x, y, pick == 0 ? QColor(Qt::black) : pick == 1 ? QColor(Qt::red)
+                                                                            : QColor(Qt::white));
       }
     }
     const fs::path path = store_.path() / "dots.png";

@@ -215,7 +215,8 @@ TEST_F(PrintOutput, FilesCutShortAreRemoved) {
     for (int x = 0; x < kWidth; ++x) {
       seed = seed * 1103515245u + 12345u;
       const int pick = (seed >> 16) % 3;
-      image.setPixelColor(x, y, pick == 0 ? QColor(Qt::black) : pick == 1 ? QColor(Qt::red) : QColor(Qt::white));
+      image.setPixelColor(x, y, pick == 0 ? QColor(Qt::black) : pick == 1 ? QColor(Qt::red)
+                                                                          : QColor(Qt::white));
     }
   }
   ASSERT_TRUE(image.save(QString::fromStdString(Path("dots.png"))));

@@ -198,13 +198,23 @@ TEST_F(PrintRobustness, ExtremeJobSettingsAndPapers) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   const Bytes png = GoodFiles(store_.path())[0].second;
   const char* const options[] = {
-      "--set draw_type=99",           "--set draw_type=-1",           "--set tolerance=-1",
-      "--set tolerance=2147483647",   "--set brightness=2147483647",  "--set contrast=-2147483648",
-      "--set transfer=7",             "--set area_print=1 --set area=-5,-5,9999,9999",
-      "--set area_print=1 --set area=50,50,10,10",                    "--copies 0",
-      "--copies 99999",               "--set ribbon_save=99",         "--set halftone=-3 --set quality=9",
-      "--set head1_colour=0xFFFFFF --set head2_colour=0xFFFFFF",      "--paper 65535",
-      "--paper -1",                   "--set custom_colours=1,2,3",
+      "--set draw_type=99",
+      "--set draw_type=-1",
+      "--set tolerance=-1",
+      "--set tolerance=2147483647",
+      "--set brightness=2147483647",
+      "--set contrast=-2147483648",
+      "--set transfer=7",
+      "--set area_print=1 --set area=-5,-5,9999,9999",
+      "--set area_print=1 --set area=50,50,10,10",
+      "--copies 0",
+      "--copies 99999",
+      "--set ribbon_save=99",
+      "--set halftone=-3 --set quality=9",
+      "--set head1_colour=0xFFFFFF --set head2_colour=0xFFFFFF",
+      "--paper 65535",
+      "--paper -1",
+      "--set custom_colours=1,2,3",
   };
   for (const char* option : options) ExpectPrintedOrRefused("good.png", png, option);
 

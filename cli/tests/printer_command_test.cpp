@@ -70,8 +70,7 @@ TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing
   const Case refused[] = {
       {{"printer", "default", "no such printer"}, 1, "qv620: printer \"no such printer\" not found\n"},
       {{"printer", "set", "no such printer", "--port", "socket://h:1"}, 1, "qv620: printer \"no such printer\" not found\n"},
-      {{"printer", "set", "ZAM QV-620", "--port", "lpt1"}, 2,
-       "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+      {{"printer", "set", "ZAM QV-620", "--port", "lpt1"}, 2, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
   };
   for (const Case& c : refused) {
     result = RunCli(c.args);
@@ -140,8 +139,7 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
       {{"printer", "add", "ZAM QV-620", "--model", "QV-620"}, 1, "qv620: printer \"ZAM QV-620\" already exists\n"},
       {{"printer", "remove", "Nobody"}, 1, "qv620: printer \"Nobody\" not found\n"},
       {{"printer", "add", "A,B", "--model", "QV-610"}, 1, "qv620: \"A,B\" is not a valid printer name\n"},
-      {{"printer", "add", "X", "--model", "QV-610", "--port", "lpt1"}, 1,
-       "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+      {{"printer", "add", "X", "--model", "QV-610", "--port", "lpt1"}, 1, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
       {{"printer", "add", "X", "--model", "QV-630"}, 2, "qv620: unknown model \"QV-630\" (QV-620 or QV-610)\n"},
       {{"printer", "add", "X", "--model", "QV-620", "--colour"}, 2, "qv620: unknown option --colour\n"},
       {{"printer", "list", "--json", "extra"}, 2,

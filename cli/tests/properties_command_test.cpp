@@ -56,10 +56,10 @@ TEST_F(PropertiesCommandTest, WithoutADisplayTheSheetsAreRefusedAndNothingChange
   {
     // A one-pixel 24-bit bitmap: file header, info header, one white pixel padded to 4 bytes.
     const unsigned char bmp[] = {
-        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                    // file: size 58, bits at 54
-        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,                  // info: 1 × 1, 24 bits
+        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,    // file: size 58, bits at 54
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0,  // info: 1 × 1, 24 bits
         0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0xFF, 0xFF, 0xFF, 0};                                              // white, padded
+        0xFF, 0xFF, 0xFF, 0};  // white, padded
     std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
   }
   const auto print = RunCli({"print", "ZAM QV-620", picture.string(), "--dialog", "--output", job.string()});

@@ -45,13 +45,8 @@ struct ModelCase {
 
 TEST_F(SettingsCommandTest, DefaultsFollowTheModel) {
   const ModelCase cases[] = {
-      {"ZAM QV-620", "QV620.PPD",
-       {"\"model\": 1,", "\"color_device\": 1,", "\"rotate180\": 1,", "\"quality\": 1,", "\"ribbon_save\": 1,",
-        "\"draw_type\": 4,", "\"head1_use\": 1,", "\"head1_colour\": 0,", "\"head2_use\": 1,", "\"head2_colour\": 255,",
-        "\"head12_use\": 0,", "\"head12_colour\": 0,", "\"tolerance\": 16,"}},
-      {"ZAM QV-610", "QV610.PPD",
-       {"\"model\": 2,", "\"draw_type\": 1,", "\"head1_use\": 0,", "\"head1_colour\": 0,", "\"head2_use\": 1,",
-        "\"head2_colour\": 0,", "\"head12_use\": 0,", "\"head12_colour\": 0,"}},
+      {"ZAM QV-620", "QV620.PPD", {"\"model\": 1,", "\"color_device\": 1,", "\"rotate180\": 1,", "\"quality\": 1,", "\"ribbon_save\": 1,", "\"draw_type\": 4,", "\"head1_use\": 1,", "\"head1_colour\": 0,", "\"head2_use\": 1,", "\"head2_colour\": 255,", "\"head12_use\": 0,", "\"head12_colour\": 0,", "\"tolerance\": 16,"}},
+      {"ZAM QV-610", "QV610.PPD", {"\"model\": 2,", "\"draw_type\": 1,", "\"head1_use\": 0,", "\"head1_colour\": 0,", "\"head2_use\": 1,", "\"head2_colour\": 0,", "\"head12_use\": 0,", "\"head12_colour\": 0,"}},
   };
   for (const ModelCase& c : cases) {
     const auto result = RunCli({"settings", c.printer, "--json"});

@@ -12,7 +12,11 @@ using testing::RunCli;
 TEST(UpgradeCommand, OlderRecordBecomesCurrent) {
   qv::testing::TempStore store;
   // Version 514, 28 bytes, flags 2.
-  const std::string old = "0202" "1c00" "02000000" "1111111111111111111111111111111111111111";
+  const std::string old =
+      "0202"
+      "1c00"
+      "02000000"
+      "1111111111111111111111111111111111111111";
   ASSERT_EQ(RunCli({"data", "set", "ZAM QV-620", "PrinterDataSize", "--dword", "28"}).status, 0);
   ASSERT_EQ(RunCli({"data", "set", "ZAM QV-620", "PrinterData", "--binary", old}).status, 0);
 
@@ -22,7 +26,11 @@ TEST(UpgradeCommand, OlderRecordBecomesCurrent) {
 
   const auto record = RunCli({"data", "get", "ZAM QV-620", "PrinterData"});
   ASSERT_EQ(record.status, 0) << record.err;
-  EXPECT_NE(record.out.find("0302" "2000" "02000000" "1111111111111111111111111111111111111111" "00000000"),
+  EXPECT_NE(record.out.find("0302"
+                            "2000"
+                            "02000000"
+                            "1111111111111111111111111111111111111111"
+                            "00000000"),
             std::string::npos)
       << record.out;
   const auto mirror = RunCli({"data", "get", "ZAM QV-620", "PrinterHT"});
@@ -59,7 +67,8 @@ TEST(UpgradeCommand, AddedPrinterCarriesTheDriversRecords) {
   for (const Case& c : cases) {
     const auto result = RunCli({"data", "get", "新 プリンタ", c.value});
     ASSERT_EQ(result.status, 0) << c.value << result.err;
-    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << c.value << "\n" << result.out;
+    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << c.value << "\n"
+                                                << result.out;
   }
 }
 

@@ -99,13 +99,13 @@ TEST_F(DescriptionParseTest, ModelColourAndResolution) {
       {"*?LanguageLevel: \"2\"\n", 1, true, 300, false, false},
       {"*%LanguageLevel: \"2\"\n", 1, true, 300, false, false},
       {" *LanguageLevel: \"2\"\n", 1, true, 300, false, false},
-      {"*LanguageLevel: \"2\n", 1, true, 300, false, false},  // unterminated quote
+      {"*LanguageLevel: \"2\n", 1, true, 300, false, false},   // unterminated quote
       {"*LanguageLevel: ^Two\n", 1, true, 300, false, false},  // symbol value
       {"*ColorDevice: False\n", 1, false, 300, false, false},
       {"*ColorDevice: False \t\r\n", 1, false, 300, false, false},
       {"*ColorDevice: Grey\n", 1, false, 300, false, false},
-      {"*ColorDevice: \"False\"\n", 1, true, 300, false, false},  // must be unquoted
-      {"*ColorDevice:\n", 1, true, 300, false, false},            // must be non-empty
+      {"*ColorDevice: \"False\"\n", 1, true, 300, false, false},    // must be unquoted
+      {"*ColorDevice:\n", 1, true, 300, false, false},              // must be non-empty
       {"*ColorDevice False: False\n", 1, true, 300, false, false},  // takes no option
       {"*ColorDevice: True\n*ColorDevice: False\n", 1, true, 300, false, false},
       {"*DefaultResolution: 600dpi\n*Resolution 300dpi: \"a\"\n*Resolution 600dpi: \"b\"\n", 1, true, 600, true,
@@ -119,7 +119,7 @@ TEST_F(DescriptionParseTest, ModelColourAndResolution) {
       // A missing colon skips that statement only.
       {"*Resolution 300dpi \"a\"\n*Resolution 600dpi: \"b\"\n*LanguageLevel: \"2\"\n", 2, true, 600, false, true},
       {"*Resolution 300dpi\n*LanguageLevel: \"2\"\n", 2, true, 300, false, false},
-      {"*Resolution: \"a\"\n", 1, true, 300, false, false},  // needs an option
+      {"*Resolution: \"a\"\n", 1, true, 300, false, false},     // needs an option
       {"*Resolution 600dpi: a\n", 1, true, 300, false, false},  // needs a quoted value
       {"*LanguageLevel: \"2\"\r\n*ColorDevice: False\r\n", 2, false, 300, false, false},
       {"*LanguageLevel: \"2\"\r*ColorDevice: False\r", 2, false, 300, false, false},
@@ -193,7 +193,7 @@ TEST_F(DescriptionParseTest, TranslationHexSubstrings) {
 TEST_F(DescriptionParseTest, QuotedValuesSpanLines) {
   const auto d = parse(
       "*InputSlot A/Tray: \"line one\n*LanguageLevel: \"")  // the quote closes on the second line
-  ;
+      ;
   ASSERT_TRUE(d);
   EXPECT_EQ(d->modelCode(), 1);
   ASSERT_TRUE(d->feature(kFeatureInputSlot));

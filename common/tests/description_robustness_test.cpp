@@ -44,34 +44,34 @@ TEST(DescriptionRobustness, MutatedFilesParseOrAreRefusedAndSurviveTheirCache) {
       "*SetResolution 600dpi: \"600\"\n";
   testing::DescriptionScratch scratch;
   for (const std::uint32_t seed : qv::testing::RobustnessSeeds(1387)) {
-  SCOPED_TRACE(qv::testing::SeedTrace(seed));
-  std::mt19937 random(seed);
-  int parsed = 0;
-  for (int i = 0; i < 1500; ++i) {
-    SCOPED_TRACE(i);
-    const std::string text = Mutate(i % 2 ? shipped : rich, random);
-    const auto description = ParseDescription(scratch.write("TEST.PPD", text));
-    if (!description) continue;
-    ++parsed;
-    for (int feature = -1; feature <= 6; ++feature) {
-      const DescriptionFeature* found = description->feature(feature);
-      if (found) {
-        EXPECT_LT(static_cast<std::size_t>(found - description->features().data()), description->features().size());
+    SCOPED_TRACE(qv::testing::SeedTrace(seed));
+    std::mt19937 random(seed);
+    int parsed = 0;
+    for (int i = 0; i < 1500; ++i) {
+      SCOPED_TRACE(i);
+      const std::string text = Mutate(i % 2 ? shipped : rich, random);
+      const auto description = ParseDescription(scratch.write("TEST.PPD", text));
+      if (!description) continue;
+      ++parsed;
+      for (int feature = -1; feature <= 6; ++feature) {
+        const DescriptionFeature* found = description->feature(feature);
+        if (found) {
+          EXPECT_LT(static_cast<std::size_t>(found - description->features().data()), description->features().size());
+        }
       }
+      EXPECT_GT(description->defaultResolution(), 0);
+      for (int dpi : {INT_MIN, -1, 0, 300, 600, INT_MAX}) description->resolutionListed(dpi);
+      description->hasDuplex();
+      description->offersCollate(true);
+      description->offersCollate(false);
+      // The cache block holds the same description, or none when it would be too large.
+      const auto block = FlattenDescription(*description);
+      if (!block) continue;
+      const auto back = UnflattenDescription(block->data(), block->size());
+      ASSERT_TRUE(back);
+      testing::ExpectSameDescription(*back, *description);
     }
-    EXPECT_GT(description->defaultResolution(), 0);
-    for (int dpi : {INT_MIN, -1, 0, 300, 600, INT_MAX}) description->resolutionListed(dpi);
-    description->hasDuplex();
-    description->offersCollate(true);
-    description->offersCollate(false);
-    // The cache block holds the same description, or none when it would be too large.
-    const auto block = FlattenDescription(*description);
-    if (!block) continue;
-    const auto back = UnflattenDescription(block->data(), block->size());
-    ASSERT_TRUE(back);
-    testing::ExpectSameDescription(*back, *description);
-  }
-  EXPECT_GT(parsed, 100);
+    EXPECT_GT(parsed, 100);
   }
 }
 

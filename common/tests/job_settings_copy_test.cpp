@@ -29,8 +29,7 @@ TEST(SpecVersionOf, BySizeElseStored) {
     WORD size;
     WORD stored;
     WORD expected;
-  } cases[] = {{188, 0, 0x320}, {212, 0x999, 0x400}, {220, 0, 0x401},
-               {200, 0x123, 0x123}, {0, 0, 0}, {576, 0x401, 0x401}};
+  } cases[] = {{188, 0, 0x320}, {212, 0x999, 0x400}, {220, 0, 0x401}, {200, 0x123, 0x123}, {0, 0, 0}, {576, 0x401, 0x401}};
   for (const auto& c : cases) {
     DEVMODEW settings{};
     settings.dmSize = c.size;

@@ -28,31 +28,34 @@ TEST(DefaultJobSettings, TwoHeadColourRecordByteForByte) {
 
   const WORD checksum = description->checksum();
   const auto publicPart = Concat({
-      HexBytes("51 00 56 00"), Zeros(60),           // "QV"
-      HexBytes("01 04  03 02  DC 00  64 01"),       // 0x401, 0x203, 220, 356
-      HexBytes("0F 9F 00 00"),                      // fields with colour, duplex, collate
-      HexBytes("01 00  01 01  8E 03  26 02"),       // portrait, 257, 910, 550
-      HexBytes("64 00  01 00  0F 00  58 02"),       // scale 100, 1 copy, source 15, 600 dpi
+      HexBytes("51 00 56 00"), Zeros(60),             // "QV"
+      HexBytes("01 04  03 02  DC 00  64 01"),         // 0x401, 0x203, 220, 356
+      HexBytes("0F 9F 00 00"),                        // fields with colour, duplex, collate
+      HexBytes("01 00  01 01  8E 03  26 02"),         // portrait, 257, 910, 550
+      HexBytes("64 00  01 00  0F 00  58 02"),         // scale 100, 1 copy, source 15, 600 dpi
       HexBytes("02 00  01 00  58 02  01 00  00 00"),  // colour, simplex, 600, bitmap, no collate
       HexBytes("0D 54 3A 52 14 FF F7 53 28 00 35 00 35 00 20 00 78 00 20 00 39 00 31 00 29 00"),
-      Zeros(64 - 26),                               // form name 名刺４号(55 x 91)
-      HexBytes("00 00  18 00 00 00"),               // log pixels, 24 bits
-      Zeros(16 + 32),                               // pels, display flags 0, frequency, rest
+      Zeros(64 - 26),                  // form name 名刺４号(55 x 91)
+      HexBytes("00 00  18 00 00 00"),  // log pixels, 24 bits
+      Zeros(16 + 32),                  // pels, display flags 0, frequency, rest
   });
   const auto privatePart = Concat({
       HexBytes("38 31 34 30  00 00 00 00"),
-      HexBytes("18 00 00 00 00 00 10 27 10 27 10 27 00 00 10 27"), Zeros(8),
-      {static_cast<BYTE>(checksum), static_cast<BYTE>(checksum >> 8)}, HexBytes("00 00"),
+      HexBytes("18 00 00 00 00 00 10 27 10 27 10 27 00 00 10 27"),
+      Zeros(8),
+      {static_cast<BYTE>(checksum), static_cast<BYTE>(checksum >> 8)},
+      HexBytes("00 00"),
       HexBytes("01 00 00 00  01 00 00 00  01 00 00 00  00 00 00 00"),  // model, colour, 180°, lock
       HexBytes("01 00 00 00  01 00 00 00"),                            // quality, ribbon save
       Zeros(16),                                                       // halftone … contrast
       HexBytes("04 00 00 00  01 00 00 00  00 00 00 00  01 00 00 00  FF 00 00 00"),
-      Zeros(8),                                                        // Head 1+2
+      Zeros(8),  // Head 1+2
       HexBytes("00 00 00 00  40 40 40 00  80 80 80 00  C0 C0 C0 00"
                "80 00 80 00  00 80 FF 00  00 00 FF 00  00 00 80 00"
                "FF 80 80 00  FF 00 00 00  00 FF 00 00  80 80 40 00"
                "FF FF 00 00  FF FF FF 00  FF FF FF 00  FF FF FF 00"),
-      HexBytes("10 00 00 00"), Zeros(24),                              // tolerance, area, scratch
+      HexBytes("10 00 00 00"),
+      Zeros(24),  // tolerance, area, scratch
       BytesOf(&BuiltInPaper(0), 160),
   });
   ASSERT_EQ(publicPart.size(), 220u);

@@ -76,8 +76,9 @@ TEST_F(MergeTest, TooSmallOrVersionlessFailsChangingNothing) {
   };
   for (const auto& c : cases) {
     RawSettings incoming = RawSettings::From(Incoming(DM_COPIES, [](JobSettings& s) {
-      s.pub.dmCopies = 5;
-    }), c.publicSize, c.privateSize);
+                                               s.pub.dmCopies = 5;
+                                             }),
+                                             c.publicSize, c.privateSize);
     incoming.devmode()->dmSpecVersion = c.specVersion;
     JobSettings current = Defaults(*full_);
     const JobSettings before = current;
@@ -175,13 +176,13 @@ TEST_F(MergeTest, CapabilitiesTheDescriptionLacks) {
       {"duplex", plain_.get(), {"", DM_DUPLEX, &DEVMODEW::dmDuplex, 2, 1, false}},
       {"collate", plain_.get(), {"", DM_COLLATE, &DEVMODEW::dmCollate, 1, 0, false}},
       {"colour on monochrome", mono_.get(), {"", DM_COLOR, &DEVMODEW::dmColor, 2, 1, true}},
-      {"resolution of no description", mono_.get(),
-       {"", DM_PRINTQUALITY, &DEVMODEW::dmPrintQuality, 600, 300, true}},
+      {"resolution of no description", mono_.get(), {"", DM_PRINTQUALITY, &DEVMODEW::dmPrintQuality, 600, 300, true}},
   };
   for (const auto& c : cases) {
     const JobSettings merged = Merged(Incoming(c.field.field, [&](JobSettings& s) {
-      s.pub.*c.field.member = c.field.incoming;
-    }), *c.description);
+                                        s.pub.*c.field.member = c.field.incoming;
+                                      }),
+                                      *c.description);
     EXPECT_EQ(merged.pub.*c.field.member, c.field.expected) << c.what;
     EXPECT_EQ((merged.pub.dmFields & c.field.field) != 0, c.field.flagSet) << c.what;
   }
@@ -189,10 +190,11 @@ TEST_F(MergeTest, CapabilitiesTheDescriptionLacks) {
 
 TEST_F(MergeTest, ColourAndResolutionSideEffects) {
   JobSettings merged = Merged(Incoming(DM_COLOR | DM_PRINTQUALITY, [](JobSettings& s) {
-    s.pub.dmColor = 2;
-    s.pub.dmPrintQuality = 300;
-    s.pub.dmYResolution = 1234;
-  }), *mono_);
+                                s.pub.dmColor = 2;
+                                s.pub.dmPrintQuality = 300;
+                                s.pub.dmYResolution = 1234;
+                              }),
+                              *mono_);
   EXPECT_EQ(merged.pub.dmColor, DMCOLOR_MONOCHROME);
   EXPECT_EQ(merged.pub.dmDisplayFlags, 0u);  // cleared whenever colour is merged
   EXPECT_EQ(merged.pub.dmBitsPerPel, 24u);
@@ -205,11 +207,12 @@ TEST_F(MergeTest, ColourAndResolutionSideEffects) {
 
 TEST_F(MergeTest, UnflaggedFieldsAreNotTaken) {
   const JobSettings merged = Merged(Incoming(0, [](JobSettings& s) {
-    s.pub.dmCopies = 5;
-    s.pub.dmOrientation = 2;
-    s.pub.dmPaperSize = 258;
-    s.pub.dmDeviceName[0] = u'X';
-  }), *full_);
+                                      s.pub.dmCopies = 5;
+                                      s.pub.dmOrientation = 2;
+                                      s.pub.dmPaperSize = 258;
+                                      s.pub.dmDeviceName[0] = u'X';
+                                    }),
+                                    *full_);
   const JobSettings defaults = Defaults(*full_);
   EXPECT_EQ(merged.pub.dmCopies, 1);
   EXPECT_EQ(merged.pub.dmOrientation, 1);
@@ -241,9 +244,10 @@ TEST_F(MergeTest, PaperSelection) {
   };
   for (const auto& c : cases) {
     const JobSettings merged = Merged(Incoming(DM_PAPERSIZE, [&](JobSettings& s) {
-      s.pub.dmPaperSize = c.number;
-      s.priv.paper = c.copy;
-    }), *full_);
+                                        s.pub.dmPaperSize = c.number;
+                                        s.priv.paper = c.copy;
+                                      }),
+                                      *full_);
     EXPECT_EQ(merged.pub.dmPaperSize, c.expectedNumber) << c.what;
     EXPECT_EQ(merged.priv.paper.nameString(), c.expectedName) << c.what;
     EXPECT_EQ(merged.priv.paper.verticalAdjustment, c.expectedVertical) << c.what;
@@ -263,11 +267,12 @@ TEST_F(MergeTest, FormNameFollowsThePaperCopyEvenWithoutPaperSize) {
 
 TEST_F(MergeTest, OwnPrivatePartIsTakenWithTheCurrentChecksum) {
   const JobSettings merged = Merged(Incoming(0, [](JobSettings& s) {
-    s.priv.checksum = 0x1234;
-    s.priv.brightness = -40;
-    s.priv.drawType = 7;
-    s.priv.paper.verticalAdjustment = 99;  // not flagged: the paper copy stays the current one
-  }), *full_);
+                                      s.priv.checksum = 0x1234;
+                                      s.priv.brightness = -40;
+                                      s.priv.drawType = 7;
+                                      s.priv.paper.verticalAdjustment = 99;  // not flagged: the paper copy stays the current one
+                                    }),
+                                    *full_);
   EXPECT_EQ(merged.priv.brightness, -40);
   EXPECT_EQ(merged.priv.drawType, 7);
   EXPECT_EQ(merged.priv.checksum, full_->checksum());
@@ -313,8 +318,9 @@ TEST_F(MergeTest, OlderLayoutReplacesOnlyTheStartOfThePrivatePart) {
 
 TEST_F(MergeTest, OlderPublicPartWithoutPrivatePart) {
   RawSettings older = RawSettings::From(Incoming(DM_ORIENTATION, [](JobSettings& s) {
-    s.pub.dmOrientation = 2;
-  }), kOlderPublicSize, 0);
+                                          s.pub.dmOrientation = 2;
+                                        }),
+                                        kOlderPublicSize, 0);
   JobSettings current = Defaults(*full_);
   const JobSettings before = current;
   ASSERT_TRUE(MergeJobSettingsWithTable(current, older.devmode(), *full_, kMergeApplication, table_));

@@ -34,21 +34,21 @@ void PutDword(std::vector<BYTE>& bytes, std::size_t at, DWORD value) {
 // Any length, any count, records of any content: a table only of the whole records present.
 TEST(PaperTableRobustness, LabelDataOfAnyLengthAndCount) {
   for (const std::uint32_t seed : qv::testing::RobustnessSeeds(257)) {
-  SCOPED_TRACE(qv::testing::SeedTrace(seed));
-  std::mt19937 random(seed);
-  for (int i = 0; i < 2000; ++i) {
-    std::vector<BYTE> value = RandomBytes(random, random() % 1000);
-    if (random() % 2) PutDword(value, 4, kPaperRecordSize);
-    if (random() % 2) PutDword(value, 0, static_cast<DWORD>(kExtremes[random() % std::size(kExtremes)]));
-    const auto table = PaperTable::FromLabelData(value);
-    if (!table) continue;
-    ASSERT_GE(value.size(), 4 + kPaperRecordSize * table->count()) << i;
-    ASSERT_GT(table->count(), 0u);
-    EXPECT_EQ(std::memcmp(table->records().data(), value.data() + 4, table->count() * kPaperRecordSize), 0);
-    // Selecting any number stays inside the table.
-    for (int number : {INT_MIN, -1, 0, 256, 257, 258, 300, 0x7FFF, INT_MAX})
-      EXPECT_LT(static_cast<DWORD>(table->indexForNumber(number)), table->count());
-  }
+    SCOPED_TRACE(qv::testing::SeedTrace(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < 2000; ++i) {
+      std::vector<BYTE> value = RandomBytes(random, random() % 1000);
+      if (random() % 2) PutDword(value, 4, kPaperRecordSize);
+      if (random() % 2) PutDword(value, 0, static_cast<DWORD>(kExtremes[random() % std::size(kExtremes)]));
+      const auto table = PaperTable::FromLabelData(value);
+      if (!table) continue;
+      ASSERT_GE(value.size(), 4 + kPaperRecordSize * table->count()) << i;
+      ASSERT_GT(table->count(), 0u);
+      EXPECT_EQ(std::memcmp(table->records().data(), value.data() + 4, table->count() * kPaperRecordSize), 0);
+      // Selecting any number stays inside the table.
+      for (int number : {INT_MIN, -1, 0, 256, 257, 258, 300, 0x7FFF, INT_MAX})
+        EXPECT_LT(static_cast<DWORD>(table->indexForNumber(number)), table->count());
+    }
   }
 }
 

@@ -27,9 +27,9 @@ TEST(BuiltInPaper, FirstPaperByteForByte) {
       // 名 刺 ４ 号 ( 5 5 space x space 9 1 )
       HexBytes("0D 54 3A 52 14 FF F7 53 28 00 35 00 35 00 20 00 78 00 20 00 39 00 31 00 29 00"),
       Zeros(64 - 26),
-      HexBytes("D8 D6 00 00  78 63 01 00"),  // 55000, 91000 µm
-      Zeros(128 - 76),                       // margins, type 0, adjustments, densities
-      HexBytes("01 00 00 00  01 00 00 00"),  // option bits, white text
+      HexBytes("D8 D6 00 00  78 63 01 00"),               // 55000, 91000 µm
+      Zeros(128 - 76),                                    // margins, type 0, adjustments, densities
+      HexBytes("01 00 00 00  01 00 00 00"),               // option bits, white text
       HexBytes("01 00 00 00  00 00 00 00  00 00 00 00"),  // Head 1 ribbon narrow, voltages
       HexBytes("01 00 00 00  00 00 00 00  00 00 00 00"),  // Head 2
   });
@@ -44,9 +44,9 @@ TEST(BuiltInPaper, CardWithMarginsByteForByte) {
       HexBytes("AB 30 FC 30 C9 30 13 FF F7 53 28 00 31 00 30 00 39 00 20 00 78 00 20 00 31 00"
                "36 00 30 00 29 00"),
       Zeros(64 - 32),
-      HexBytes("C8 A9 01 00  00 71 02 00"),                          // 109000, 160000 µm
+      HexBytes("C8 A9 01 00  00 71 02 00"),                            // 109000, 160000 µm
       HexBytes("00 00 00 00  00 00 00 00  03 00 00 00  02 00 00 00"),  // top bottom left right
-      HexBytes("02 00 00 00"),                                        // card
+      HexBytes("02 00 00 00"),                                         // card
       Zeros(128 - 96),
       HexBytes("01 00 00 00  01 00 00 00"),
       Zeros(24),  // both ribbons wide, no voltage adjustments

@@ -47,10 +47,10 @@ TEST(PaperTable, LabelDataBytesByHand) {
   record.length = -1;
   record.head2SupplyVoltage = -50;
   const auto expected = Concat({
-      HexBytes("01 00 00 00"),                 // count
+      HexBytes("01 00 00 00"),                    // count
       HexBytes("A0 00 00 00  41 00"), Zeros(62),  // size, name "A"
       HexBytes("04 03 02 01  FF FF FF FF"), Zeros(156 - 76),
-      HexBytes("CE FF FF FF"),                 // −50 at offset 156
+      HexBytes("CE FF FF FF"),  // −50 at offset 156
   });
   ASSERT_EQ(expected.size(), 164u);
   EXPECT_EQ(PaperTable({record}).toLabelData(), expected);

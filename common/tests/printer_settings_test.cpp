@@ -28,8 +28,7 @@ class PrinterSettingsTest : public testing::PrinterStoreTest {
   }
   // A stored record: version 515, size 32, the given flags and checksum 0xBEEF.
   static std::vector<BYTE> Record(BYTE flags, std::size_t size = 32) {
-    std::vector<BYTE> bytes = Concat({HexBytes("03 02 20 00"), {flags, 0, 0, 0}, Zeros(20),
-                                      HexBytes("EF BE 00 00")});
+    std::vector<BYTE> bytes = Concat({HexBytes("03 02 20 00"), {flags, 0, 0, 0}, Zeros(20), HexBytes("EF BE 00 00")});
     bytes.resize(size, 0x5A);
     return bytes;
   }
@@ -43,8 +42,7 @@ class PrinterSettingsTest : public testing::PrinterStoreTest {
     return bytes;
   }
   std::vector<BYTE> DefaultRecord(BYTE flags) const {
-    return Concat({HexBytes("03 02 20 00"), {flags, 0, 0, 0}, Zeros(20), ChecksumBytes(),
-                   HexBytes("00 00")});
+    return Concat({HexBytes("03 02 20 00"), {flags, 0, 0, 0}, Zeros(20), ChecksumBytes(), HexBytes("00 00")});
   }
 
   std::unique_ptr<Description> description_;

@@ -199,7 +199,8 @@ TEST(CupsScheduler, ApplicationsPrintThroughTheQueue) {
   result = RunProgram({"/usr/bin/lp", "-h", scheduler.server(), "-d", kQueue, "-n", "2", pdf.string()}, {}, {}, out);
   ASSERT_EQ(result.status, 0) << result.err;
   const std::optional<std::string> job = printer.job(std::chrono::seconds(120));
-  ASSERT_TRUE(job) << "no job reached the printer\n" << scheduler.log();
+  ASSERT_TRUE(job) << "no job reached the printer\n"
+                   << scheduler.log();
   std::ofstream(dir.path() / "job.prn", std::ios::binary) << *job;
 
   result = RunProgram({qv620, "--home", store.path().string(), "decode", (dir.path() / "job.prn").string()}, {}, {}, out);

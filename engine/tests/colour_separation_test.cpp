@@ -192,8 +192,7 @@ TEST(ColourSeparation, ContrastFactorUsesTheSinglePrecisionHundredth) {
   struct Case {
     int value, contrast, result;
   };
-  const Case cases[] = {{0, -100, 96},  {255, -100, 159}, {129, 100, 132}, {200, 100, 255},
-                        {128, 100, 128}, {100, 50, 45},   {150, -50, 141}, {0, 100, 0}};
+  const Case cases[] = {{0, -100, 96}, {255, -100, 159}, {129, 100, 132}, {200, 100, 255}, {128, 100, 128}, {100, 50, 45}, {150, -50, 141}, {0, 100, 0}};
   for (const Case& c : cases) EXPECT_EQ(Contrasted(c.value, c.contrast), c.result) << c.value << " " << c.contrast;
 }
 
@@ -297,51 +296,51 @@ TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
     std::int64_t brightness, contrast;
   };
   const Corrections corrections[] = {{0, 0}, {40, 0}, {-60, 0}, {0, 50}, {0, -100}, {25, -30}, {-255, 100}, {300, 7}};
-  const std::array<Pixel, 8> palette = {Pixel{255, 255, 255}, Pixel{0, 0, 0},       Pixel{0, 0, 255},
-                                        Pixel{128, 0, 128},   Pixel{12, 9, 3},       Pixel{241, 241, 240},
+  const std::array<Pixel, 8> palette = {Pixel{255, 255, 255}, Pixel{0, 0, 0}, Pixel{0, 0, 255},
+                                        Pixel{128, 0, 128}, Pixel{12, 9, 3}, Pixel{241, 241, 240},
                                         Pixel{250, 250, 250}, Pixel{0, 255, 0}};
   std::uint32_t noise = 620;
   auto next = [&] { return noise = noise * 1103515245u + 12345u, noise >> 16; };
   for (const Corrections& correction : corrections)
-  for (int drawType = 0; drawType <= 9; ++drawType)
-    for (bool rotated : {false, true})
-      for (std::size_t firstRow : {std::size_t{0}, std::size_t{3}}) {
-        Band reference(45, 21, rotated);
-        for (int y = 0; y < reference.h; ++y)
-          for (int x = 0; x < reference.w; ++x) {
-            const unsigned pick = next();
-            Pixel p = palette[pick % 8];
-            if (pick & 0x100) p = {static_cast<std::uint8_t>(next()), static_cast<std::uint8_t>(next()),
-                                   static_cast<std::uint8_t>(next())};
-            reference.paint(x, y, p);
+    for (int drawType = 0; drawType <= 9; ++drawType)
+      for (bool rotated : {false, true})
+        for (std::size_t firstRow : {std::size_t{0}, std::size_t{3}}) {
+          Band reference(45, 21, rotated);
+          for (int y = 0; y < reference.h; ++y)
+            for (int x = 0; x < reference.w; ++x) {
+              const unsigned pick = next();
+              Pixel p = palette[pick % 8];
+              if (pick & 0x100) p = {static_cast<std::uint8_t>(next()), static_cast<std::uint8_t>(next()),
+                                     static_cast<std::uint8_t>(next())};
+              reference.paint(x, y, p);
+            }
+          for (Band* band : {&reference}) {
+            band->planes.rows += firstRow;
+            for (int k = 0; k < 2; ++k) {
+              band->plane[k].assign(band->planes.rows * band->planes.bytesPerRow, 0);
+              band->planes.plane[k] = band->plane[k].data();
+            }
+            band->planes.firstRow = firstRow;
           }
-        for (Band* band : {&reference}) {
-          band->planes.rows += firstRow;
-          for (int k = 0; k < 2; ++k) {
-            band->plane[k].assign(band->planes.rows * band->planes.bytesPerRow, 0);
-            band->planes.plane[k] = band->plane[k].data();
-          }
-          band->planes.firstRow = firstRow;
+          Band wide = reference;
+          wide.planes.plane[0] = wide.plane[0].data();
+          wide.planes.plane[1] = wide.plane[1].data();
+          SeparationSettings s = Settings(drawType);
+          s.slotEnabled[2] = true;
+          s.slotColour[2] = 0x800080;
+          s.brightness = correction.brightness;
+          s.contrast = correction.contrast;
+          AllowVectorSeparation(false);
+          reference.separate(s);
+          AllowVectorSeparation(true);
+          wide.separate(s);
+          const std::string name = "draw type " + std::to_string(drawType) + (rotated ? " rotated" : "") +
+                                   " first row " + std::to_string(firstRow) + " brightness " +
+                                   std::to_string(correction.brightness) + " contrast " + std::to_string(correction.contrast);
+          EXPECT_EQ(wide.plane[0], reference.plane[0]) << name;
+          EXPECT_EQ(wide.plane[1], reference.plane[1]) << name;
+          EXPECT_EQ(wide.pixels, reference.pixels) << name;
         }
-        Band wide = reference;
-        wide.planes.plane[0] = wide.plane[0].data();
-        wide.planes.plane[1] = wide.plane[1].data();
-        SeparationSettings s = Settings(drawType);
-        s.slotEnabled[2] = true;
-        s.slotColour[2] = 0x800080;
-        s.brightness = correction.brightness;
-        s.contrast = correction.contrast;
-        AllowVectorSeparation(false);
-        reference.separate(s);
-        AllowVectorSeparation(true);
-        wide.separate(s);
-        const std::string name = "draw type " + std::to_string(drawType) + (rotated ? " rotated" : "") +
-                                 " first row " + std::to_string(firstRow) + " brightness " +
-                                 std::to_string(correction.brightness) + " contrast " + std::to_string(correction.contrast);
-        EXPECT_EQ(wide.plane[0], reference.plane[0]) << name;
-        EXPECT_EQ(wide.plane[1], reference.plane[1]) << name;
-        EXPECT_EQ(wide.pixels, reference.pixels) << name;
-      }
 }
 
 // Every contrast step, with and without brightness, on every channel value: the sixteen-pixel

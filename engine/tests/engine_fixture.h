@@ -31,14 +31,31 @@ inline JobSettings DefaultSettings(int model) {
 // The job setup of the two-head defaults on the first built-in paper (55 × 91 mm).
 inline Bytes TwoHeadDefaultJobSetup() {
   return Concat({
-      Command("\x1bRO;040,0,0,000"), Command("\x1bRO;040,0,1,000"), Command("\x1bRO;020,1,0"),
-      Command("\x1b" "D0910,0550,0910"), Command("\x1bRO;014,0000,0000"),
-      Command("\x1b" "AX;+000,+000,+00,+0000,+000"),
-      Command("\x1b" "AY;+00,0,0"), Command("\x1b" "AZ;0,+000,+000"), Command("\x1bRM;2,+00+000"),
+      Command("\x1bRO;040,0,0,000"),
+      Command("\x1bRO;040,0,1,000"),
+      Command("\x1bRO;020,1,0"),
+      Command("\x1b"
+              "D0910,0550,0910"),
+      Command("\x1bRO;014,0000,0000"),
+      Command("\x1b"
+              "AX;+000,+000,+00,+0000,+000"),
+      Command("\x1b"
+              "AY;+00,0,0"),
+      Command("\x1b"
+              "AZ;0,+000,+000"),
+      Command("\x1bRM;2,+00+000"),
       Command("\x1bRM;9,+00+000"),
-      Command("\x1b" "AY;+00,0,1"), Command("\x1b" "AZ;1,+000,+000"), Command("\x1bRM;2,+00+001"),
+      Command("\x1b"
+              "AY;+00,0,1"),
+      Command("\x1b"
+              "AZ;1,+000,+000"),
+      Command("\x1bRM;2,+00+001"),
       Command("\x1bRM;9,+00+001"),
-      Command("\x1bRO;011,11"), Command("\x1bRO;005,1"), Command("\x1bRO;025,0"), Command("\x1b" "C"),
+      Command("\x1bRO;011,11"),
+      Command("\x1bRO;005,1"),
+      Command("\x1bRO;025,0"),
+      Command("\x1b"
+              "C"),
   });
 }
 

@@ -37,7 +37,9 @@ TEST_F(EngineJobTest, TwoPagesInStandardAndVariableDataMode) {
     ASSERT_TRUE(device.object);
     const Bytes stream = printDocument(device, {BlackRectangle(0, 0, 8, 2), BlackRectangle(0, 0, 8, 2)});
     EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), FirstByteBlock(), IssueOneCopy(),
-                                         Command("\x1b" "C"), FirstByteBlock(), IssueOneCopy()})));
+                                         Command("\x1b"
+                                                 "C"),
+                                         FirstByteBlock(), IssueOneCopy()})));
     disable(device);
   }
   {
@@ -62,10 +64,22 @@ TEST_F(EngineJobTest, SingleHeadModelSendsPlaneOneAsHeadOne) {
   ASSERT_TRUE(device.object);
   const Bytes stream = printDocument(device, {BlackRectangle(0, 0, 8, 2)});
   const Bytes setup = Concat({
-      Command("\x1bRO;040,0,1,000"), Command("\x1bRO;020,0,1"), Command("\x1b" "D0910,0550,0910"),
-      Command("\x1bRO;014,0000,0000"), Command("\x1b" "AX;+000,+000,+00,+0000,+000"),
-      Command("\x1b" "AY;+00,0,1"), Command("\x1bRM;2,+00+001"), Command("\x1bRM;9,+00+001"),
-      Command("\x1bRO;011,11"), Command("\x1bRO;005,1"), Command("\x1bRO;025,0"), Command("\x1b" "C"),
+      Command("\x1bRO;040,0,1,000"),
+      Command("\x1bRO;020,0,1"),
+      Command("\x1b"
+              "D0910,0550,0910"),
+      Command("\x1bRO;014,0000,0000"),
+      Command("\x1b"
+              "AX;+000,+000,+00,+0000,+000"),
+      Command("\x1b"
+              "AY;+00,0,1"),
+      Command("\x1bRM;2,+00+001"),
+      Command("\x1bRM;9,+00+001"),
+      Command("\x1bRO;011,11"),
+      Command("\x1bRO;005,1"),
+      Command("\x1bRO;025,0"),
+      Command("\x1b"
+              "C"),
   });
   const Bytes block = Concat({Text("\x1bSG1;0000,0000,0008,0002,A,"), Hex("00 00 00 04"), Text(","), Hex("00 FF 7F 01 0A 00")});
   EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), setup, block, IssueOneCopy()})));
@@ -197,9 +211,15 @@ TEST_F(EngineJobTest, QueryEscapeSupportPerModel) {
     ULONG result;
   };
   const Case cases[] = {
-      {u"ZAM QV-620", 9300, 1}, {u"ZAM QV-610", 9300, 0}, {u"ZAM QV-620", 9310, 1}, {u"ZAM QV-610", 9310, 0},
-      {u"ZAM QV-610", 9301, 1}, {u"ZAM QV-620", SETCOPYCOUNT, 9999}, {u"ZAM QV-620", QUERYESCSUPPORT, 1},
-      {u"ZAM QV-620", 9302, 0}, {u"ZAM QV-620", 16, 0},
+      {u"ZAM QV-620", 9300, 1},
+      {u"ZAM QV-610", 9300, 0},
+      {u"ZAM QV-620", 9310, 1},
+      {u"ZAM QV-610", 9310, 0},
+      {u"ZAM QV-610", 9301, 1},
+      {u"ZAM QV-620", SETCOPYCOUNT, 9999},
+      {u"ZAM QV-620", QUERYESCSUPPORT, 1},
+      {u"ZAM QV-620", 9302, 0},
+      {u"ZAM QV-620", 16, 0},
   };
   for (const Case& c : cases) {
     HANDLE printer = openPrinter(c.printer);
@@ -260,9 +280,9 @@ TEST_F(EngineJobTest, HeadColourEscapesReportAndChangeTheColours) {
   EXPECT_EQ(colour, 0);  // black, before the change
   // Now green prints with Head 1.
   const Bytes green = printDocument(device, {[](SURFOBJ* surface, POINTL) {
-    auto* pixel = static_cast<BYTE*>(surface->pvScan0);
-    for (int x = 0; x < 8; ++x) pixel[3 * x + 1] = 255, pixel[3 * x] = pixel[3 * x + 2] = 0;
-  }});
+                                      auto* pixel = static_cast<BYTE*>(surface->pvScan0);
+                                      for (int x = 0; x < 8; ++x) pixel[3 * x + 1] = 255, pixel[3 * x] = pixel[3 * x + 2] = 0;
+                                    }});
   const Bytes oneRow = Concat({Text("\x1bSG0;0000,0000,0008,0001,A,"), Hex("00 00 00 02"), Text(","), Hex("00 FF 0A 00")});
   EXPECT_EQ(Dump(green), Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), oneRow, IssueOneCopy()})));
   disable(device);
@@ -305,7 +325,9 @@ TEST_F(EngineJobTest, ResetKeepsTheSetupUnlessTheGeometryChanges) {
     ASSERT_TRUE(hook<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(second.object, 0));
     ASSERT_TRUE(EndDocPrinter(printer));
     const Bytes secondPage = c.setupAgain ? Concat({TwoHeadDefaultJobSetup(), IssueOneCopy()})
-                                          : Concat({Command("\x1b" "C"), IssueOneCopy()});
+                                          : Concat({Command("\x1b"
+                                                            "C"),
+                                                    IssueOneCopy()});
     EXPECT_EQ(Dump(portBytes(printer)),
               Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), IssueOneCopy(), secondPage})))
         << c.name;
@@ -492,14 +514,14 @@ TEST_F(EngineJobTest, AreaPrintAddsTheSolidBlockAfterHeadZeroOrBeforeHeadOne) {
     ASSERT_TRUE(device.object);
     const BandPainter black = BlackRectangle(0, 0, 8, 2);
     const Bytes stream = printDocument(device, {[&](SURFOBJ* surface, POINTL origin) {
-      black(surface, origin);
-      for (int y = 0; y < 2; ++y)
-        for (int x = 8; x < 16; ++x) {
-          auto* pixel = static_cast<BYTE*>(surface->pvScan0) + y * surface->lDelta + x * 3;
-          pixel[0] = pixel[1] = 0;
-          pixel[2] = 255;
-        }
-    }});
+                                         black(surface, origin);
+                                         for (int y = 0; y < 2; ++y)
+                                           for (int x = 8; x < 16; ++x) {
+                                             auto* pixel = static_cast<BYTE*>(surface->pvScan0) + y * surface->lDelta + x * 3;
+                                             pixel[0] = pixel[1] = 0;
+                                             pixel[2] = 255;
+                                           }
+                                       }});
     // With area print the setup is the default one for both draw types (heads 0 … 1, RO;020,1,0).
     EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), TwoHeadDefaultJobSetup(), c.page, IssueOneCopy()}))) << c.name;
     disable(device);
@@ -550,14 +572,31 @@ TEST_F(EngineJobTest, VariableDataOnATallPaperSendsOneUnlimitedDifferenceBlock) 
   const Bytes page2 = Concat({Text("\x1bSG0;0000,0000,0008,0101,B,"), Hex("00 00 00 08"), Text(","),
                               Hex("00 FF 00 00 7F 62 00 FF 0A 00")});
   const Bytes setup = Concat({
-      Command("\x1bRO;040,0,0,000"), Command("\x1bRO;040,0,1,000"), Command("\x1bRO;020,1,0"),
-      Command("\x1b" "D3000,1200,3000"), Command("\x1bRO;014,0000,0000"),
-      Command("\x1b" "AX;+000,+000,+00,+0000,+000"),
-      Command("\x1b" "AY;+00,0,0"), Command("\x1b" "AZ;0,+000,+000"), Command("\x1bRM;2,+00+000"),
+      Command("\x1bRO;040,0,0,000"),
+      Command("\x1bRO;040,0,1,000"),
+      Command("\x1bRO;020,1,0"),
+      Command("\x1b"
+              "D3000,1200,3000"),
+      Command("\x1bRO;014,0000,0000"),
+      Command("\x1b"
+              "AX;+000,+000,+00,+0000,+000"),
+      Command("\x1b"
+              "AY;+00,0,0"),
+      Command("\x1b"
+              "AZ;0,+000,+000"),
+      Command("\x1bRM;2,+00+000"),
       Command("\x1bRM;9,+00+000"),
-      Command("\x1b" "AY;+00,0,1"), Command("\x1b" "AZ;1,+000,+000"), Command("\x1bRM;2,+00+001"),
+      Command("\x1b"
+              "AY;+00,0,1"),
+      Command("\x1b"
+              "AZ;1,+000,+000"),
+      Command("\x1bRM;2,+00+001"),
       Command("\x1bRM;9,+00+001"),
-      Command("\x1bRO;011,11"), Command("\x1bRO;005,1"), Command("\x1bRO;025,0"), Command("\x1b" "C"),
+      Command("\x1bRO;011,11"),
+      Command("\x1bRO;005,1"),
+      Command("\x1bRO;025,0"),
+      Command("\x1b"
+              "C"),
   });
   const Bytes stream = printDocument(device, {marks, WhitePage()});
   EXPECT_EQ(Dump(stream), Dump(Concat({Preamble(), setup, page1, IssueOneCopy(), page2, IssueOneCopy()})));

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <random>
 #include <vector>
 
-#include "common/paper_table.h"
 #include "common/description.h"
+#include "common/paper_table.h"
 #include "engine/tests/job_fixture.h"
 
 namespace qv::engine::testing {
@@ -166,24 +166,31 @@ TEST_F(EngineRobustnessTest, PaperCopiesOfEverySizeAreRefusedOrEnabled) {
     bool enabled;
   };
   const Case cases[] = {
-      {0, 0, false},          {-1, 50000, false},       {50000, -1, false},      {INT_MIN, INT_MIN, false},
-      {INT_MAX, 1000, false}, {1000, INT_MAX, false},   {1388000, 1000, false},  {1000, 1388000, false},
-      {1000, 1000, true},     {120000, 2000, true},
+      {0, 0, false},
+      {-1, 50000, false},
+      {50000, -1, false},
+      {INT_MIN, INT_MIN, false},
+      {INT_MAX, 1000, false},
+      {1000, INT_MAX, false},
+      {1388000, 1000, false},
+      {1000, 1388000, false},
+      {1000, 1000, true},
+      {120000, 2000, true},
   };
   HANDLE printer = openPrinter(u"ZAM QV-620");
   JobSettings defaults = DefaultSettings(kModelCodeTwoHead);
   for (SHORT orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.length << " orientation " << orientation);
-    defaults.pub.dmOrientation = orientation;
-    defaults.pub.dmFields |= DM_ORIENTATION;
-    JobSettings settings = defaults;
-    settings.priv.paper.width = c.width;
-    settings.priv.paper.length = c.length;
-    settings.priv.paper.topMargin = settings.priv.paper.bottomMargin = 0;
-    settings.priv.paper.leftMargin = settings.priv.paper.rightMargin = 0;
-    EXPECT_EQ(enableAndPrint(printer, &settings.pub, 1, u"ZAM QV-620"), c.enabled);
-  }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.width << " x " << c.length << " orientation " << orientation);
+      defaults.pub.dmOrientation = orientation;
+      defaults.pub.dmFields |= DM_ORIENTATION;
+      JobSettings settings = defaults;
+      settings.priv.paper.width = c.width;
+      settings.priv.paper.length = c.length;
+      settings.priv.paper.topMargin = settings.priv.paper.bottomMargin = 0;
+      settings.priv.paper.leftMargin = settings.priv.paper.rightMargin = 0;
+      EXPECT_EQ(enableAndPrint(printer, &settings.pub, 1, u"ZAM QV-620"), c.enabled);
+    }
   ClosePrinter(printer);
 }
 

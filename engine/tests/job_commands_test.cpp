@@ -47,10 +47,22 @@ TEST(JobSetup, SingleHeadDefaultsOnTheFirstBuiltInPaper) {
   VectorSink sink;
   ASSERT_TRUE(EmitJobSetup(sink, settings));
   const Bytes expected = Concat({
-      Command("\x1bRO;040,0,1,000"), Command("\x1bRO;020,0,1"), Command("\x1b" "D0910,0550,0910"),
-      Command("\x1bRO;014,0000,0000"), Command("\x1b" "AX;+000,+000,+00,+0000,+000"),
-      Command("\x1b" "AY;+00,0,1"), Command("\x1bRM;2,+00+001"), Command("\x1bRM;9,+00+001"),
-      Command("\x1bRO;011,11"), Command("\x1bRO;005,1"), Command("\x1bRO;025,0"), Command("\x1b" "C"),
+      Command("\x1bRO;040,0,1,000"),
+      Command("\x1bRO;020,0,1"),
+      Command("\x1b"
+              "D0910,0550,0910"),
+      Command("\x1bRO;014,0000,0000"),
+      Command("\x1b"
+              "AX;+000,+000,+00,+0000,+000"),
+      Command("\x1b"
+              "AY;+00,0,1"),
+      Command("\x1bRM;2,+00+001"),
+      Command("\x1bRM;9,+00+001"),
+      Command("\x1bRO;011,11"),
+      Command("\x1bRO;005,1"),
+      Command("\x1bRO;025,0"),
+      Command("\x1b"
+              "C"),
   });
   EXPECT_EQ(Dump(sink.bytes), Dump(expected));
 }
@@ -72,15 +84,20 @@ TEST(JobSetup, SettingsReachTheirCommands) {
       {"draw type 3 with area print", kModelCodeTwoHead, [](PrivateSettings& p) { p.drawType = 3, p.areaPrint = 1; }, 2,
        "\x1bRO;020,1,0"},
       {"margins shorten the print length", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 3,
-       "\x1b" "D0910,0550,0860"},
+       "\x1b"
+       "D0910,0550,0860"},
       {"margins in tenths", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.topMargin = 3, p.paper.bottomMargin = 2; }, 4,
        "\x1bRO;014,0030,0020"},
       {"overall adjustments", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.verticalAdjustment = -12, p.paper.horizontalAdjustment = 7; }, 5,
-       "\x1b" "AX;-012,+000,+00,+0000,+007"},
-      {"Head 1 density", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head1Density = -5; }, 6, "\x1b" "AY;-05,0,0"},
+       "\x1b"
+       "AX;-012,+000,+00,+0000,+007"},
+      {"Head 1 density", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head1Density = -5; }, 6,
+       "\x1b"
+       "AY;-05,0,0"},
       {"Head 1 position", kModelCodeTwoHead,
        [](PrivateSettings& p) { p.paper.head1HorizontalAdjustment = 123, p.paper.head1VerticalAdjustment = -45; }, 7,
-       "\x1b" "AZ;0,+123,-045"},
+       "\x1b"
+       "AZ;0,+123,-045"},
       {"Head 2 ribbon type 5", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 5; }, 12, "\x1bRM;6,+00+001"},
       {"Head 2 voltages", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.head2TakeupVoltage = -7, p.paper.head2SupplyVoltage = 12; }, 13,
        "\x1bRM;9,-07+121"},
@@ -89,7 +106,8 @@ TEST(JobSetup, SettingsReachTheirCommands) {
       {"thin-line emphasis from bits 4-7", kModelCodeTwoHead, [](PrivateSettings& p) { p.paper.optionBits = 0x11; }, 16, "\x1bRO;025,1"},
       {"single head: ribbon type mod 2", kModelCodeOneHead, [](PrivateSettings& p) { p.paper.head2RibbonType = 2; }, 6, "\x1bRM;1,+00+001"},
       {"single head: Head 2 density", kModelCodeOneHead, [](PrivateSettings& p) { p.paper.head2Density = 20, p.paper.head1Density = -3; }, 5,
-       "\x1b" "AY;+20,0,1"},
+       "\x1b"
+       "AY;+20,0,1"},
       {"damaged value stays a digit", kModelCodeTwoHead, [](PrivateSettings& p) { p.quality = 42; }, 15, "\x1bRO;005,9"},
   };
   for (const Case& c : cases) {
@@ -107,11 +125,16 @@ TEST(JobSetup, HeadRangesByModelAreaAndDrawType) {
     HeadRange setup, sent;
   };
   const Case cases[] = {
-      {kModelCodeOneHead, 0, 1, {1, 1}, {1, 1}}, {kModelCodeOneHead, 1, 3, {1, 1}, {1, 1}},
-      {kModelCodeTwoHead, 0, 1, {1, 1}, {1, 1}}, {kModelCodeTwoHead, 0, 3, {1, 1}, {1, 1}},
-      {kModelCodeTwoHead, 0, 0, {0, 0}, {0, 0}}, {kModelCodeTwoHead, 0, 2, {0, 0}, {0, 0}},
-      {kModelCodeTwoHead, 0, 4, {0, 1}, {0, 1}}, {kModelCodeTwoHead, 0, 9, {0, 1}, {0, 1}},
-      {kModelCodeTwoHead, 1, 0, {0, 0}, {0, 0}}, {kModelCodeTwoHead, 1, 1, {0, 1}, {1, 1}},
+      {kModelCodeOneHead, 0, 1, {1, 1}, {1, 1}},
+      {kModelCodeOneHead, 1, 3, {1, 1}, {1, 1}},
+      {kModelCodeTwoHead, 0, 1, {1, 1}, {1, 1}},
+      {kModelCodeTwoHead, 0, 3, {1, 1}, {1, 1}},
+      {kModelCodeTwoHead, 0, 0, {0, 0}, {0, 0}},
+      {kModelCodeTwoHead, 0, 2, {0, 0}, {0, 0}},
+      {kModelCodeTwoHead, 0, 4, {0, 1}, {0, 1}},
+      {kModelCodeTwoHead, 0, 9, {0, 1}, {0, 1}},
+      {kModelCodeTwoHead, 1, 0, {0, 0}, {0, 0}},
+      {kModelCodeTwoHead, 1, 1, {0, 1}, {1, 1}},
       {kModelCodeTwoHead, 1, 7, {0, 1}, {0, 1}},
   };
   for (const Case& c : cases) {
@@ -131,8 +154,10 @@ TEST(IssueCommand, CopiesRibbonSaveAndRotation) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 1, true, "\x1bXS;I,0001,0000C2500"}, {1, 0, true, "\x1bXS;I,0001,0000C2300"},
-      {25, 2, false, "\x1bXS;I,0025,0000C2410"}, {9999, 3, true, "\x1bXS;I,9999,0000C2200"},
+      {1, 1, true, "\x1bXS;I,0001,0000C2500"},
+      {1, 0, true, "\x1bXS;I,0001,0000C2300"},
+      {25, 2, false, "\x1bXS;I,0025,0000C2410"},
+      {9999, 3, true, "\x1bXS;I,9999,0000C2200"},
   };
   for (const Case& c : cases) {
     VectorSink sink;

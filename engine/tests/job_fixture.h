@@ -154,7 +154,7 @@ class EngineJobTest : public ::testing::Test {
   ULONG escape(Device& device, ULONG number, std::optional<LONG> input, LONG* output = nullptr) {
     LONG value = input.value_or(0);
     return hook<PFN_DrvEscape>(INDEX_DrvEscape)(device.object, number, input ? sizeof value : 0,
-                                                 input ? &value : nullptr, output ? sizeof *output : 0, output);
+                                                input ? &value : nullptr, output ? sizeof *output : 0, output);
   }
 
   HDEV engineDevice() { return &engineDevice_; }

@@ -37,7 +37,9 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
-  enum class Stop { kDone, kInvalid, kIncomplete };
+  enum class Stop { kDone,
+                    kInvalid,
+                    kIncomplete };
   // Converts as much of [*in, *in + *inLeft) as possible, appending to out.
   Stop Run(const char** in, std::size_t* inLeft, std::string* out) {
     char buffer[1024];
@@ -134,7 +136,9 @@ std::size_t WholeBytesWithin(UINT codePage, std::string_view text, std::size_t c
     const auto lead = static_cast<unsigned char>(text[position]);
     std::size_t length = 1;
     if (codePage == CP_UTF8) {
-      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
+                              : lead >= 0xC0   ? 2
+                                               : 1;
     } else if (IsLeadByte(lead)) {
       length = 2;
     }
@@ -148,9 +152,9 @@ std::size_t WholeBytesWithin(UINT codePage, std::string_view text, std::size_t c
 std::string_view DefaultCharacter(const char* defaultChar) {
   if (defaultChar == nullptr || *defaultChar == '\0') return "?";
   return std::string_view(defaultChar, IsLeadByte(static_cast<unsigned char>(*defaultChar)) &&
-                                                   defaultChar[1] != '\0'
-                                               ? 2
-                                               : 1);
+                                               defaultChar[1] != '\0'
+                                           ? 2
+                                           : 1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "platform/base/wintypes.h"
 
-inline constexpr UINT CP_ACP = 0;     // the system code page: CP932 here
+inline constexpr UINT CP_ACP = 0;  // the system code page: CP932 here
 inline constexpr UINT CP_932 = 932;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
@@ -28,10 +28,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wideChar, int c
 
 namespace qv {
 // Convenience forms for C++ callers. Invalid input is replaced as above.
-std::u16string AnsiToWide(std::string_view ansi);              // CP932 → UTF-16
-std::string WideToAnsi(std::u16string_view wide);              // UTF-16 → CP932
-std::u16string Utf8ToWide(std::string_view utf8);              // UTF-8 → UTF-16
-std::string WideToUtf8(std::u16string_view wide);              // UTF-16 → UTF-8
+std::u16string AnsiToWide(std::string_view ansi);  // CP932 → UTF-16
+std::string WideToAnsi(std::u16string_view wide);  // UTF-16 → CP932
+std::u16string Utf8ToWide(std::string_view utf8);  // UTF-8 → UTF-16
+std::string WideToUtf8(std::u16string_view wide);  // UTF-16 → UTF-8
 // Length of a NUL-terminated UTF-16 string held in a fixed array of at most max units.
 std::size_t WideLength(const WCHAR* text, std::size_t max);
 }  // namespace qv

@@ -9,13 +9,13 @@
 #include "platform/base/wintypes.h"
 
 using FLONG = ULONG;
-using PFN = void (*)();   // a hook, cast to its own type (below) before the call
-using DHPDEV = void*;     // the rendering engine's device instance
-using DHSURF = void*;     // a surface private to the rendering engine (unused here)
-using HDEV = void*;       // the graphics engine's device, opaque to the rendering engine
-using HSURF = void*;      // a surface made by EngCreateBitmap
+using PFN = void (*)();  // a hook, cast to its own type (below) before the call
+using DHPDEV = void*;    // the rendering engine's device instance
+using DHSURF = void*;    // a surface private to the rendering engine (unused here)
+using HDEV = void*;      // the graphics engine's device, opaque to the rendering engine
+using HSURF = void*;     // a surface made by EngCreateBitmap
 using HBITMAP = HSURF;
-using HPALETTE = void*;   // a palette made by EngCreatePalette
+using HPALETTE = void*;  // a palette made by EngCreatePalette
 using LDECIMAL = LONG;
 
 // ---------------------------------------------------------------------------------------------
@@ -73,7 +73,7 @@ inline constexpr ULONG QUERYESCSUPPORT = 8;
 inline constexpr ULONG SETCOPYCOUNT = 17;
 // Head colour escapes of this printer: input a 32-bit COLORREF, or −1 to take the head out of
 // use, or nothing to only ask; output the current colour, or −1 when the head is not in use.
-inline constexpr ULONG QV_ESCAPE_HEAD1_COLOUR = 9300;   // two-head model only
+inline constexpr ULONG QV_ESCAPE_HEAD1_COLOUR = 9300;  // two-head model only
 inline constexpr ULONG QV_ESCAPE_HEAD2_COLOUR = 9301;
 inline constexpr ULONG QV_ESCAPE_HEAD12_COLOUR = 9310;  // two-head model only
 

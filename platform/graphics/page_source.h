@@ -34,7 +34,7 @@ class PageSource {
   const QImage& Image() const { return image_; }
 
  private:
-  QImage image_;                              // images: opaque, BGR888
+  QImage image_;                                 // images: opaque, BGR888
   std::shared_ptr<Poppler::Document> document_;  // PDF pages
   int pageIndex_ = 0;
 };

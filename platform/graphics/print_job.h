@@ -16,14 +16,14 @@ struct EngineHooks;
 
 // The device's page as the engine describes it (its GDIINFO), in device pixels.
 struct PageGeometry {
-  int width = 0;         // printable width (ulHorzRes)
-  int height = 0;        // printable height (ulVertRes)
-  int offsetX = 0;       // printable area's top-left on the paper (ptlPhysOffset)
+  int width = 0;    // printable width (ulHorzRes)
+  int height = 0;   // printable height (ulVertRes)
+  int offsetX = 0;  // printable area's top-left on the paper (ptlPhysOffset)
   int offsetY = 0;
-  int paperWidth = 0;    // whole paper (szlPhysSize)
+  int paperWidth = 0;  // whole paper (szlPhysSize)
   int paperHeight = 0;
-  int dpi = 0;           // ulLogPixelsX
-  int widthMm = 0;       // printable size in whole millimetres (ulHorzSize, ulVertSize)
+  int dpi = 0;      // ulLogPixelsX
+  int widthMm = 0;  // printable size in whole millimetres (ulHorzSize, ulVertSize)
   int heightMm = 0;
 };
 

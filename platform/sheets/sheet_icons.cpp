@@ -16,11 +16,11 @@ QPixmap Draw(int size, bool withPage) {
   painter.scale(u, u);
   painter.setPen(QPen(QColor(60, 60, 70), 1.2));
   painter.setBrush(QColor(245, 245, 245));
-  painter.drawRect(QRectF(9, 3, 14, 10));            // paper in the feed
+  painter.drawRect(QRectF(9, 3, 14, 10));  // paper in the feed
   painter.setBrush(QColor(120, 130, 150));
   painter.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2);  // body
   painter.setBrush(QColor(80, 200, 90));
-  painter.drawEllipse(QRectF(23, 14, 3, 3));          // power lamp
+  painter.drawEllipse(QRectF(23, 14, 3, 3));  // power lamp
   if (withPage) {
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(8, 19, 16, 11));
@@ -30,7 +30,7 @@ QPixmap Draw(int size, bool withPage) {
     painter.drawLine(QPointF(11, 26.5), QPointF(18, 26.5));
   } else {
     painter.setBrush(QColor(70, 75, 90));
-    painter.drawRect(QRectF(8, 20, 16, 3));             // output slot
+    painter.drawRect(QRectF(8, 20, 16, 3));  // output slot
   }
   return pixmap;
 }

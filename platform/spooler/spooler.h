@@ -130,11 +130,11 @@ struct PRINTER_INFO_2A {
 
 struct DRIVER_INFO_2W {
   DWORD cVersion;
-  LPWSTR pName;          // "ZAM QV-620" / "ZAM QV-610"
-  LPWSTR pEnvironment;   // "Windows NT x86"
-  LPWSTR pDriverPath;    // rendering engine library
-  LPWSTR pDataFile;      // printer description file
-  LPWSTR pConfigFile;    // user-interface library
+  LPWSTR pName;         // "ZAM QV-620" / "ZAM QV-610"
+  LPWSTR pEnvironment;  // "Windows NT x86"
+  LPWSTR pDriverPath;   // rendering engine library
+  LPWSTR pDataFile;     // printer description file
+  LPWSTR pConfigFile;   // user-interface library
 };
 struct DRIVER_INFO_3W {
   DWORD cVersion;
@@ -143,8 +143,8 @@ struct DRIVER_INFO_3W {
   LPWSTR pDriverPath;
   LPWSTR pDataFile;
   LPWSTR pConfigFile;
-  LPWSTR pHelpFile;         // QV620.chm
-  LPWSTR pDependentFiles;   // list of NUL-terminated names ending with an empty one
+  LPWSTR pHelpFile;        // QV620.chm
+  LPWSTR pDependentFiles;  // list of NUL-terminated names ending with an empty one
   LPWSTR pMonitorName;
   LPWSTR pDefaultDataType;
 };

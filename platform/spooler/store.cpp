@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/base/lasterror.h"
-#include "platform/spooler/sqlite_statement.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/sqlite_statement.h"
 
 namespace qv::spooler {
 namespace {
@@ -170,7 +170,8 @@ bool Store::CreateIfNeeded(bool* created) {
 
 std::optional<PrinterRecord> Store::FindPrinter(const std::string& name) {
   Statement query(db_, (std::string("SELECT ") + kPrinterColumns +
-                        " FROM printers WHERE name = ?1").c_str());
+                        " FROM printers WHERE name = ?1")
+                           .c_str());
   query.Bind(1, name);
   if (query.Step() != SQLITE_ROW) return std::nullopt;
   return ReadPrinter(query);

@@ -1,7 +1,7 @@
 // Where the spooler keeps its store, and where the driver libraries and shipped data are found.
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -107,7 +107,9 @@ TEST(CodePage, InvalidBytes) {
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
   }
   // Without the flag each bad byte shows as the middle dot.
-  EXPECT_EQ(qv::AnsiToWide("a\x80" "b"), u"a\u30FBb");
+  EXPECT_EQ(qv::AnsiToWide("a\x80"
+                           "b"),
+            u"a\u30FBb");
   EXPECT_EQ(qv::AnsiToWide("a\x81"), u"a\u30FB");
   EXPECT_EQ(qv::Utf8ToWide("a\xC3(b"), u"a\uFFFD(b");
 
@@ -129,7 +131,10 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefault) {
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00E9", 1, bytes, 8, "\x81\x45", nullptr), 2);
   EXPECT_EQ(std::string(bytes, 2), "\x81\x45");  // a double-byte default stays whole
   // A lone surrogate has no UTF-8 form either.
-  EXPECT_EQ(qv::WideToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(qv::WideToUtf8(u"a\xD800"
+                           u"b"),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(CodePage, BadArgumentsAreRefused) {

@@ -92,12 +92,16 @@ TEST_F(PrintJobTest, FilePortReceivesTheJobAndIsTruncatedAtStart) {
   ScopedPrinter printer(Open(u"ZAM QV-610"));
   ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
   EXPECT_TRUE(StartPagePrinter(printer));
-  EXPECT_TRUE(Write(printer, std::string("\x1B" "A\n\0", 4)));
+  EXPECT_TRUE(Write(printer, std::string("\x1B"
+                                         "A\n\0",
+                                         4)));
   EXPECT_TRUE(Write(printer, ""));
   EXPECT_TRUE(Write(printer, "Z"));
   EXPECT_TRUE(EndPagePrinter(printer));
   EXPECT_TRUE(EndDocPrinter(printer));
-  EXPECT_EQ(ReadFile(output), std::string("\x1B" "A\n\0Z", 5));
+  EXPECT_EQ(ReadFile(output), std::string("\x1B"
+                                          "A\n\0Z",
+                                          5));
 }
 
 // A store holds every job its user printed: a new one is private to that user whatever the
@@ -147,12 +151,16 @@ TEST_F(PrintJobTest, SocketPortDeliversTheBytes) {
   ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
   SetPort(printer, listener.Url());
   ASSERT_NE(StartDoc(printer), 0u) << GetLastError();
-  EXPECT_TRUE(Write(printer, std::string("\x1B" "B\n\0", 4)));
+  EXPECT_TRUE(Write(printer, std::string("\x1B"
+                                         "B\n\0",
+                                         4)));
   EXPECT_TRUE(Write(printer, "raster"));
   EXPECT_TRUE(EndDocPrinter(printer));  // the job is sent as it ends
   const int peer = listener.Accept();
   ASSERT_GE(peer, 0);
-  EXPECT_EQ(ReadAll(peer), std::string("\x1B" "B\n\0raster", 10));
+  EXPECT_EQ(ReadAll(peer), std::string("\x1B"
+                                       "B\n\0raster",
+                                       10));
   ::close(peer);
 }
 

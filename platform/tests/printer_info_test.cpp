@@ -104,7 +104,7 @@ TEST_F(PrinterInfoTest, SingleByteFormConvertsNamesAndSettings) {
   // 156-byte public part with single-byte names, then the private part unchanged.
   std::vector<BYTE> expected(160, 0);
   std::memcpy(&expected[0], "ZAM QV-620", 10);
-  const BYTE middle[] = {0x01, 0x04, 0x00, 0x00, 0x9C, 0x00, 0x04, 0x00,  // spec, version, sizes
+  const BYTE middle[] = {0x01, 0x04, 0x00, 0x00, 0x9C, 0x00, 0x04, 0x00,   // spec, version, sizes
                          0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x03, 0x01};  // fields, orient, paper
   std::memcpy(&expected[32], middle, sizeof middle);
   std::memcpy(&expected[70], "\x82\xCD\x82\xAA\x82\xAB", 6);

@@ -7,7 +7,9 @@ namespace qv {
 namespace {
 
 TEST(SystemText, ConvertsBothWays) {
-  const SystemText name("\x82\xa0\x82\xa2" "A\x5c");  // "あいA\" (0x5C is the backslash in CP932)
+  const SystemText name(
+      "\x82\xa0\x82\xa2"
+      "A\x5c");  // "あいA\" (0x5C is the backslash in CP932)
   EXPECT_EQ(name.toUtf8(), "あいA\\");
   EXPECT_EQ(name.toWide(), u"あいA\\");
   const auto back = SystemText::FromUtf8("あいA\\");

@@ -57,7 +57,8 @@ TEST_F(WindowRegistryTest, EnumeratesLiveWindows) {
   EnumWindows([](HWND window, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
     return TRUE;
-  }, reinterpret_cast<LPARAM>(&seen));
+  },
+              reinterpret_cast<LPARAM>(&seen));
   EXPECT_EQ(seen, (std::vector<HWND>{a->handle(), b->handle()}));
 }
 

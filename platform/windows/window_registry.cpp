@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -325,7 +325,6 @@ std::optional<Message> Window::receive() {
 }
 
 }  // namespace qv::windows
-
 
 extern "C" {
 

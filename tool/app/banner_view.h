@@ -11,7 +11,10 @@ class CBarView : public QWidget {
  public:
   // text gives what the banner says each time it paints.
   CBarView(std::function<QString()> text, QWidget* parent);
-  void setBannerFont(const QFont& font) { font_ = font; update(); }
+  void setBannerFont(const QFont& font) {
+    font_ = font;
+    update();
+  }
   QString text() const { return text_(); }
 
  protected:

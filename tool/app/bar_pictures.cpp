@@ -258,7 +258,8 @@ QPixmap ObjectBarPicture(int command) {
 
 QPixmap NavigationPicture(Item item, bool large) {
   Draw draw = item == kSheets ? Draw(SheetStack) : item == kNotebook ? Draw(NotebookWithPencils)
-                              : item == kDrawing ? Draw(DrawingWithPalette) : Draw(Printer);
+                                               : item == kDrawing    ? Draw(DrawingWithPalette)
+                                                                     : Draw(Printer);
   return large ? Paint(kLargeItemCell, QColor(0x80, 0x80, 0x80), draw)
                : Paint(kSmallItemCell, QColor(0x80, 0x80, 0x00), draw);
 }

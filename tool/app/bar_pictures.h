@@ -14,7 +14,10 @@ inline constexpr QSize kLargeItemCell{40, 40};  // bitmap resource 134, grey 0x8
 inline constexpr QSize kSmallItemCell{16, 16};  // bitmap resource 132, 0x808000 transparent
 
 // Navigation item pictures.
-enum Item { kSheets = 0, kNotebook = 1, kDrawing = 2, kPrinter = 3 };
+enum Item { kSheets = 0,
+            kNotebook = 1,
+            kDrawing = 2,
+            kPrinter = 3 };
 
 QIcon ApplicationIcon();  // icon 128
 // The standard bar's button for a command (New, Open, Save, Cut, Copy, Paste, About).

@@ -319,7 +319,7 @@ QAction* CMainFrame::action(int id) const {
 
 QString CMainFrame::bannerText() const {
   QString view = rightPane_ && rightPane_->viewType() == CRightPaneFrame::kImageView ? QStringLiteral("イメージ編集")
-                                                                                      : QStringLiteral("用紙リスト");
+                                                                                     : QStringLiteral("用紙リスト");
   return FromAnsi(tool_.printerName()) + QStringLiteral("   ") + view;
 }
 
@@ -379,8 +379,7 @@ void CMainFrame::setOrientationButtons(int value) {
 }
 
 void CMainFrame::refreshBars() {
-  for (auto [bar, shown] : {std::pair{standardBar_, standardBarShown_}, {paperBarHolder_, paperBarShown_},
-                            {objectBar_, objectBarShown_}}) {
+  for (auto [bar, shown] : {std::pair{standardBar_, standardBarShown_}, {paperBarHolder_, paperBarShown_}, {objectBar_, objectBarShown_}}) {
     bar->hide();
     bar->setVisible(shown);
   }
@@ -472,7 +471,9 @@ void CMainFrame::navigationNotified(qint64 wParam, qint64 lParam) {
     case NavigationAction::ShowPaperList: showPaperList(); break;
     case NavigationAction::ShowImageView: showImageView(); break;
     // Posted, so the click ends before the dialog opens.
-    case NavigationAction::EditPaper: QMetaObject::invokeMethod(this, [this] { runCommand(kEditPaper); }, Qt::QueuedConnection); break;
+    case NavigationAction::EditPaper: QMetaObject::invokeMethod(
+        this, [this] { runCommand(kEditPaper); }, Qt::QueuedConnection);
+        break;
     case NavigationAction::Print: image_->runCommand(kPrint); break;
     case NavigationAction::Nothing: break;
   }
@@ -555,8 +556,10 @@ void CMainFrame::runCommand(int id) {
 }
 
 void CMainFrame::toggleBar(int id) {
-  bool& shown = id == kToggleStandardBar ? standardBarShown_ : id == kTogglePaperBar ? paperBarShown_ : objectBarShown_;
-  QToolBar* bar = id == kToggleStandardBar ? standardBar_ : id == kTogglePaperBar ? paperBarHolder_ : objectBar_;
+  bool& shown = id == kToggleStandardBar ? standardBarShown_ : id == kTogglePaperBar ? paperBarShown_
+                                                                                     : objectBarShown_;
+  QToolBar* bar = id == kToggleStandardBar ? standardBar_ : id == kTogglePaperBar ? paperBarHolder_
+                                                                                  : objectBar_;
   shown = !shown;
   bar->setVisible(shown);
 }
@@ -620,7 +623,8 @@ void CMainFrame::takeMessages() {
       activateWindow();
     } else if (message->message == kOpenFileMessage && !message->text.empty()) {
       QString path = QString::fromStdString(qv::WideToUtf8(message->text));
-      QMetaObject::invokeMethod(this, [this, path] { openImageFile(path); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, path] { openImageFile(path); }, Qt::QueuedConnection);
     }
   }
 }
@@ -656,7 +660,8 @@ void CMainFrame::savePlacement() {
   QRect normal = normalGeometry_.isValid() ? normalGeometry_ : geometry();
   WindowPlacement placement;
   placement.flags = isMaximized() ? kRestoreToMaximized : 0;
-  placement.showCommand = isMinimized() ? kShowMinimized : isMaximized() ? kShowMaximized : kShowNormal;
+  placement.showCommand = isMinimized() ? kShowMinimized : isMaximized() ? kShowMaximized
+                                                                         : kShowNormal;
   placement.left = normal.left();
   placement.top = normal.top();
   placement.right = normal.left() + normal.width();

@@ -69,11 +69,20 @@ constexpr MenuEntry kMenu[] = {
 };
 
 constexpr Accelerator kAccelerators[] = {
-    {kNew, "Ctrl+N"},         {kOpen, "Ctrl+O"},         {kSave, "Ctrl+S"},
-    {kPrint, "Ctrl+P"},       {kCut, "Ctrl+X"},          {kCut, "Shift+Del"},
-    {kCopy, "Ctrl+C"},        {kCopy, "Ctrl+Ins"},       {kPaste, "Ctrl+V"},
-    {kPaste, "Shift+Ins"},    {kUndo, "Ctrl+Z"},         {kUndo, "Alt+Backspace"},
-    {kNextPane, "F6"},        {kPreviousPane, "Shift+F6"},
+    {kNew, "Ctrl+N"},
+    {kOpen, "Ctrl+O"},
+    {kSave, "Ctrl+S"},
+    {kPrint, "Ctrl+P"},
+    {kCut, "Ctrl+X"},
+    {kCut, "Shift+Del"},
+    {kCopy, "Ctrl+C"},
+    {kCopy, "Ctrl+Ins"},
+    {kPaste, "Ctrl+V"},
+    {kPaste, "Shift+Ins"},
+    {kUndo, "Ctrl+Z"},
+    {kUndo, "Alt+Backspace"},
+    {kNextPane, "F6"},
+    {kPreviousPane, "Shift+F6"},
 };
 }  // namespace
 

@@ -112,10 +112,14 @@ struct NavigationButton {
   const char* tip;
 };
 constexpr NavigationButton kNavigation[] = {
-    {kBtnFirstPaper, "TOPPAPER", "最初の用紙へ移動"},     {kBtnPreviousPaper, "PREVPAPER", "一つ前の用紙へ戻る"},
-    {kBtnNextPaper, "NEXTPAPER", "次の用紙へ進む"},       {kBtnLastPaper, "BOTTOMPAPER", "最後の用紙へ移動"},
-    {kBtnRegister, "ENTRYPAPER", "変更内容を登録する"},    {kBtnNewPaper, "NEWPAPER", "用紙を新規追加する"},
-    {kBtnCopyPaper, "COPYPAPER", "用紙をコピーする"},      {kBtnDeletePaper, "DELPAPER", "用紙を削除する"},
+    {kBtnFirstPaper, "TOPPAPER", "最初の用紙へ移動"},
+    {kBtnPreviousPaper, "PREVPAPER", "一つ前の用紙へ戻る"},
+    {kBtnNextPaper, "NEXTPAPER", "次の用紙へ進む"},
+    {kBtnLastPaper, "BOTTOMPAPER", "最後の用紙へ移動"},
+    {kBtnRegister, "ENTRYPAPER", "変更内容を登録する"},
+    {kBtnNewPaper, "NEWPAPER", "用紙を新規追加する"},
+    {kBtnCopyPaper, "COPYPAPER", "用紙をコピーする"},
+    {kBtnDeletePaper, "DELPAPER", "用紙を削除する"},
 };
 
 // A sheet outline for the paper buttons' pictures.

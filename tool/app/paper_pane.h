@@ -20,7 +20,7 @@ class PaperPane {
   virtual void exportPapers(QWidget* parent) = 0;
 
   // Set by the main window before the pane is used.
-  std::function<void(int)> makePaperCurrent;       // the list chose a paper
-  std::function<void()> editPaper;                 // the edit-paper command (a double-click)
-  qv::papers::LabelImage* image = nullptr;       // for the list's own object question
+  std::function<void(int)> makePaperCurrent;  // the list chose a paper
+  std::function<void()> editPaper;            // the edit-paper command (a double-click)
+  qv::papers::LabelImage* image = nullptr;    // for the list's own object question
 };

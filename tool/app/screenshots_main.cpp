@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTest>
 #include <QScreen>
+#include <QTest>
 #include <cstdio>
 
 #include "tool/app/about_dialog.h"

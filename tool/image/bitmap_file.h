@@ -26,16 +26,16 @@ std::optional<BitmapData> ReadBitmapFile(const std::string& path);
 // What drawing takes from the information header, checked against the data.
 struct BitmapLayout {
   std::int32_t width = 0;
-  std::int32_t height = 0;      // always positive
-  bool topDown = false;         // negative height in the header
-  std::uint16_t bitCount = 0;   // 1, 4, 8, 24 or 32
-  std::uint32_t compression = 0;  // 0 plain, 3 bit fields (32 bits per pixel only)
+  std::int32_t height = 0;                                        // always positive
+  bool topDown = false;                                           // negative height in the header
+  std::uint16_t bitCount = 0;                                     // 1, 4, 8, 24 or 32
+  std::uint32_t compression = 0;                                  // 0 plain, 3 bit fields (32 bits per pixel only)
   std::uint32_t masks[3] = {0x00ff0000, 0x0000ff00, 0x000000ff};  // red, green, blue
-  std::uint32_t colourCount = 0;  // colour table entries (indexed bitmaps)
-  std::size_t colourTable = 0;    // offset of the colour table in the data
-  std::size_t colourEntrySize = 4;  // blue, green, red (, reserved); 3 with the core header
-  std::size_t bits = 0;           // offset of the pixels in the data
-  std::size_t stride = 0;         // bytes per row, a multiple of 4
+  std::uint32_t colourCount = 0;                                  // colour table entries (indexed bitmaps)
+  std::size_t colourTable = 0;                                    // offset of the colour table in the data
+  std::size_t colourEntrySize = 4;                                // blue, green, red (, reserved); 3 with the core header
+  std::size_t bits = 0;                                           // offset of the pixels in the data
+  std::size_t stride = 0;                                         // bytes per row, a multiple of 4
 };
 
 // The layout when the data is an uncompressed bitmap of 1, 4, 8, 24 or 32 bits per pixel with

@@ -16,19 +16,24 @@
 namespace qv::image {
 
 // Insertion tools; None is selection.
-enum class Tool : int { None = 0, Text = 1, Line = 2, Rectangle = 3, RoundRectangle = 4, Ellipse = 5 };
+enum class Tool : int { None = 0,
+                        Text = 1,
+                        Line = 2,
+                        Rectangle = 3,
+                        RoundRectangle = 4,
+                        Ellipse = 5 };
 
 // Attributes given to new objects.
 struct ObjectDefaults {
-  Brush brush;                  // solid white
-  Font font = DefaultFont();    // 18 points, "ＭＳ Ｐゴシック"
+  Brush brush;                // solid white
+  Font font = DefaultFont();  // 18 points, "ＭＳ Ｐゴシック"
   std::uint32_t textFormat = 0;
   std::uint32_t textColour = 0;
-  std::int32_t cornerWidth = 5;   // millimetres
+  std::int32_t cornerWidth = 5;  // millimetres
   std::int32_t cornerHeight = 5;
   std::int32_t filled = 0;
-  float penWidth = 0.1f;          // millimetres
-  Pen pen;                        // solid, 1, black
+  float penWidth = 0.1f;  // millimetres
+  Pen pen;                // solid, 1, black
   bool operator==(const ObjectDefaults&) const = default;
 };
 
@@ -45,7 +50,9 @@ enum class OpenResult {
   Damaged,      // objects unreadable or a bitmap file missing: no message
 };
 
-enum class Enlarge { Full, Width, Length };
+enum class Enlarge { Full,
+                     Width,
+                     Length };
 
 // What the document asks of its views and of the main frame. Every call has a do-nothing
 // default.
@@ -70,18 +77,18 @@ class CQV620PAPDoc {
   void setHost(DocumentHost* host) { host_ = host; }
 
   // --- State -------------------------------------------------------------------------------
-  int fileOrientation = kPortrait;     // from the last version 1.1 file read
-  CornerMarks cornerMarks;             // dimensions and method survive New
+  int fileOrientation = kPortrait;  // from the last version 1.1 file read
+  CornerMarks cornerMarks;          // dimensions and method survive New
   ObjectDefaults defaults;
   bool defaultsInitialised = false;
   Pen rubberBandPen{kPenSolid, 1, 0, 0xff0000};
   Tool currentTool = Tool::None;
   int selection = -1;
   int objectBeingCreated = -1;
-  Rect selectionFrame;                 // view pixels, frame around the selected object
-  PagePlacement placement;             // set by the view from its client rectangle
-  ScreenMetrics screen;                // the view's dpi and zoom
-  bool recomputePositions = false;     // after a version 1.0 file: positions from view rects
+  Rect selectionFrame;              // view pixels, frame around the selected object
+  PagePlacement placement;          // set by the view from its client rectangle
+  ScreenMetrics screen;             // the view's dpi and zoom
+  bool recomputePositions = false;  // after a version 1.0 file: positions from view rects
 
   const std::vector<DrawingObject>& objects() const { return objects_; }
   DrawingObject& object(int index) { return objects_.at(static_cast<std::size_t>(index)); }

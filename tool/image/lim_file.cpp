@@ -28,7 +28,7 @@ constexpr char kCrLf[] = "\r\n";
 // Bounds no label object goes beyond: they keep every conversion inside its integers.
 constexpr std::int32_t kLargestPosition = 100000;  // tenths of a millimetre: 10 m
 constexpr std::int32_t kLargestViewCoordinate = 1000000;
-constexpr float kLargestPenWidth = 100;        // millimetres
+constexpr float kLargestPenWidth = 100;  // millimetres
 constexpr std::int32_t kLargestCornerSize = 1000;
 constexpr std::int32_t kLargestFontSize = 10000;
 constexpr float kLargestCornerDimension = 1000;

@@ -19,11 +19,11 @@ inline constexpr std::size_t kLimPaperNameBytes = 32;
 inline constexpr std::size_t kLimHeaderSize = 114;  // up to the first object
 
 struct LimFile {
-  int version = 11;  // 10 or 11 when read; always written as 1.1
+  int version = 11;                                  // 10 or 11 when read; always written as 1.1
   std::array<char, kLimPaperNameBytes> paperName{};  // system code page
-  std::int32_t paperWidth = 0;   // micrometres
+  std::int32_t paperWidth = 0;                       // micrometres
   std::int32_t paperLength = 0;
-  std::int16_t orientation = 1;  // 1 portrait, 2 landscape
+  std::int16_t orientation = 1;      // 1 portrait, 2 landscape
   std::int32_t cornerMarkValue = 0;  // 0 off, 1 crosses, 2 edge rectangle
   std::array<float, 6> cornerDimensions{};
   std::vector<DrawingObject> objects;  // image objects without their bitmap data

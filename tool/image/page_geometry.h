@@ -10,9 +10,9 @@
 
 namespace qv::image {
 
-inline constexpr float kDotsPerTenth = 2.363f;                     // tenths of a mm → dots
-inline constexpr float kTenthsPerDot = 0.42337002540220153f;       // dots → tenths of a mm
-inline constexpr float kDotsPerMicrometre = 0.02363f;              // page fitting
+inline constexpr float kDotsPerTenth = 2.363f;                // tenths of a mm → dots
+inline constexpr float kTenthsPerDot = 0.42337002540220153f;  // dots → tenths of a mm
+inline constexpr float kDotsPerMicrometre = 0.02363f;         // page fitting
 inline constexpr float kDotsPerMillimetre = 23.62f;
 inline constexpr float kInchesPerMillimetre = 0.03937008f;
 inline constexpr std::int32_t kPlacementBorder = 35;  // client size less this is available

@@ -60,8 +60,17 @@ const std::map<int, const char*>& Prompts() {
 }
 
 // When each command is enabled: the view it needs and what the image must hold.
-enum class Needs { Always, List, Image, ImageWithObjects, ImagePrintable, ImageSelection, ImagePaste,
-                   ImageTextSelection, FrontMove, BackMove, Never };
+enum class Needs { Always,
+                   List,
+                   Image,
+                   ImageWithObjects,
+                   ImagePrintable,
+                   ImageSelection,
+                   ImagePaste,
+                   ImageTextSelection,
+                   FrontMove,
+                   BackMove,
+                   Never };
 
 const std::map<int, Needs>& Rules() {
   static const std::map<int, Needs> rules = {

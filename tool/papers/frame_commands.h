@@ -55,9 +55,9 @@ inline constexpr int kPreviousPane = 57681;
 
 // What the enabling rules look at.
 struct FrameState {
-  bool imageShown = false;         // the right pane shows the image edit view (else the paper list)
-  int objectCount = 0;             // drawing objects of the label image
-  int selectedObject = -1;         // index of the selected object, −1 for none
+  bool imageShown = false;  // the right pane shows the image edit view (else the paper list)
+  int objectCount = 0;      // drawing objects of the label image
+  int selectedObject = -1;  // index of the selected object, −1 for none
   bool selectedIsText = false;
   bool cornerMarksOn = false;
   bool clipboardHoldsObjects = false;  // the clipboard holds the image view's own format

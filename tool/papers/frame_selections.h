@@ -34,7 +34,12 @@ class FrameSelections {
   LabelImage& image_;
 };
 
-enum class NavigationAction { Nothing, ChangePrinter, ShowPaperList, ShowImageView, EditPaper, Print };
+enum class NavigationAction { Nothing,
+                              ChangePrinter,
+                              ShowPaperList,
+                              ShowImageView,
+                              EditPaper,
+                              Print };
 
 // A notification of the navigation bar (wParam, lParam) with the folder it shows open.
 NavigationAction NavigationClick(long long wParam, long long item, int openFolder, bool imageShown, bool printable);

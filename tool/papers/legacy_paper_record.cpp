@@ -34,7 +34,7 @@ LegacyPaperRecord ToLegacyRecord(const PaperRecord& record) {
   for (std::size_t i = 0; i < kLegacyNameBytes - 1 && name[i] != 0; ++i) bytes[kLegacyNameOffset + i] = name[i];
   for (std::size_t i = 0; i < kNumericFieldCount; ++i) {
     LONG value = record.*kNumericFields[i];
-    if (i < 2) value /= 100;  // width and length: micrometres → 0.1 mm
+    if (i < 2) value /= 100;                                                                    // width and length: micrometres → 0.1 mm
     le::Write16(bytes.data() + kLegacyWidthOffset + 2 * i, static_cast<std::uint16_t>(value));  // low 16 bits
   }
   return bytes;

@@ -7,9 +7,15 @@
 
 namespace qv::papers {
 
-enum class Buttons { Ok, YesNo };
-enum class Icon { Warning, Information, Question, Stop };
-enum class Answer { Ok, Yes, No };
+enum class Buttons { Ok,
+                     YesNo };
+enum class Icon { Warning,
+                  Information,
+                  Question,
+                  Stop };
+enum class Answer { Ok,
+                    Yes,
+                    No };
 
 class MessageBox {
  public:

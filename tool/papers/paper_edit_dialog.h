@@ -44,7 +44,8 @@ std::vector<int> ExchangeOrder(HeadForm form);
 
 class PaperEditDialog {
  public:
-  enum class Leave { Continue, Stay };
+  enum class Leave { Continue,
+                     Stay };
 
   PaperEditDialog(PaperTool& tool, PaperListHost& host, EditControls& controls, std::function<bool()> runWizard);
 

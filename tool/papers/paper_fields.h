@@ -59,7 +59,10 @@ inline constexpr int kPaperTypeCount = 5;
 
 // How a control takes its value: an edit box of signed or unsigned whole numbers, a list
 // (the value is the index) or a check box (0 or 1).
-enum class FieldKind { Signed, Unsigned, List, Check };
+enum class FieldKind { Signed,
+                       Unsigned,
+                       List,
+                       Check };
 
 // The unit a value is shown and typed in.
 enum class FieldUnit {
@@ -72,22 +75,28 @@ enum class FieldUnit {
 
 // The validation rule a field belongs to, in the order the edit dialog checks them. Margins are
 // checked together, against the paper size, rather than each against its range.
-enum class FieldRule { None, Width, Length, Margins, Position, Density, Voltage };
+enum class FieldRule { None,
+                       Width,
+                       Length,
+                       Margins,
+                       Position,
+                       Density,
+                       Voltage };
 
 // One edit box, list or check box of the edit dialog.
 struct EditField {
   int control;              // dialog control id
   int PaperValues::*value;  // working value it edits
   FieldKind kind;
-  int low;                  // accepted range, also the range of its spin button
+  int low;  // accepted range, also the range of its spin button
   int high;
-  const char* name;         // the field's name on the command line and in JSON
+  const char* name;  // the field's name on the command line and in JSON
   FieldUnit unit;
   FieldRule rule;
-  const char* message;      // the validation message of its rule (UTF-8); null for none
-  int maxChars;             // characters the edit box accepts; 0 for lists and check boxes
+  const char* message;        // the validation message of its rule (UTF-8); null for none
+  int maxChars;               // characters the edit box accepts; 0 for lists and check boxes
   LONG PaperRecord::*record;  // record field it is loaded from and stored to; null: thin line
-  int recordScale;          // record value = working value × recordScale
+  int recordScale;            // record value = working value × recordScale
 };
 
 // The fields each form shows, in the order the dialog exchanges them with its controls (the

@@ -32,7 +32,8 @@ std::vector<BYTE> PaperFileBytes(const std::vector<PaperRecord>& table, Platform
 bool ExportPapers(PaperTool& tool, const std::filesystem::path& path);
 
 // Why a file could not be read, with the message import shows for it.
-enum class PaperFileError { ReadFailed, NotPaperFile };
+enum class PaperFileError { ReadFailed,
+                            NotPaperFile };
 struct ParsedPaperFile {
   std::optional<PaperFileError> error;
   std::vector<PaperRecord> table;  // names converted to the running family

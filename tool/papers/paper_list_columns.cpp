@@ -11,7 +11,16 @@ namespace qv::papers {
 
 namespace {
 
-enum class Cell { Name, PaperType, Micrometres, Millimetres, Tenths, Hundredths, Number, OnOff, ThinLine, Ribbon };
+enum class Cell { Name,
+                  PaperType,
+                  Micrometres,
+                  Millimetres,
+                  Tenths,
+                  Hundredths,
+                  Number,
+                  OnOff,
+                  ThinLine,
+                  Ribbon };
 
 struct Column {
   const char* header;
@@ -22,14 +31,14 @@ struct Column {
 using R = PaperRecord;
 
 // Columns 0–9 of both models.
-#define QV_COMMON_COLUMNS(vertical, horizontal)                                          \
+#define QV_COMMON_COLUMNS(vertical, horizontal)                                            \
   {"用紙名", Cell::Name, nullptr}, {"用紙種類", Cell::PaperType, &R::paperType},           \
       {"用紙幅", Cell::Micrometres, &R::width}, {"用紙長", Cell::Micrometres, &R::length}, \
-      {"上余白", Cell::Millimetres, &R::topMargin},                                       \
-      {"下余白", Cell::Millimetres, &R::bottomMargin},                                    \
-      {"左余白", Cell::Millimetres, &R::leftMargin},                                      \
-      {"右余白", Cell::Millimetres, &R::rightMargin},                                     \
-      {vertical, Cell::Tenths, &R::verticalAdjustment}, {horizontal, Cell::Tenths, &R::horizontalAdjustment}
+      {"上余白", Cell::Millimetres, &R::topMargin},                                        \
+      {"下余白", Cell::Millimetres, &R::bottomMargin},                                     \
+      {"左余白", Cell::Millimetres, &R::leftMargin},                                       \
+      {"右余白", Cell::Millimetres, &R::rightMargin},                                      \
+      {vertical, Cell::Tenths, &R::verticalAdjustment}, { horizontal, Cell::Tenths, &R::horizontalAdjustment }
 
 const std::vector<Column>& Columns(HeadForm form) {
   static const std::vector<Column> twoHead = {

@@ -104,7 +104,8 @@ std::optional<PaperRecord> NameFieldToAnsi(const PaperRecord& record) {
   if (needed <= 0 || usedDefault) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(needed), '\0');
   if (WideCharToMultiByte(CP_ACP, 0, record.name, static_cast<int>(length), bytes.data(), needed,
-                          nullptr, &usedDefault) != needed || usedDefault)
+                          nullptr, &usedDefault) != needed ||
+      usedDefault)
     return std::nullopt;
   bytes = CutShiftJis(bytes, kNameFieldBytes, kNameFieldBytes - 1);
   std::memcpy(FieldBytes(converted), bytes.data(), bytes.size());

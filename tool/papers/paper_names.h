@@ -10,10 +10,11 @@
 
 namespace qv::papers {
 
-enum class PlatformFamily { Nt, Win9x };
+enum class PlatformFamily { Nt,
+                            Win9x };
 
-inline constexpr int kNameMaxBytes = 60;       // edit limit and byte rule of a paper name
-inline constexpr int kNameFieldBytes = 64;     // the record's name field
+inline constexpr int kNameMaxBytes = 60;    // edit limit and byte rule of a paper name
+inline constexpr int kNameFieldBytes = 64;  // the record's name field
 
 // True for a byte that starts a double-byte Shift-JIS character.
 constexpr bool IsLeadByte(unsigned char byte) {

@@ -1,8 +1,8 @@
 // The paper rules of the edit dialog and the new-paper wizard.
 #include "tool/papers/paper_rules.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "tool/papers/tool_texts.h"
@@ -121,8 +121,7 @@ bool StorePaperValues(PaperRecord& record, const PaperValues& v, HeadForm form, 
 
 PaperSize SizeDefaultsForType(int paperType, PaperSize current) {
   static constexpr PaperSize kDefaults[kPaperTypeCount] = {
-      {55, 91, 0, 0, 0, 0},  {100, 148, 0, 0, 0, 0}, {103, 154, 0, 0, 0, 0},
-      {120, 235, 0, 0, 8, 8}, {50, 150, 0, 0, 0, 0}};
+      {55, 91, 0, 0, 0, 0}, {100, 148, 0, 0, 0, 0}, {103, 154, 0, 0, 0, 0}, {120, 235, 0, 0, 8, 8}, {50, 150, 0, 0, 0, 0}};
   if (paperType >= 0 && paperType < kPaperTypeCount) return kDefaults[paperType];
   current.topMargin = 0;
   current.bottomMargin = 0;

@@ -31,7 +31,7 @@ enum class StartResult {
 
 // A printer of the tool's list.
 struct Printer {
-  std::string name;  // system code page
+  std::string name;                            // system code page
   PrinterModel model = PrinterModel::TwoHead;  // told by the printer's driver name
 };
 
@@ -46,10 +46,10 @@ struct Paper {
 class PaperToolObserver {
  public:
   virtual ~PaperToolObserver() = default;
-  virtual void papersChanged() {}       // papers added, removed, moved, edited or reloaded
-  virtual void currentPaperChanged() {} // currentPaper() is another index
-  virtual void printerChanged() {}      // another current printer, or a new printer list
-  virtual void heldPaperChanged() {}    // a paper was cut, or the held paper pasted
+  virtual void papersChanged() {}        // papers added, removed, moved, edited or reloaded
+  virtual void currentPaperChanged() {}  // currentPaper() is another index
+  virtual void printerChanged() {}       // another current printer, or a new printer list
+  virtual void heldPaperChanged() {}     // a paper was cut, or the held paper pasted
 };
 
 // The working copy an edit changes (PaperTool::edit): the papers, the current paper and the

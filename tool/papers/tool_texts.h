@@ -9,10 +9,10 @@ namespace qv::papers {
 // String table entries by resource number; an unknown number gives an empty string.
 std::string ToolString(int id);
 
-inline constexpr int kStrAppTitle = 57344;          // "用紙設定ツール"
+inline constexpr int kStrAppTitle = 57344;  // "用紙設定ツール"
 inline constexpr int kStrWizardCaption = 102;
-inline constexpr int kStrPaperTypeFirst = 300;      // 300 + paper type
-inline constexpr int kStrRibbonTypeFirst = 305;     // 305 + ribbon type
+inline constexpr int kStrPaperTypeFirst = 300;   // 300 + paper type
+inline constexpr int kStrRibbonTypeFirst = 305;  // 305 + ribbon type
 inline constexpr int kStrImportCaption = 513;
 inline constexpr int kStrReadFailed = 514;
 inline constexpr int kStrNotPaperFile = 515;
@@ -20,7 +20,7 @@ inline constexpr int kStrExportCaption = 516;
 inline constexpr int kStrWriteFailed = 517;
 inline constexpr int kStrObjectCaption = 519;
 inline constexpr int kStrObjectQuestion = 520;
-inline constexpr int kStrOldFileHeader = 600;       // never written nor accepted
+inline constexpr int kStrOldFileHeader = 600;  // never written nor accepted
 inline constexpr int kStrFileHeader9x = 602;
 inline constexpr int kStrFileHeaderNt = 603;
 inline constexpr int kStrWizardHelp1 = 1400;

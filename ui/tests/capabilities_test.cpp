@@ -72,9 +72,7 @@ TEST_F(CapabilitiesTest, PaperListsOfTheBuiltInTable) {
 
   std::vector<POINTL> sizes(13);
   ASSERT_EQ(Ask(DC_PAPERSIZE, sizes.data()), 13u);
-  const POINTL expected[] = {{550, 910},   {490, 850},   {510, 890},   {1000, 1480}, {1030, 1540},
-                             {1090, 1600}, {1140, 1620}, {1200, 1760}, {1200, 2350}, {900, 2050},
-                             {500, 1500},  {580, 1600},  {620, 1200}};
+  const POINTL expected[] = {{550, 910}, {490, 850}, {510, 890}, {1000, 1480}, {1030, 1540}, {1090, 1600}, {1140, 1620}, {1200, 1760}, {1200, 2350}, {900, 2050}, {500, 1500}, {580, 1600}, {620, 1200}};
   for (int i = 0; i < 13; ++i) {
     EXPECT_EQ(sizes[i].x, expected[i].x) << i;
     EXPECT_EQ(sizes[i].y, expected[i].y) << i;
@@ -184,8 +182,8 @@ TEST_F(DescriptionVariantTest, BinsNamesAndDuplex) {
   EXPECT_EQ(bins[2], 258);
   std::vector<WCHAR> names(3 * 24, u'\xAAAA');
   EXPECT_EQ(Ask(text, DC_BINNAMES, names.data()), 3u);
-  EXPECT_EQ(std::u16string(names.data()), u"上");             // display text
-  EXPECT_EQ(std::u16string(names.data() + 24), u"Lower");     // keyword without one
+  EXPECT_EQ(std::u16string(names.data()), u"上");                            // display text
+  EXPECT_EQ(std::u16string(names.data() + 24), u"Lower");                    // keyword without one
   EXPECT_EQ(std::u16string(names.data() + 48), u"AVeryLongSlotKeywordOfT");  // 23 units
   EXPECT_EQ(Ask(text, DC_DUPLEX, nullptr), 1u);
 }

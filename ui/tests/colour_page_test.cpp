@@ -40,9 +40,15 @@ TEST_P(ColourPageTest, EachDrawTypeFillsTheBoxesAndEnablesTheButtons) {
   };
   constexpr COLORREF R = kRed, B = kBlue, G = 0x00808080, F = kFace;
   const Case cases[10] = {
-      {R, F, true, false, false, 1, 0}, {F, B, false, true, false, 0, 1}, {G, F, false, false, false, 1, 0},
-      {F, G, false, false, false, 0, 1}, {R, B, true, true, true, 1, 1},  {R, B, true, true, true, 1, 1},
-      {R, G, true, false, false, 1, 1}, {G, B, false, true, false, 1, 1}, {R, F, true, false, false, 1, 1},
+      {R, F, true, false, false, 1, 0},
+      {F, B, false, true, false, 0, 1},
+      {G, F, false, false, false, 1, 0},
+      {F, G, false, false, false, 0, 1},
+      {R, B, true, true, true, 1, 1},
+      {R, B, true, true, true, 1, 1},
+      {R, G, true, false, false, 1, 1},
+      {G, B, false, true, false, 1, 1},
+      {R, F, true, false, false, 1, 1},
       {F, B, false, true, false, 1, 1},
   };
   for (LONG d = 0; d < 10; ++d) {

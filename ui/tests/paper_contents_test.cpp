@@ -15,11 +15,16 @@ TEST(MillimetreText, SignedTenthsAndHundredths) {
     std::u16string_view text;
   };
   const Case cases[] = {
-      {20, AdjustmentUnit::Tenths, u"2 mm"},        {-5, AdjustmentUnit::Tenths, u"-0.5 mm"},
-      {0, AdjustmentUnit::Tenths, u"0 mm"},         {-10, AdjustmentUnit::Tenths, u"-1 mm"},
-      {-999, AdjustmentUnit::Tenths, u"-99.9 mm"},  {300, AdjustmentUnit::Hundredths, u"3 mm"},
-      {150, AdjustmentUnit::Hundredths, u"1.5 mm"}, {-105, AdjustmentUnit::Hundredths, u"-1.05 mm"},
-      {7, AdjustmentUnit::Hundredths, u"0.07 mm"},  {-40, AdjustmentUnit::Hundredths, u"-0.4 mm"},
+      {20, AdjustmentUnit::Tenths, u"2 mm"},
+      {-5, AdjustmentUnit::Tenths, u"-0.5 mm"},
+      {0, AdjustmentUnit::Tenths, u"0 mm"},
+      {-10, AdjustmentUnit::Tenths, u"-1 mm"},
+      {-999, AdjustmentUnit::Tenths, u"-99.9 mm"},
+      {300, AdjustmentUnit::Hundredths, u"3 mm"},
+      {150, AdjustmentUnit::Hundredths, u"1.5 mm"},
+      {-105, AdjustmentUnit::Hundredths, u"-1.05 mm"},
+      {7, AdjustmentUnit::Hundredths, u"0.07 mm"},
+      {-40, AdjustmentUnit::Hundredths, u"-0.4 mm"},
       {0, AdjustmentUnit::Hundredths, u"0 mm"},
   };
   for (const Case& c : cases) EXPECT_EQ(MillimetreText(c.value, c.unit), c.text) << c.value;

@@ -54,8 +54,7 @@ TEST_P(PaperInfoDialogTest, ShowsTheJobsPaperCopy) {
     expected.checks = {{1002, false}, {1003, true}};
     expected.rows = {{4055, 1}};
   } else {
-    expected.texts = {{4075, u"-12"}, {4077, u"34"}, {4076, u"-56"}, {4078, u"78"}, {4079, u"-91"}, {4080, u"23"},
-                      {4081, u"-4"},  {4082, u"5"},  {4083, u"-6"},  {4084, u"7"},  {4085, u"-8"},  {4086, u"9"}};
+    expected.texts = {{4075, u"-12"}, {4077, u"34"}, {4076, u"-56"}, {4078, u"78"}, {4079, u"-91"}, {4080, u"23"}, {4081, u"-4"}, {4082, u"5"}, {4083, u"-6"}, {4084, u"7"}, {4085, u"-8"}, {4086, u"9"}};
     expected.checks = {{1002, false}, {1003, true}};
     expected.rows = {{4055, 1}, {4056, 1}};
   }
@@ -82,7 +81,7 @@ TEST_P(PaperInfoDialogTest, EveryEditHasItsLabelRangeAndUpDown) {
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"幅広", u"幅狭"}));
   else
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"幅広", u"幅狭", u"幅広（メタリック）", u"幅狭（メタリック）",
-                                                  u"幅広（剥離板使用）", u"幅狭（剥離板使用）"}));
+                                                 u"幅広（剥離板使用）", u"幅狭（剥離板使用）"}));
 }
 
 struct Refusal {

@@ -95,8 +95,7 @@ TEST_P(PrintSettingsPageTest, CopiesAreStoredAsAPositiveSixteenBitCount) {
     std::u16string_view text;
     SHORT copies;
   };
-  const Case cases[] = {{u"0", 1}, {u"", 1}, {u"abc", 1}, {u"-5", 1}, {u"9999", 9999}, {u"7", 7}, {u"65537", 1},
-                        {u"40000", 1}};
+  const Case cases[] = {{u"0", 1}, {u"", 1}, {u"abc", 1}, {u"-5", 1}, {u"9999", 9999}, {u"7", 7}, {u"65537", 1}, {u"40000", 1}};
   for (const Case& c : cases) {
     PrintSettingsPage page(state());
     page.fill();
@@ -191,14 +190,14 @@ TEST(PrintSettingsPageTitle, ThePrintersOwnDefaultsHideThePaperInformationButton
   const Case cases[] = {
       {u"ZAM QV-620 のプロパティ", true},
       {u"ZAM QV-620 印刷設定", false},
-      {u"印刷設定", true},      // 8 bytes: not longer than 9
-      {u"X印刷設定", true},     // 9 bytes: still not longer than 9
+      {u"印刷設定", true},   // 8 bytes: not longer than 9
+      {u"X印刷設定", true},  // 9 bytes: still not longer than 9
       {u"XY印刷設定", false},
       {u"ZAM QV-610 標準の設定", false},
-      {u"標準の設定", true},    // 10 bytes: not longer than 10
+      {u"標準の設定", true},  // 10 bytes: not longer than 10
       {u"X標準の設定", false},
       {u"プリンタの既定", false},
-      {u"の既定", true},        // 6 bytes
+      {u"の既定", true},  // 6 bytes
       {u"X の既定値", true},
       {u"", true},
   };

@@ -16,8 +16,8 @@ using testing::Bytes;
 using testing::kTwoHeadPrinter;
 using testing::PrinterHandle;
 using testing::StoreBinary;
-using testing::StoreDword;
 using testing::StoredValue;
+using testing::StoreDword;
 
 // The first built-in paper, "名刺４号(55 x 91)", as stored bytes.
 std::vector<BYTE> FirstBuiltInPaperBytes() {

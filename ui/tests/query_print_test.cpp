@@ -6,8 +6,8 @@
 
 #include "common/description.h"
 #include "common/job_settings.h"
-#include "ui/entry_points.h"
 #include "platform/codepage/codepage.h"
+#include "ui/entry_points.h"
 #include "ui/printer_info.h"
 #include "ui/query_print.h"
 #include "ui/tests/ui_test_support.h"

@@ -13,8 +13,8 @@ namespace qv::ui {
 namespace {
 
 const QColor kInk(40, 40, 48);
-const QColor kHead1Ribbon(214, 48, 49);   // red ribbon
-const QColor kHead2Ribbon(36, 96, 200);   // blue ribbon
+const QColor kHead1Ribbon(214, 48, 49);  // red ribbon
+const QColor kHead2Ribbon(36, 96, 200);  // blue ribbon
 const QColor kCard(252, 252, 246);
 
 void Label(QPainter& p, const QRectF& box, const QString& text, int pixelSize = 11,

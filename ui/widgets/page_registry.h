@@ -8,7 +8,6 @@ namespace qv::ui {
 struct SheetState;
 class SheetPageWidget;
 
-
 using PageFactory = SheetPageWidget* (*)(SheetState& state, QWidget* parent);
 
 // The factory for a dialog id; null for a dialog without a widget.

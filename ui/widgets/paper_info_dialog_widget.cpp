@@ -31,7 +31,11 @@ struct Group {
 
 const std::vector<Group>& GroupsOf(int dialogId) {
   static const std::vector<Group> oneHead = {
-      {-1, {4075, 4077}}, {0, {4076}}, {0, {1002, 1003}}, {0, {4055}}, {-2, {4078, 4079}},
+      {-1, {4075, 4077}},
+      {0, {4076}},
+      {0, {1002, 1003}},
+      {0, {4055}},
+      {-2, {4078, 4079}},
   };
   static const std::vector<Group> twoHead = {
       {-1, {4075, 4077, 4076, 4078, 4079, 4080}},

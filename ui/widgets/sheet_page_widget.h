@@ -21,9 +21,9 @@ class SheetPageWidget : public QWidget {
   SheetState& state() const { return state_; }
   int dialogId() const { return dialogId_; }
 
-  virtual void fill() {}                              // PSN_SETACTIVE: controls from the state
-  virtual void store() {}                             // PSN_KILLACTIVE: controls into the state
-  virtual LONG apply() { return PSNRET_NOERROR; }     // PSN_APPLY
+  virtual void fill() {}                                        // PSN_SETACTIVE: controls from the state
+  virtual void store() {}                                       // PSN_KILLACTIVE: controls into the state
+  virtual LONG apply() { return PSNRET_NOERROR; }               // PSN_APPLY
   virtual std::u16string_view helpTopic() const { return {}; }  // empty: the page has no help
   // Any other message the host passes on (FALSE: not handled).
   virtual INT_PTR message(UINT, WPARAM, LPARAM) { return FALSE; }

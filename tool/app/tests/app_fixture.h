@@ -64,7 +64,10 @@ class RecordingPapers : public PaperPane {
   QWidget* widget() override { return &widget_; }
   void rebuild() override { ++rebuilds; }
   void selectRow(int index) override { selectedRows.push_back(index); }
-  void runNewPaperWizard(QWidget*) override { dialogs.push_back("wizard"); if (wizard) wizard(); }
+  void runNewPaperWizard(QWidget*) override {
+    dialogs.push_back("wizard");
+    if (wizard) wizard();
+  }
   void runPaperEditDialog(QWidget*) override { dialogs.push_back("edit"); }
   void importPapers(QWidget*) override { dialogs.push_back("import"); }
   void exportPapers(QWidget*) override { dialogs.push_back("export"); }

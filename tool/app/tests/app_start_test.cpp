@@ -2,9 +2,9 @@
 // window listed among the system's windows, and a second start handing over to the first.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -27,9 +27,9 @@ TEST_F(StartUp, SelectsThePrinterOfTheCommandLine) {
     const char* printer;
   } cases[] = {
       {{}, kTwoHeadPrinter},
-      {{"\"/PZAM QV-610\""}, kOneHeadPrinter},        // as the driver's device page starts it
-      {{"/PZAM QV-610"}, kOneHeadPrinter},            // as a shell passes "/PZAM QV-610"
-      {{"\"/PZAM QV-610"}, kTwoHeadPrinter},          // no closing quote: "ZAM QV-61" is no printer
+      {{"\"/PZAM QV-610\""}, kOneHeadPrinter},  // as the driver's device page starts it
+      {{"/PZAM QV-610"}, kOneHeadPrinter},      // as a shell passes "/PZAM QV-610"
+      {{"\"/PZAM QV-610"}, kTwoHeadPrinter},    // no closing quote: "ZAM QV-61" is no printer
       {{"\"/PNo such printer\""}, kTwoHeadPrinter},
   };
   for (const Case& c : cases) {

@@ -369,7 +369,7 @@ TEST_F(MainWindow, AcceleratorsReachTheirCommands) {
   image().selected = 0;
   image().objects = 1;
   frame.updateCommands();
-  QTest::keyClick(&frame, Qt::Key_Delete, Qt::ShiftModifier);  // cut
+  QTest::keyClick(&frame, Qt::Key_Delete, Qt::ShiftModifier);    // cut
   QTest::keyClick(&frame, Qt::Key_Insert, Qt::ControlModifier);  // copy
   QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(image().commands, (std::vector<int>{kCut, kCopy, kPrint}));

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -644,7 +644,8 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
 
   // A file that is no paper-information file changes nothing.
   std::string other = (dir.path() / "other.ldt").string();
-  std::ofstream(other, std::ios::binary) << "ZAM QV-610 / QV-620 LABEL DATA FILE\r\n" << std::string(4, '\0');
+  std::ofstream(other, std::ios::binary) << "ZAM QV-610 / QV-620 LABEL DATA FILE\r\n"
+                                         << std::string(4, '\0');
   WhenModal(QStringLiteral("ImportPapers"), [other](QWidget* modal) {
     ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(other));
   });

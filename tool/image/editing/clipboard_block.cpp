@@ -31,7 +31,7 @@ constexpr std::int32_t kKindRoundRect = 4;
 
 // Bounds that keep every later conversion (to view pixels, printer dots, font heights) inside
 // int range: far beyond any paper, far below overflow.
-constexpr std::int32_t kMaxPositionTenths = 100000;   // 10 m
+constexpr std::int32_t kMaxPositionTenths = 100000;  // 10 m
 constexpr std::int32_t kMaxViewPixels = 1000000;
 constexpr float kMaxPenWidthMm = 20.0f;
 constexpr std::int32_t kMaxCornerMm = 1000;

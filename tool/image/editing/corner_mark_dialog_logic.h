@@ -24,13 +24,19 @@ inline constexpr int kLineWidthLabelId = 1070;
 class CornerMarkDialogLogic {
  public:
   // Rows in the dialog's order.
-  enum Row { DistanceX, DistanceY, LengthH, LengthV, WidthH, WidthV, kRowCount };
+  enum Row { DistanceX,
+             DistanceY,
+             LengthH,
+             LengthV,
+             WidthH,
+             WidthV,
+             kRowCount };
 
   struct RowSpec {
     int editId;
     int upDownId;
-    int documentIndex;  // into CornerMarkSettings::dimensions
-    float low, high;    // typed values are clamped to this; OK checks it
+    int documentIndex;          // into CornerMarkSettings::dimensions
+    float low, high;            // typed values are clamped to this; OK checks it
     int upDownLow, upDownHigh;  // tenths of a millimetre
     int maxChars;
   };

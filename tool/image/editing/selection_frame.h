@@ -7,14 +7,23 @@
 
 namespace qv::image {
 
-enum class FrameHit { Nothing = -1, TopLeft, TopRight, BottomRight, BottomLeft, Top, Right, Bottom, Left, Middle };
+enum class FrameHit { Nothing = -1,
+                      TopLeft,
+                      TopRight,
+                      BottomRight,
+                      BottomLeft,
+                      Top,
+                      Right,
+                      Bottom,
+                      Left,
+                      Middle };
 
 class SelectionFrame {
  public:
   static constexpr int kHandleSize = 6;
 
-  EditRect rect;           // the object's area; the outline runs along it
-  int minimumWidth = 1;    // 0 × 0 for lines, 1 × 1 for everything else
+  EditRect rect;         // the object's area; the outline runs along it
+  int minimumWidth = 1;  // 0 × 0 for lines, 1 × 1 for everything else
   int minimumHeight = 1;
 
   // The frame and its handles.

@@ -20,11 +20,15 @@ inline constexpr int kPositionPageId = 149;
 
 class PositionPageLogic {
  public:
-  enum Edge { StartX, StartY, EndX, EndY, kEdgeCount };
+  enum Edge { StartX,
+              StartY,
+              EndX,
+              EndY,
+              kEdgeCount };
   struct EdgeSpec {
     int editId;
     int upDownId;
-    float low, high;           // millimetres: typed values are clamped to this, leaving checks it
+    float low, high;            // millimetres: typed values are clamped to this, leaving checks it
     int upDownLow, upDownHigh;  // tenths of a millimetre
   };
   static const std::array<EdgeSpec, kEdgeCount>& Edges();

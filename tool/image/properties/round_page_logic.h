@@ -16,7 +16,9 @@ inline constexpr int kRoundPageId = 153;
 
 class RoundPageLogic {
  public:
-  enum Size { Width, Height, kSizeCount };
+  enum Size { Width,
+              Height,
+              kSizeCount };
   static constexpr std::array<int, kSizeCount> kEditIds = {1003, 1004};
   static constexpr std::array<int, kSizeCount> kUpDownIds = {1025, 1026};
   static constexpr int kPictureId = 154;

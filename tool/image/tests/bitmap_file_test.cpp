@@ -90,8 +90,7 @@ TEST(BitmapFile, LayoutsOfEveryDepthAndDirection) {
   for (const Case& c : {Case{1, 2, 4, 2}, Case{4, -2, 4, 16}, Case{8, 2, 4, 256}, Case{24, -2, 12, 0}, Case{32, 2, 12, 0}}) {
     Bytes data(40, 0);
     Put(data, 0, {40, 0, 0, 0, 3, 0, 0, 0});
-    Put(data, 8, {static_cast<std::uint8_t>(c.height), static_cast<std::uint8_t>(c.height >> 8),
-                  static_cast<std::uint8_t>(c.height >> 16), static_cast<std::uint8_t>(c.height >> 24)});
+    Put(data, 8, {static_cast<std::uint8_t>(c.height), static_cast<std::uint8_t>(c.height >> 8), static_cast<std::uint8_t>(c.height >> 16), static_cast<std::uint8_t>(c.height >> 24)});
     Put(data, 12, {1, 0, static_cast<std::uint8_t>(c.bits), 0});
     AddZeros(data, 4 * c.colours);
     const auto bits = static_cast<std::int32_t>(data.size());

@@ -18,17 +18,13 @@ TEST(CsvTable, ReadsQuotesLineBreaksAndEncodings) {
   } cases[] = {
       {"LF, no final break", "a,b\n1,2\n3,4", {"a", "b"}, {{"1", "2"}, {"3", "4"}}, {2, 3}},
       {"CRLF and a final break", "a,b\r\n1,2\r\n", {"a", "b"}, {{"1", "2"}}, {2}},
-      {"quoted commas, quotes and an empty quoted field", "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",\"\"\n",
-       {"a", "b", "c"}, {{"x,y", "say \"hi\"", ""}}, {2}},
-      {"line breaks inside quotes count as lines", "a,b\r\n\"one\r\ntwo\",\"3\n4\"\r\n5,6\r\n",
-       {"a", "b"}, {{"one\r\ntwo", "3\n4"}, {"5", "6"}}, {2, 5}},
+      {"quoted commas, quotes and an empty quoted field", "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",\"\"\n", {"a", "b", "c"}, {{"x,y", "say \"hi\"", ""}}, {2}},
+      {"line breaks inside quotes count as lines", "a,b\r\n\"one\r\ntwo\",\"3\n4\"\r\n5,6\r\n", {"a", "b"}, {{"one\r\ntwo", "3\n4"}, {"5", "6"}}, {2, 5}},
       {"empty fields and spaces kept", "a,b,c\n, x ,\n", {"a", "b", "c"}, {{"", " x ", ""}}, {2}},
       {"blank lines skipped", "a\n\n1\r\n\r\n2\n", {"a"}, {{"1"}, {"2"}}, {3, 5}},
       {"a quote inside an unquoted field is text", "a\n5\"3\n", {"a"}, {{"5\"3"}}, {2}},
-      {"UTF-8 byte order mark dropped", "\xEF\xBB\xBFname\n\xE5\xB1\xB1\xE7\x94\xB0\n", {"name"},
-       {{"\xE5\xB1\xB1\xE7\x94\xB0"}}, {2}},
-      {"CP932 when not UTF-8", "\x96\xBC\x91\x4F\r\n\x8E\x52\x93\x63\r\n", {"\xE5\x90\x8D\xE5\x89\x8D"},
-       {{"\xE5\xB1\xB1\xE7\x94\xB0"}}, {2}},
+      {"UTF-8 byte order mark dropped", "\xEF\xBB\xBFname\n\xE5\xB1\xB1\xE7\x94\xB0\n", {"name"}, {{"\xE5\xB1\xB1\xE7\x94\xB0"}}, {2}},
+      {"CP932 when not UTF-8", "\x96\xBC\x91\x4F\r\n\x8E\x52\x93\x63\r\n", {"\xE5\x90\x8D\xE5\x89\x8D"}, {{"\xE5\xB1\xB1\xE7\x94\xB0"}}, {2}},
   };
   for (const auto& c : cases) {
     std::string error;

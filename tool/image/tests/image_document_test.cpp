@@ -52,8 +52,7 @@ PaperRecord Paper(std::int32_t width, std::int32_t length) {
 class DocumentTest : public ::testing::Test {
  protected:
   DocumentTest() : tool(box), document(tool, box) {
-    tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 86000), kCardName},
-                        {Paper(60000, 80000), "Label B"}});
+    tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 86000), kCardName}, {Paper(60000, 80000), "Label B"}});
     tool.setOrientation(1);
     document.setHost(&host);
   }
@@ -163,8 +162,7 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
 }
 
 TEST_F(DocumentTest, OnlyTheFirstPaperOfTheNameCounts) {
-  tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 80000), kCardName},
-                      {Paper(54000, 86000), kCardName}});
+  tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 80000), kCardName}, {Paper(54000, 86000), kCardName}});
   EXPECT_EQ(document.open(write(TextAndRectangle("Version 1.1"))), OpenResult::SizeChanged);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].text, "用紙のサイズが変更されています。");

@@ -3,9 +3,9 @@
 
 #include <random>
 
+#include "platform/testing/random_seeds.h"
 #include "tool/image/lim_file.h"
 #include "tool/image/tests/hand_bytes.h"
-#include "platform/testing/random_seeds.h"
 
 namespace qv::image {
 namespace {
@@ -213,27 +213,27 @@ TEST(LimFile, MutatedFilesAreReadWhollyOrRefused) {
   Put(good, 108, {4});
   Add(good, ImageRecord("/labels/logo.bmp"));
   for (const std::uint32_t seed : qv::testing::RobustnessSeeds(620)) {
-  SCOPED_TRACE(qv::testing::SeedTrace(seed));
-  std::mt19937 random(seed);
-  for (int round = 0; round < 4000; ++round) {
-    Bytes bytes = good;
-    const int changes = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
-    if (round % 5 == 0) bytes.resize(random() % (bytes.size() + 40), static_cast<std::uint8_t>(random()));
-    const LimReadResult read = DecodeLimFile(bytes);
-    if (read.status != LimStatus::Ok) {
-      EXPECT_TRUE(read.status == LimStatus::Unusable || read.status == LimStatus::Damaged);
-      continue;
-    }
-    for (const DrawingObject& object : read.file.objects) {
-      if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
-        EXPECT_EQ(object.text.size(), static_cast<std::size_t>(object.record.textLength()));
+    SCOPED_TRACE(qv::testing::SeedTrace(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 4000; ++round) {
+      Bytes bytes = good;
+      const int changes = 1 + static_cast<int>(random() % 4);
+      for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+      if (round % 5 == 0) bytes.resize(random() % (bytes.size() + 40), static_cast<std::uint8_t>(random()));
+      const LimReadResult read = DecodeLimFile(bytes);
+      if (read.status != LimStatus::Ok) {
+        EXPECT_TRUE(read.status == LimStatus::Unusable || read.status == LimStatus::Damaged);
+        continue;
       }
+      for (const DrawingObject& object : read.file.objects) {
+        if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
+          EXPECT_EQ(object.text.size(), static_cast<std::size_t>(object.record.textLength()));
+        }
+      }
+      const LimReadResult again = DecodeLimFile(EncodeLimFile(read.file));
+      ASSERT_EQ(again.status, LimStatus::Ok) << round;
+      EXPECT_EQ(again.file.objects.size(), read.file.objects.size());
     }
-    const LimReadResult again = DecodeLimFile(EncodeLimFile(read.file));
-    ASSERT_EQ(again.status, LimStatus::Ok) << round;
-    EXPECT_EQ(again.file.objects.size(), read.file.objects.size());
-  }
   }
 }
 

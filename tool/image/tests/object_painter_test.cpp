@@ -220,7 +220,7 @@ TEST(ObjectPainter, BitmapsOfEveryDepthTopRowFirst) {
   EXPECT_EQ(one.pixel(1, 1), kBlack);
 
   Bytes four = InfoHeader(3, 1, 4);
-  Put(four, 32, {2});  // two colours used
+  Put(four, 32, {2});                         // two colours used
   Add(four, {0, 0, 0xff, 0, 0xff, 0, 0, 0});  // red, blue
   Add(four, {0x01, 0x00, 0, 0});              // pixels 0, 1, 0
   const QImage fourBits = BitmapImage(Bitmap(four, 48));
@@ -231,12 +231,12 @@ TEST(ObjectPainter, BitmapsOfEveryDepthTopRowFirst) {
   Bytes eight = InfoHeader(2, 1, 8);
   Put(eight, 32, {1});
   Add(eight, {0x00, 0xff, 0x00, 0});  // green
-  Add(eight, {0, 7, 0, 0});          // index 7 has no colour: black
+  Add(eight, {0, 7, 0, 0});           // index 7 has no colour: black
   const QImage eightBits = BitmapImage(Bitmap(eight, 44));
   EXPECT_EQ(eightBits.pixel(0, 0), 0xff00ff00u);
   EXPECT_EQ(eightBits.pixel(1, 0), kBlack);
 
-  Bytes rgb = InfoHeader(1, -2, 24);  // top-down
+  Bytes rgb = InfoHeader(1, -2, 24);         // top-down
   Add(rgb, {0xff, 0, 0, 0, 0, 0, 0xff, 0});  // blue row, then red row
   const QImage rgbBits = BitmapImage(Bitmap(rgb, 40));
   EXPECT_EQ(rgbBits.pixel(0, 0), 0xff0000ffu);
@@ -282,12 +282,12 @@ TEST(ObjectPainter, EdgeRectangleCornerMarks) {
   DrawCornerMarks(painter, marks, {0, 0, 200, 100}, 1);
   painter.end();
   constexpr QRgb kYellowPixel = 0xffffff00;
-  EXPECT_EQ(image.pixel(47, 47), kYellowPixel);    // top-left corner of the rectangle
-  EXPECT_EQ(image.pixel(152, 47), kYellowPixel);   // top edge up to the right
-  EXPECT_EQ(image.pixel(153, 50), kYellowPixel);   // right edge
-  EXPECT_EQ(image.pixel(100, 47), kYellowPixel);   // vertical centre line from the top edge
+  EXPECT_EQ(image.pixel(47, 47), kYellowPixel);   // top-left corner of the rectangle
+  EXPECT_EQ(image.pixel(152, 47), kYellowPixel);  // top edge up to the right
+  EXPECT_EQ(image.pixel(153, 50), kYellowPixel);  // right edge
+  EXPECT_EQ(image.pixel(100, 47), kYellowPixel);  // vertical centre line from the top edge
   EXPECT_EQ(image.pixel(100, 52), kYellowPixel);
-  EXPECT_EQ(image.pixel(60, 50), kYellowPixel);    // horizontal centre line
+  EXPECT_EQ(image.pixel(60, 50), kYellowPixel);  // horizontal centre line
   EXPECT_EQ(image.pixel(46, 47), kGrey);
   EXPECT_EQ(image.pixel(60, 49), kGrey);
 }
@@ -301,10 +301,10 @@ TEST(ObjectPainter, CrossCornerMarksAreCentredOnTheirPoint) {
   CornerMarks marks{true, kCrossMarks, 0.04f, 0.04f, 1, 1, 1, 1};
   DrawCornerMarks(painter, marks, {0, 0, 200, 100}, 1, {5, 3});
   painter.end();
-  EXPECT_EQ(image.pixel(11 - 5, 23 - 3), kBlack);   // top-left horizontal stroke starts
+  EXPECT_EQ(image.pixel(11 - 5, 23 - 3), kBlack);  // top-left horizontal stroke starts
   EXPECT_EQ(image.pixel(33 - 5, 23 - 3), kBlack);
-  EXPECT_EQ(image.pixel(34 - 5, 23 - 3), kGrey);    // and leaves out its end
-  EXPECT_EQ(image.pixel(23 - 5, 11 - 3), kBlack);   // vertical stroke through it
+  EXPECT_EQ(image.pixel(34 - 5, 23 - 3), kGrey);   // and leaves out its end
+  EXPECT_EQ(image.pixel(23 - 5, 11 - 3), kBlack);  // vertical stroke through it
   EXPECT_EQ(image.pixel(23 - 5, 33 - 3), kBlack);
   EXPECT_EQ(image.pixel(200 - 11 - 5, 23 - 3), kBlack);  // top-right runs leftwards
   EXPECT_EQ(image.pixel(200 - 33 - 5, 23 - 3), kBlack);

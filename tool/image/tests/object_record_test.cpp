@@ -60,8 +60,7 @@ TEST(ObjectRecord, TextWithDefaultFont) {
   text.setText("AB\r\nC");
   std::vector<std::uint8_t> expected(304, 0);
   Put(expected, 0, {6, 0, 0, 0});
-  Put(expected, 40, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0,
-                     0, 0, 0, 0x80, 1, 0, 2, 2});
+  Put(expected, 40, {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x90, 0x01, 0, 0, 0, 0, 0, 0x80, 1, 0, 2, 2});
   // "ＭＳ Ｐゴシック" in Shift-JIS.
   Put(expected, 68, {0x82, 0x6c, 0x82, 0x72, 0x20, 0x82, 0x6f, 0x83, 0x53, 0x83, 0x56, 0x83, 0x62, 0x83, 0x4e});
   Put(expected, 100, {0xff, 0, 0, 0});

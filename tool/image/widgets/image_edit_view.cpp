@@ -28,9 +28,9 @@ namespace qv::image {
 namespace {
 
 // Margins of the repaints round a changed object, in view pixels.
-constexpr int kObjectMargin = 6;    // painting and hit testing
-constexpr int kDragMargin = 10;     // following the pointer, changing the selection
-constexpr int kFinishMargin = 20;   // an object finished
+constexpr int kObjectMargin = 6;   // painting and hit testing
+constexpr int kDragMargin = 10;    // following the pointer, changing the selection
+constexpr int kFinishMargin = 20;  // an object finished
 constexpr int kShadowOffset = 8;
 
 const QColor kBackground(0xff, 0xff, 0xc0);  // 0xc0ffff
@@ -510,7 +510,7 @@ void CQV620PAPView::editText() { openTextEditor(); }
 void CQV620PAPView::editCornerMarks() {
   CornerMarks& marks = document_.cornerMarks;
   CornerMarkSettings settings;
-  settings.dimensions = {marks.horizontalWidth,  marks.verticalWidth,    marks.horizontalDistance,
+  settings.dimensions = {marks.horizontalWidth, marks.verticalWidth, marks.horizontalDistance,
                          marks.verticalDistance, marks.horizontalLength, marks.verticalLength};
   settings.drawMethod = marks.method;
   CCornerMarkDlg dialog(settings, messages_, this);

@@ -90,8 +90,8 @@ class CQV620PAPView : public QWidget {
   CQV620PAPDoc& document_;
   papers::MessageBox& messages_;
   std::unique_ptr<LabelPrinting> printing_;
-  SelectionFrame tracker_;     // while a move or resize is tracked
-  Point createdFrom_;          // first corner of the object being created
+  SelectionFrame tracker_;  // while a move or resize is tracked
+  Point createdFrom_;       // first corner of the object being created
 };
 
 // Rectangles between the document's and Qt's forms (right and bottom exclusive here).

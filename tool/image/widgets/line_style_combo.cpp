@@ -2,8 +2,8 @@
 #include "tool/image/widgets/line_style_combo.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include "tool/image/object_painter.h"
 #include "tool/image/properties/pen_page_logic.h"

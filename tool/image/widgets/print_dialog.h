@@ -25,7 +25,8 @@ inline constexpr int kCopiesId = 1154;
 class CPrintDialog : public QDialog {
   Q_OBJECT
  public:
-  enum class Mode { Print, Setup };
+  enum class Mode { Print,
+                    Setup };
   CPrintDialog(LabelPrinting& printing, Mode mode, QWidget* parent = nullptr);
 
   void accept() override;
@@ -37,7 +38,7 @@ class CPrintDialog : public QDialog {
   Mode mode_;
   QComboBox* printers_ = nullptr;
   QSpinBox* copies_ = nullptr;
-  std::vector<std::string> names_;  // system code page, as the combo lists them
+  std::vector<std::string> names_;    // system code page, as the combo lists them
   std::vector<BYTE> chosenSettings_;  // from the properties of the printer shown
 };
 

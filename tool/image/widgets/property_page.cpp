@@ -1,8 +1,8 @@
 // One page of the object property sheet.
 #include "tool/image/widgets/property_page.h"
 
-#include <QLineEdit>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "tool/image/widgets/colour_button.h"
 #include "tool/image/widgets/colour_popup.h"

@@ -50,8 +50,8 @@ QPixmap RoundCornerPicture() {
   p.drawEllipse(ellipse);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(Qt::blue, 1));
-  Measure(p, {20, 12}, {76, 12});   // width
-  Measure(p, {8, 24}, {8, 64});     // height
+  Measure(p, {20, 12}, {76, 12});  // width
+  Measure(p, {8, 24}, {8, 64});    // height
   return picture;
 }
 

@@ -34,14 +34,11 @@ TEST(FrameCommands, EnablingFollowsViewObjectsAndSelection) {
     FrameState state;
     std::vector<int> enabled, disabled;
   } cases[] = {
-      {"list", List(), {kImport, kExport, kNewPaper, kEditPaper, kShowImageView, kHelp, kAbout, kExit},
-       {kNew, kOpen, kSave, kPrint, kShowPaperList, kCornerMarks, kToolLine, kPaste, kCornerMarkSettings, kUndo}},
-      {"empty image", Image(), {kNew, kOpen, kShowPaperList, kEditPaper, kCornerMarks, kInsertImage, kToolEllipse, kCornerMarkSettings},
-       {kSave, kSaveAs, kPrint, kPrintPreview, kPrintSetup, kImport, kNewPaper, kShowImageView, kCut, kPaste, kProperties}},
+      {"list", List(), {kImport, kExport, kNewPaper, kEditPaper, kShowImageView, kHelp, kAbout, kExit}, {kNew, kOpen, kSave, kPrint, kShowPaperList, kCornerMarks, kToolLine, kPaste, kCornerMarkSettings, kUndo}},
+      {"empty image", Image(), {kNew, kOpen, kShowPaperList, kEditPaper, kCornerMarks, kInsertImage, kToolEllipse, kCornerMarkSettings}, {kSave, kSaveAs, kPrint, kPrintPreview, kPrintSetup, kImport, kNewPaper, kShowImageView, kCut, kPaste, kProperties}},
       {"corner marks only", marks, {kPrint, kPrintPreview, kPrintSetup}, {kSave, kSaveAs}},
       {"objects, none selected", Image(3), {kSave, kSaveAs, kPrint}, {kCut, kCopy, kDeleteObject, kBringToFront, kSendToBack, kEnlargeFull}},
-      {"first of three selected", Image(3, 0), {kCut, kCopy, kDeleteObject, kBringToFront, kEnlargeWidth, kProperties},
-       {kSendToBack, kEditText}},
+      {"first of three selected", Image(3, 0), {kCut, kCopy, kDeleteObject, kBringToFront, kEnlargeWidth, kProperties}, {kSendToBack, kEditText}},
       {"last of three selected", Image(3, 2), {kSendToBack}, {kBringToFront}},
       {"only object selected", Image(1, 0), {kCut, kEnlargeLength}, {kBringToFront, kSendToBack}},
       {"text selected", text, {kEditText, kSendToBack}, {kBringToFront}},

@@ -44,26 +44,26 @@ LegacyPaperRecord ExpectedBytes() {
   b[3] = 'B';
   b[4] = 'C';
   const BYTE tail[] = {
-      0x26, 0x02,  // 66 width 550
-      0x8E, 0x03,  // 68 length 910
+      0x26, 0x02,                                      // 66 width 550
+      0x8E, 0x03,                                      // 68 length 910
       0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04, 0x00,  // 70-76 margins
-      0x02, 0x00,  // 78 type
-      0xE7, 0xFF,  // 80 -25
-      0xE7, 0x03,  // 82 999
-      0x19, 0xFC,  // 84 -999
-      0x90, 0x01,  // 86 400
-      0x05, 0x00,  // 88 5
-      0xFB, 0xFF,  // 90 -5
-      0xEC, 0xFF,  // 92 -20
-      0x14, 0x00,  // 94 20
-      0x11, 0x00,  // 96 option bits
-      0x01, 0x00,  // 98 white text
-      0x01, 0x00,  // 100 Head 1 ribbon
-      0xCE, 0xFF,  // 102 -50
-      0x32, 0x00,  // 104 50
-      0x05, 0x00,  // 106 Head 2 ribbon
-      0xFF, 0xFF,  // 108 -1
-      0x45, 0x23,  // 110 low bits of 0x12345
+      0x02, 0x00,                                      // 78 type
+      0xE7, 0xFF,                                      // 80 -25
+      0xE7, 0x03,                                      // 82 999
+      0x19, 0xFC,                                      // 84 -999
+      0x90, 0x01,                                      // 86 400
+      0x05, 0x00,                                      // 88 5
+      0xFB, 0xFF,                                      // 90 -5
+      0xEC, 0xFF,                                      // 92 -20
+      0x14, 0x00,                                      // 94 20
+      0x11, 0x00,                                      // 96 option bits
+      0x01, 0x00,                                      // 98 white text
+      0x01, 0x00,                                      // 100 Head 1 ribbon
+      0xCE, 0xFF,                                      // 102 -50
+      0x32, 0x00,                                      // 104 50
+      0x05, 0x00,                                      // 106 Head 2 ribbon
+      0xFF, 0xFF,                                      // 108 -1
+      0x45, 0x23,                                      // 110 low bits of 0x12345
   };
   std::memcpy(b.data() + 66, tail, sizeof tail);
   return b;

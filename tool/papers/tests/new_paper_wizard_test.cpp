@@ -43,7 +43,7 @@ TEST_F(NewPaperWizardTest, NameRulesKeepThePageOnTheFirstFailure) {
     EXPECT_EQ(box.shown[0].icon, Icon::Warning);
   }
   box.shown.clear();
-  EXPECT_TRUE(wizard.next("card", 1));  // letter case makes it another name
+  EXPECT_TRUE(wizard.next("card", 1));                                                          // letter case makes it another name
   EXPECT_TRUE(wizard.next("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ", 1));  // 30 characters, 60 bytes
   EXPECT_TRUE(wizard.next("A B", 1));
   EXPECT_TRUE(box.shown.empty());
@@ -53,8 +53,7 @@ TEST_F(NewPaperWizardTest, PageTwoStartsFromTheTypeEveryTime) {
   struct Case {
     int type;
     PaperSize size;
-  } cases[] = {{0, {55, 91, 0, 0, 0, 0}},   {1, {100, 148, 0, 0, 0, 0}}, {2, {103, 154, 0, 0, 0, 0}},
-               {3, {120, 235, 0, 0, 8, 8}}, {4, {50, 150, 0, 0, 0, 0}}};
+  } cases[] = {{0, {55, 91, 0, 0, 0, 0}}, {1, {100, 148, 0, 0, 0, 0}}, {2, {103, 154, 0, 0, 0, 0}}, {3, {120, 235, 0, 0, 8, 8}}, {4, {50, 150, 0, 0, 0, 0}}};
   for (const Case& c : cases) {
     wizard.chooseType(c.type);
     ASSERT_TRUE(wizard.next("New", c.type));
@@ -129,11 +128,11 @@ TEST_F(NewPaperWizardTest, FinishAppendsAStoredRecord) {
   };
   put(68, 59000);
   put(72, 235000);
-  put(92, 3);    // envelope
-  put(128, 1);   // option bits
-  put(132, 1);   // white text
-  put(136, 1);   // Head 1 narrow
-  put(148, 1);   // Head 2 narrow
+  put(92, 3);   // envelope
+  put(128, 1);  // option bits
+  put(132, 1);  // white text
+  put(136, 1);  // Head 1 narrow
+  put(148, 1);  // Head 2 narrow
   EXPECT_EQ(std::vector<BYTE>(stored.begin() + 4 + 320, stored.end()), expected);
 }
 

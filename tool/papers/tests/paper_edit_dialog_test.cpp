@@ -152,7 +152,7 @@ TEST_F(EditDialogTest, NavigationRulesOfBothForms) {
   EXPECT_EQ(dialog->shownIndex(), 2);
   EXPECT_EQ(dialog->counterText(), "3 / 3");
   EXPECT_EQ(Stored().at(4 + 120), 5);  // Head 1 density of paper 0
-  EXPECT_EQ(tool.currentPaper(), 0);     // navigation leaves the current paper
+  EXPECT_EQ(tool.currentPaper(), 0);   // navigation leaves the current paper
   dialog->previousPaper();
   EXPECT_EQ(dialog->shownIndex(), 1);
 

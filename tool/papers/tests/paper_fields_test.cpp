@@ -148,9 +148,12 @@ TEST(PaperFields, WizardSizeBoxesTakeTheEditRanges) {
     int PaperSize::*value;
     int low, high;
   } boxes[] = {
-      {1003, &PaperSize::width, 45, 120},      {1004, &PaperSize::length, 55, 300},
-      {1005, &PaperSize::topMargin, 0, 290},   {1006, &PaperSize::bottomMargin, 0, 290},
-      {1007, &PaperSize::leftMargin, 0, 110},  {1008, &PaperSize::rightMargin, 0, 110},
+      {1003, &PaperSize::width, 45, 120},
+      {1004, &PaperSize::length, 55, 300},
+      {1005, &PaperSize::topMargin, 0, 290},
+      {1006, &PaperSize::bottomMargin, 0, 290},
+      {1007, &PaperSize::leftMargin, 0, 110},
+      {1008, &PaperSize::rightMargin, 0, 110},
   };
   const std::vector<SizeField>& fields = NewPaperSizeFields();
   ASSERT_EQ(fields.size(), std::size(boxes));

@@ -42,9 +42,9 @@ Bytes FileBytes(const std::string& header, std::uint32_t count, const std::vecto
   return b;
 }
 
-const Bytes kWideName = {'C', 0, 'a', 0, 'r', 0, 'd', 0};             // u"Card"
-const Bytes kWideKanaName = {0x42, 0x30, 'A', 0};                      // u"あA"
-const Bytes kAnsiKanaName = {0x82, 0xA0, 'A'};                         // "あA" in Shift-JIS
+const Bytes kWideName = {'C', 0, 'a', 0, 'r', 0, 'd', 0};  // u"Card"
+const Bytes kWideKanaName = {0x42, 0x30, 'A', 0};          // u"あA"
+const Bytes kAnsiKanaName = {0x82, 0xA0, 'A'};             // "あA" in Shift-JIS
 
 PaperRecord RecordOf(const Bytes& bytes) {
   PaperRecord record;
@@ -117,8 +117,8 @@ TEST(PaperFileParse, NamesCrossBetweenFamilies) {
 }
 
 TEST(PaperFileParse, NamesThatCannotCrossRefuseTheFile) {
-  Bytes tooLong(40, 0xB1);  // 40 half-width katakana: 40 units, more than a name field holds
-  Bytes invalid = {0x82, 0x20};  // a lead byte without a valid trail byte
+  Bytes tooLong(40, 0xB1);                 // 40 half-width katakana: 40 units, more than a name field holds
+  Bytes invalid = {0x82, 0x20};            // a lead byte without a valid trail byte
   Bytes emoji = {0x3D, 0xD8, 0x00, 0xDE};  // U+1F600 has no Shift-JIS form
   EXPECT_EQ(ParsePaperFile(FileBytes(kHeader9x, 1, {RecordBytes(tooLong)}), PlatformFamily::Nt).error,
             PaperFileError::NotPaperFile);

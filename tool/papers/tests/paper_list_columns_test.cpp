@@ -14,11 +14,16 @@ TEST(PaperListColumns, HeadersFollowTheModel) {
     int column;
     const char* header;
   } cases[] = {
-      {HeadForm::TwoHead, 0, "用紙名"},          {HeadForm::TwoHead, 8, "全体縦位置微調"},
-      {HeadForm::TwoHead, 12, "ﾍｯﾄﾞ2縦位置微調"}, {HeadForm::TwoHead, 23, "ﾍｯﾄﾞ2送り側電圧微調"},
-      {HeadForm::TwoHead, 24, ""},               {HeadForm::OneHead, 9, "横位置微調"},
-      {HeadForm::OneHead, 10, "濃度微調"},        {HeadForm::OneHead, 13, "ﾘﾎﾞﾝ種類"},
-      {HeadForm::OneHead, 15, "送り側電圧微調"},   {HeadForm::OneHead, 16, ""},
+      {HeadForm::TwoHead, 0, "用紙名"},
+      {HeadForm::TwoHead, 8, "全体縦位置微調"},
+      {HeadForm::TwoHead, 12, "ﾍｯﾄﾞ2縦位置微調"},
+      {HeadForm::TwoHead, 23, "ﾍｯﾄﾞ2送り側電圧微調"},
+      {HeadForm::TwoHead, 24, ""},
+      {HeadForm::OneHead, 9, "横位置微調"},
+      {HeadForm::OneHead, 10, "濃度微調"},
+      {HeadForm::OneHead, 13, "ﾘﾎﾞﾝ種類"},
+      {HeadForm::OneHead, 15, "送り側電圧微調"},
+      {HeadForm::OneHead, 16, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ListHeader(c.form, c.column), c.header) << c.column;
   EXPECT_EQ(ListString(250), "24");
@@ -33,9 +38,14 @@ TEST(PaperListColumns, FixedPointMillimetres) {
     const char* tenths;
     const char* hundredths;
   } cases[] = {
-      {-25, "-2.5 mm", "-0.25 mm"}, {0, "0 mm", "0 mm"},       {150, "15 mm", "1.5 mm"},
-      {-5, "-0.5 mm", "-0.05 mm"},  {305, "30.5 mm", "3.05 mm"}, {-300, "-30 mm", "-3 mm"},
-      {7, "0.7 mm", "0.07 mm"},     {-999, "-99.9 mm", "-9.99 mm"},
+      {-25, "-2.5 mm", "-0.25 mm"},
+      {0, "0 mm", "0 mm"},
+      {150, "15 mm", "1.5 mm"},
+      {-5, "-0.5 mm", "-0.05 mm"},
+      {305, "30.5 mm", "3.05 mm"},
+      {-300, "-30 mm", "-3 mm"},
+      {7, "0.7 mm", "0.07 mm"},
+      {-999, "-99.9 mm", "-9.99 mm"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatTenths(c.value), c.tenths) << c.value;
@@ -89,7 +99,9 @@ int Width(std::string_view utf8) {
   int width = 0;
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char c = utf8[i];
-    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2
+                               : c < 0xF0   ? 3
+                                            : 4;
     bool halfWidthKana = n == 3 && (utf8.substr(i, 3) >= "\xEF\xBD\xA1" && utf8.substr(i, 3) <= "\xEF\xBE\x9F");
     width += (n == 1 || halfWidthKana) ? 5 : 10;
     i += n;
@@ -103,11 +115,11 @@ TEST(PaperListColumns, ShortenedTextsKeepWholeCharacters) {
     int room;
     const char* shown;
   } cases[] = {
-      {"名刺４号", 40, "名刺４号"},        // fits exactly
-      {"名刺４号", 39, "名刺..."},         // "名刺４..." needs 45
-      {"ｺﾋﾟ-名刺", 35, "ｺﾋﾟ-..."},        // half-width kana are single bytes
+      {"名刺４号", 40, "名刺４号"},  // fits exactly
+      {"名刺４号", 39, "名刺..."},   // "名刺４..." needs 45
+      {"ｺﾋﾟ-名刺", 35, "ｺﾋﾟ-..."},   // half-width kana are single bytes
       {"ｺﾋﾟ-名刺", 34, "ｺﾋﾟ..."},
-      {"AB", 9, "..."},                   // nothing but the dots
+      {"AB", 9, "..."},  // nothing but the dots
       {"A名BC", 20, "A..."},
   };
   for (const Case& c : cases) EXPECT_EQ(ElideCellText(c.text, c.room, Width), c.shown) << c.text << " " << c.room;

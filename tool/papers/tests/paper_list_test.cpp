@@ -57,8 +57,7 @@ TEST_F(PaperListTest, EnablingOfTheReorderCommands) {
   struct Case {
     int selected;
     bool top, bottom, cut, paste;
-  } cases[] = {{-1, false, false, false, false}, {0, false, true, true, false}, {2, true, true, true, false},
-               {3, true, false, true, false}};
+  } cases[] = {{-1, false, false, false, false}, {0, false, true, true, false}, {2, true, true, true, false}, {3, true, false, true, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(list.enabled(kCmdMoveToTop, c.selected), c.top) << c.selected;
     EXPECT_EQ(list.enabled(kCmdMoveToBottom, c.selected), c.bottom) << c.selected;

@@ -244,8 +244,8 @@ PaperRecord StoredRecord() {
 TEST(StoringValues, OneHeadFormKeepsTheHeadOneSlots) {
   PaperRecord record = StoredRecord();
   PaperValues v = LoadPaperValues(record, "P", HeadForm::OneHead);
-  EXPECT_EQ(v.width, 99);             // integer division
-  EXPECT_EQ(v.head2RibbonType, 1);    // narrow metallic shows as narrow
+  EXPECT_EQ(v.width, 99);           // integer division
+  EXPECT_EQ(v.head2RibbonType, 1);  // narrow metallic shows as narrow
   EXPECT_EQ(v.thinLine, 1);
   EXPECT_TRUE(IsModified(v, record, "Q", HeadForm::OneHead));
   EXPECT_FALSE(IsModified(v, record, "P", HeadForm::OneHead));

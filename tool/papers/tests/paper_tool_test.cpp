@@ -94,9 +94,9 @@ TEST_F(ToolStoreTest, Win9xStoreWritesEntryLabelCountAnd112ByteRecords) {
     WORD width = i == 0 ? 550 : 1000;
     r[66] = width & 0xFF, r[67] = width >> 8;
     r[68] = 1500 & 0xFF, r[69] = 1500 >> 8;
-    r[78] = 4;   // paper type
-    r[96] = 1;   // option bits
-    r[98] = 1;   // white text
+    r[78] = 4;  // paper type
+    r[96] = 1;  // option bits
+    r[98] = 1;  // white text
   }
   EXPECT_EQ(LabelData(), expected);
 }
@@ -134,8 +134,8 @@ TEST_F(ToolStoreTest, Win9xLoadReadsTheWholeRecordsOfAPartlyKeptValue) {
   for (int i = 0; i < 13; ++i) {
     BYTE* r = value.data() + 112 * i;
     r[2] = static_cast<BYTE>('a' + i);
-    r[66] = 0x58, r[67] = 0x02;  // 600 tenths
-    r[68] = 0xDC, r[69] = 0x05;  // 1500 tenths
+    r[66] = 0x58, r[67] = 0x02;    // 600 tenths
+    r[68] = 0xDC, r[69] = 0x05;    // 1500 tenths
     r[110] = 0xFE, r[111] = 0xFF;  // Head 2 supply voltage −2
   }
   value[112 * 13 + 2] = 'z';
@@ -204,7 +204,6 @@ TEST_F(ToolStoreTest, StoreWithoutAPrinterFails) {
   EXPECT_FALSE(tool.storeTable(true, 0));
   EXPECT_EQ(tool.paperCount(), 1);
 }
-
 
 TEST_F(ToolStoreTest, StartUpSelectsTheNamedPrinterAndItsDefaultPaper) {
   // A table stored for the one-head printer; its default settings select the first paper.

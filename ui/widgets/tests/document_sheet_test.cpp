@@ -68,10 +68,10 @@ TEST_F(DocumentSheet, OkFillsTheOutputBufferWithWhatThePagesShow) {
     return std::vector<BYTE>(output.begin() + static_cast<std::ptrdiff_t>(offset),
                              output.begin() + static_cast<std::ptrdiff_t>(offset + count));
   };
-  EXPECT_EQ(at(68, 4), (std::vector<BYTE>{220, 0, 0x64, 0x01}));       // dmSize 220, dmDriverExtra 356
-  EXPECT_EQ(at(220, 4), (std::vector<BYTE>{'8', '1', '4', '0'}));      // the private part's signature
-  EXPECT_EQ(at(220 + 68, 4), (std::vector<BYTE>{10, 0, 0, 0}));        // brightness
-  EXPECT_EQ(at(220 + 76, 4), (std::vector<BYTE>{8, 0, 0, 0}));         // draw type
+  EXPECT_EQ(at(68, 4), (std::vector<BYTE>{220, 0, 0x64, 0x01}));   // dmSize 220, dmDriverExtra 356
+  EXPECT_EQ(at(220, 4), (std::vector<BYTE>{'8', '1', '4', '0'}));  // the private part's signature
+  EXPECT_EQ(at(220 + 68, 4), (std::vector<BYTE>{10, 0, 0, 0}));    // brightness
+  EXPECT_EQ(at(220 + 76, 4), (std::vector<BYTE>{8, 0, 0, 0}));     // draw type
   // Head 1 in use in its colour (black by default), head 2 in use for every other colour.
   EXPECT_EQ(at(220 + 80, 12), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
 }

@@ -26,9 +26,9 @@ TEST_P(QualityPageWidgetTest, TrackBarsShowTheirValueAtOnceAndStoreOnLeaving) {
   EXPECT_EQ(brightness->minimum(), -100);
   EXPECT_EQ(brightness->maximum(), 100);
 
-  QTest::keyClick(brightness, Qt::Key_Right);     // line size 1
-  QTest::keyClick(brightness, Qt::Key_PageUp);    // page size 10
-  QTest::keyClick(contrast, Qt::Key_PageUp);      // stops at 100
+  QTest::keyClick(brightness, Qt::Key_Right);   // line size 1
+  QTest::keyClick(brightness, Qt::Key_PageUp);  // page size 10
+  QTest::keyClick(contrast, Qt::Key_PageUp);    // stops at 100
   EXPECT_EQ(Control<QLineEdit>(page, 4071)->text(), "6");
   EXPECT_EQ(Control<QLineEdit>(page, 4072)->text(), "100");
   QTest::keyClick(Control<QComboBox>(page, 4058), Qt::Key_Down);

@@ -1,9 +1,9 @@
 // The sheet-driving helpers and the application object of the window tests.
 #include "ui/widgets/tests/sheet_test_support.h"
 
+#include <QElapsedTimer>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 

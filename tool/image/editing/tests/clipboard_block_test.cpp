@@ -20,12 +20,20 @@ void Put32(std::uint8_t* at, std::uint32_t v) {
 
 ClipRecordBytes TextRecord() {
   ClipRecordBytes r{};
-  r[0] = 6;                                   // kind: text
-  r[4] = 10; r[8] = 20; r[12] = 110; r[16] = 70;  // view rectangle
-  r[20] = 30; r[24] = 40; r[28] = 0x2c; r[29] = 1; r[32] = 0xc8;  // position 30,40,300,200
-  r[40] = 18;                                 // font size in points
-  r[108] = 3;                                 // text length
-  r[112] = 0xaa; r[113] = 0xbb;               // a run-time slot holding a stale reference
+  r[0] = 6;  // kind: text
+  r[4] = 10;
+  r[8] = 20;
+  r[12] = 110;
+  r[16] = 70;  // view rectangle
+  r[20] = 30;
+  r[24] = 40;
+  r[28] = 0x2c;
+  r[29] = 1;
+  r[32] = 0xc8;  // position 30,40,300,200
+  r[40] = 18;    // font size in points
+  r[108] = 3;    // text length
+  r[112] = 0xaa;
+  r[113] = 0xbb;  // a run-time slot holding a stale reference
   return r;
 }
 
@@ -34,10 +42,15 @@ TEST(ClipboardBlock, TextObjectBlockIsLengthRecordTextAndTerminator) {
   const std::vector<std::uint8_t> block = EncodeClipboardBlock(record, "A\x82\xa0");  // "A" and "あ"
 
   std::vector<std::uint8_t> expected(4 + 304 + 4, 0);
-  expected[0] = 0x34; expected[1] = 0x01;  // 308 = 305 + 3
+  expected[0] = 0x34;
+  expected[1] = 0x01;  // 308 = 305 + 3
   std::memcpy(&expected[4], record.data(), 304);
-  expected[4 + 112] = 0; expected[4 + 113] = 0;  // the slot goes out as zero
-  expected[308] = 'A'; expected[309] = 0x82; expected[310] = 0xa0; expected[311] = 0;
+  expected[4 + 112] = 0;
+  expected[4 + 113] = 0;  // the slot goes out as zero
+  expected[308] = 'A';
+  expected[309] = 0x82;
+  expected[310] = 0xa0;
+  expected[311] = 0;
   EXPECT_EQ(block, expected);
 
   const auto read = DecodeClipboardBlock(block);
@@ -48,14 +61,17 @@ TEST(ClipboardBlock, TextObjectBlockIsLengthRecordTextAndTerminator) {
 
 TEST(ClipboardBlock, ShapeBlockIsLengthAndRecordOnly) {
   ClipRecordBytes record{};
-  record[0] = 3;                         // rectangle
-  record[20] = 5; record[28] = 50; record[32] = 25;
-  Put32(&record[36], 0x3dcccccd);        // pen width 0.1
-  record[108] = 9;                       // not a text: no length is looked at, none written
-  record[296] = 0x11;                    // bitmap slot
+  record[0] = 3;  // rectangle
+  record[20] = 5;
+  record[28] = 50;
+  record[32] = 25;
+  Put32(&record[36], 0x3dcccccd);  // pen width 0.1
+  record[108] = 9;                 // not a text: no length is looked at, none written
+  record[296] = 0x11;              // bitmap slot
   const auto block = EncodeClipboardBlock(record, "ignored");
   std::vector<std::uint8_t> expected(308, 0);
-  expected[0] = 0x30; expected[1] = 0x01;  // 304
+  expected[0] = 0x30;
+  expected[1] = 0x01;  // 304
   std::memcpy(&expected[4], record.data(), 304);
   expected[4 + 296] = 0;
   EXPECT_EQ(block, expected);
@@ -123,7 +139,8 @@ TEST(ClipboardBlock, ShapeValuesNoShapeCanHaveAreRefused) {
   ClipRecordBytes round{};
   round[0] = 4;
   Put32(&round[36], 0x3f800000);  // 1 mm
-  round[72] = 5; round[76] = 5;
+  round[72] = 5;
+  round[76] = 5;
   ASSERT_TRUE(DecodeClipboardBlock(EncodeClipboardBlock(round, "")));
   for (auto [offset, bits] : std::vector<std::pair<int, std::uint32_t>>{
            {36, 0x7fc00000},  // pen width NaN
@@ -145,20 +162,20 @@ TEST(ClipboardBlock, CutAndScrambledBlocksAreReadOnlyInsideThemselves) {
     EXPECT_FALSE(DecodeClipboardBlock(cut)) << size;
   }
   for (const std::uint32_t seed : qv::testing::RobustnessSeeds(620)) {
-  SCOPED_TRACE(qv::testing::SeedTrace(seed));
-  std::mt19937 random(seed);
-  for (int round = 0; round < 2000; ++round) {
-    // Exact-size copies, so the sanitizers see any read beyond the block.
-    std::vector<std::uint8_t> block = good;
-    for (int flips = 0; flips < 4; ++flips) {
-      const std::size_t at = random() % 4 == 0 ? random() % 4 : random() % block.size();
-      block[at] = static_cast<std::uint8_t>(random());
+    SCOPED_TRACE(qv::testing::SeedTrace(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 2000; ++round) {
+      // Exact-size copies, so the sanitizers see any read beyond the block.
+      std::vector<std::uint8_t> block = good;
+      for (int flips = 0; flips < 4; ++flips) {
+        const std::size_t at = random() % 4 == 0 ? random() % 4 : random() % block.size();
+        block[at] = static_cast<std::uint8_t>(random());
+      }
+      block.resize(random() % 8 == 0 ? random() % block.size() : block.size());
+      if (const auto read = DecodeClipboardBlock(block)) {
+        EXPECT_LE(4 + 304 + read->text.size(), block.size());
+      }
     }
-    block.resize(random() % 8 == 0 ? random() % block.size() : block.size());
-    if (const auto read = DecodeClipboardBlock(block)) {
-      EXPECT_LE(4 + 304 + read->text.size(), block.size());
-    }
-  }
   }
 }
 

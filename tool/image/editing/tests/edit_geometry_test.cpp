@@ -12,9 +12,9 @@ TEST(EditGeometry, TopmostObjectWithinTheMarginIsHit) {
     EditPoint p;
     int hit;
   };
-  for (const Case& c : std::vector<Case>{{{60, 60}, 1},     // both: the later one
+  for (const Case& c : std::vector<Case>{{{60, 60}, 1},  // both: the later one
                                          {{20, 20}, 0},
-                                         {{4, 10}, 0},      // 6 pixels left of the edge
+                                         {{4, 10}, 0},  // 6 pixels left of the edge
                                          {{3, 10}, -1},
                                          {{155, 155}, 1},   // right/bottom: 5 beyond still in
                                          {{156, 100}, -1},  // 6 beyond the exclusive edge is out

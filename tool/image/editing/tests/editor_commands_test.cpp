@@ -29,16 +29,7 @@ TEST(EditorCommands, AvailabilityFollowsSelectionCountAndMarks) {
     bool offered;
   };
   for (const Case& c : std::vector<Case>{
-           {kToolLine, none, true},          {kToolLine, hidden, false},
-           {kEditText, two, false},          {kEditText, firstText, true},
-           {kDelete, none, false},           {kDelete, two, true},
-           {kBringToFront, two, false},      {kBringToFront, firstText, true},
-           {kSendToBack, two, true},         {kSendToBack, firstText, false},
-           {kFileSave, none, false},         {kFileSave, two, true},
-           {kFilePrint, none, false},        {kFilePrint, marksOnly, true},
-           {kFilePrintPreview, two, true},   {kEditCopy, marksOnly, false},
-           {kEditPaste, none, false},        {kEditPaste, clip, true},
-           {12345, two, false}}) {
+           {kToolLine, none, true}, {kToolLine, hidden, false}, {kEditText, two, false}, {kEditText, firstText, true}, {kDelete, none, false}, {kDelete, two, true}, {kBringToFront, two, false}, {kBringToFront, firstText, true}, {kSendToBack, two, true}, {kSendToBack, firstText, false}, {kFileSave, none, false}, {kFileSave, two, true}, {kFilePrint, none, false}, {kFilePrint, marksOnly, true}, {kFilePrintPreview, two, true}, {kEditCopy, marksOnly, false}, {kEditPaste, none, false}, {kEditPaste, clip, true}, {12345, two, false}}) {
     EXPECT_EQ(CommandAvailable(c.id, c.state), c.offered) << c.id;
   }
 }

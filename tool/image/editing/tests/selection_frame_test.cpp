@@ -47,11 +47,11 @@ TEST(SelectionFrame, MovesAndResizesWithoutTurningInsideOut) {
     EditRect result;
   };
   for (const Case& c : std::vector<Case>{
-           {{150, 130}, {170, 120}, 1, {120, 90, 220, 150}},     // move
-           {{203, 163}, {213, 173}, 1, {100, 100, 210, 170}},    // bottom-right handle
-           {{96, 96}, {300, 300}, 1, {199, 159, 200, 160}},      // top-left past the opposite corner
-           {{150, 163}, {150, 0}, 1, {100, 100, 200, 101}},      // bottom past the top
-           {{150, 163}, {150, 0}, 0, {100, 100, 200, 100}},      // a line may get flat
+           {{150, 130}, {170, 120}, 1, {120, 90, 220, 150}},   // move
+           {{203, 163}, {213, 173}, 1, {100, 100, 210, 170}},  // bottom-right handle
+           {{96, 96}, {300, 300}, 1, {199, 159, 200, 160}},    // top-left past the opposite corner
+           {{150, 163}, {150, 0}, 1, {100, 100, 200, 101}},    // bottom past the top
+           {{150, 163}, {150, 0}, 0, {100, 100, 200, 100}},    // a line may get flat
            {{203, 128}, {0, 128}, 0, {100, 100, 100, 160}}}) {
     SelectionFrame frame;
     frame.rect = {100, 100, 200, 160};

@@ -18,9 +18,7 @@ TEST(ColourPalette, ColumnsRunDownFromTheBaseColoursAndRamps) {
     int cell;
     std::uint32_t colour;
   };
-  const Case cases[] = {{0, 0x000000}, {1, 0x0000ff}, {3, 0xff0000}, {6, 0xffff00}, {7, 0xffffff},
-                        {8, 0xffffe0}, {15, 0xffff10}, {16, 0xffe0ff}, {24, 0xe0ffff}, {32, 0xffe0e0},
-                        {40, 0xe0ffe0}, {48, 0xe0e0ff}, {56, 0xe0e0e0}, {59, 0x808080}, {63, 0x101010}};
+  const Case cases[] = {{0, 0x000000}, {1, 0x0000ff}, {3, 0xff0000}, {6, 0xffff00}, {7, 0xffffff}, {8, 0xffffe0}, {15, 0xffff10}, {16, 0xffe0ff}, {24, 0xe0ffff}, {32, 0xffe0e0}, {40, 0xe0ffe0}, {48, 0xe0e0ff}, {56, 0xe0e0e0}, {59, 0x808080}, {63, 0x101010}};
   for (const Case& c : cases) {
     EXPECT_EQ(PaletteColour(c.cell), c.colour) << c.cell;
     EXPECT_EQ(PaletteCell(c.colour), c.cell) << c.cell;
@@ -58,8 +56,8 @@ TEST(FontPage, BuildsTheFontRecordFromTheControls) {
   page.setItalic(true);
   record.setFont(page.build());
   const std::uint8_t expected[60] = {
-      0x18, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0xbc, 0x02, 0, 0,  // height 24, weight 700
-      1, 0, 0, 0x80, 1, 0, 2, 2,                                               // italic, Shift-JIS, ...
+      0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xbc, 0x02, 0, 0,  // height 24, weight 700
+      1, 0, 0, 0x80, 1, 0, 2, 2,                                            // italic, Shift-JIS, ...
       'I', 'P', 'A', 'P', 'G', 'o', 't', 'h', 'i', 'c'};
   for (int i = 0; i < 60; ++i) EXPECT_EQ(record.bytes()[40 + i], expected[i]) << i;
 }
@@ -88,7 +86,7 @@ TEST(FontPage, OnlyFacesTheRecordCanHoldAreStorable) {
   EXPECT_TRUE(FontPageLogic::Storable("IPAPGothic"));
   EXPECT_TRUE(FontPageLogic::Storable("ＭＳ Ｐゴシック"));
   EXPECT_FALSE(FontPageLogic::Storable("Noto Sans Thaana Looped Extra Long Name"));  // 39 bytes
-  EXPECT_FALSE(FontPageLogic::Storable("Ŋ Font"));                                    // not in the code page
+  EXPECT_FALSE(FontPageLogic::Storable("Ŋ Font"));                                   // not in the code page
   EXPECT_FALSE(FontPageLogic::Storable(""));
 }
 
@@ -97,9 +95,7 @@ TEST(DataExchange, RealAndWholeNumberChecks) {
     const char* text;
     const char* message;  // nullptr: accepted
   };
-  const Case reals[] = {{"1.5", nullptr}, {" 200 ", nullptr}, {"-100", nullptr}, {"200.01", "-100 から 200 までの数値を入力してください。"},
-                        {"", "数値を入力してください。"}, {"1,5", "数値を入力してください。"}, {"abc", "数値を入力してください。"},
-                        {"nan", "数値を入力してください。"}};
+  const Case reals[] = {{"1.5", nullptr}, {" 200 ", nullptr}, {"-100", nullptr}, {"200.01", "-100 から 200 までの数値を入力してください。"}, {"", "数値を入力してください。"}, {"1,5", "数値を入力してください。"}, {"abc", "数値を入力してください。"}, {"nan", "数値を入力してください。"}};
   for (const Case& c : reals) {
     const auto refusal = CheckReal(1003, c.text, -100.0f, 200.0f);
     if (c.message == nullptr) {
@@ -110,8 +106,7 @@ TEST(DataExchange, RealAndWholeNumberChecks) {
       EXPECT_EQ(refusal->controlId, 1003);
     }
   }
-  const Case wholes[] = {{"1", nullptr}, {"30", nullptr}, {"0", "1 から 30 までの整数を入力してください。"},
-                         {"2.5", "整数を入力してください。"}, {"", "整数を入力してください。"}};
+  const Case wholes[] = {{"1", nullptr}, {"30", nullptr}, {"0", "1 から 30 までの整数を入力してください。"}, {"2.5", "整数を入力してください。"}, {"", "整数を入力してください。"}};
   for (const Case& c : wholes) {
     const auto refusal = CheckInteger(1004, c.text, 1, 30);
     if (c.message == nullptr) {

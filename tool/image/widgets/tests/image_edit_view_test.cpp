@@ -44,7 +44,7 @@ TEST_F(ViewTest, PageSitsOnTheLightYellowGroundWithItsShadow) {
   ASSERT_GT(page.width(), 100);
   const QImage picture = view_->grab().toImage();
   EXPECT_EQ(picture.pixelColor(2, 2), QColor(0xff, 0xff, 0xc0));
-  EXPECT_EQ(picture.pixelColor(page.left, page.top), QColor(Qt::black));       // outline
+  EXPECT_EQ(picture.pixelColor(page.left, page.top), QColor(Qt::black));  // outline
   EXPECT_EQ(picture.pixelColor(page.left + 5, page.top + 5), QColor(Qt::white));
   EXPECT_EQ(picture.pixelColor(page.right + 3, page.bottom + 3), QColor(0x80, 0x80, 0x80));  // shadow
   EXPECT_EQ(picture.pixelColor(page.right + 3, page.top + 3), QColor(0xff, 0xff, 0xc0));     // above it
@@ -89,8 +89,8 @@ TEST_F(ViewTest, LineDirectionFollowsTheDrag) {
     QPoint from, to;
     int flag;
   };
-  for (const Case& c : std::vector<Case>{{{250, 300}, {150, 200}, 0},   // bottom-right to top-left
-                                         {{150, 300}, {250, 200}, 1},   // bottom-left to top-right
+  for (const Case& c : std::vector<Case>{{{250, 300}, {150, 200}, 0},  // bottom-right to top-left
+                                         {{150, 300}, {250, 200}, 1},  // bottom-left to top-right
                                          {{250, 200}, {150, 300}, 1},
                                          {{150, 200}, {250, 300}, 0}}) {
     const int index = drawWith(cmd::kToolLine, c.from, c.to);
@@ -393,8 +393,8 @@ TEST_F(ViewTest, DraggingRepaintsOnlyAroundTheObject) {
   ASSERT_FALSE(recorder.painted.isEmpty());
   // The old and the new rubber band, grown by 10 pixels: nothing of the rest of the page.
   EXPECT_TRUE(QRect(140, 140, 71, 61).contains(recorder.painted.boundingRect())) << recorder.painted.boundingRect().x()
-      << "," << recorder.painted.boundingRect().y() << " " << recorder.painted.boundingRect().width() << "x"
-      << recorder.painted.boundingRect().height();
+                                                                                 << "," << recorder.painted.boundingRect().y() << " " << recorder.painted.boundingRect().width() << "x"
+                                                                                 << recorder.painted.boundingRect().height();
 }
 
 }  // namespace

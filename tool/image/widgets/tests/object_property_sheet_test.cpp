@@ -6,19 +6,19 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QLabel>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLibraryInfo>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
-#include <QPainter>
 
 #include "tool/image/editing/editor_commands.h"
 #include "tool/image/properties/colour_palette.h"
@@ -81,7 +81,8 @@ class PropertySheet : public testing::ViewTest {
       return t;
     }();
     (void)translator;
-    CSetFont::facesSource = [] { return std::vector<std::string>{"IPAGothic", "IPAPGothic", "ＭＳ Ｐゴシック"}; }; }
+    CSetFont::facesSource = [] { return std::vector<std::string>{"IPAGothic", "IPAPGothic", "ＭＳ Ｐゴシック"}; };
+  }
   ~PropertySheet() override { CSetFont::facesSource = nullptr; }
 
   // Opens the sheet on the selected object through the properties command and runs body in
