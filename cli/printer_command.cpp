@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/default_port.h"
 #include "cli/json_writer.h"
+#include "cli/port_folder.h"
 #include "cli/printer_access.h"
 #include "cli/upgrade_command.h"
 #include "cli/usage.h"
@@ -46,6 +47,13 @@ std::string StoredPort(std::string port) {
     if (!error) port = std::string(kFilePort) + absolute.lexically_normal().string();
   }
   return port;
+}
+
+// A file: port in a folder that is not there would only fail at the first job.
+bool RefuseMissingPortFolder(const std::string& port, std::ostream& err) {
+  if (PortFolderExists(port)) return false;
+  err << "qv620: cannot print to the port \"" << port << "\": " << ErrorText(ERROR_PATH_NOT_FOUND) << "\n";
+  return true;
 }
 
 int List(const ParsedArguments& parsed, CommandContext& context) {
@@ -131,6 +139,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the port is empty\n";
     return 2;
   }
+  if (givenPort && RefuseMissingPortFolder(port, context.err)) return 1;
 
   std::u16string wideName = Utf8ToWide(name);
   std::u16string widePort = Utf8ToWide(port);
@@ -195,6 +204,7 @@ int SetPort(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the port is empty\n";
     return 2;
   }
+  if (RefuseMissingPortFolder(port, context.err)) return 1;
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
   auto buffer = GetPrinterInfo2(handle.get());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,16 +52,16 @@ TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing
   EXPECT_EQ(result.out, "\"ZAM QV-610\" is the default printer\n");
   EXPECT_NE(RunCli({"printer", "list"}).out.find("* ZAM QV-610\t"), std::string::npos);
 
-  // A relative file: port is kept whole, as printer add keeps it.
+  // A relative file: port is stored from the working directory, as printer add stores it.
   const std::string cwd = std::filesystem::current_path().string();
-  result = RunCli({"printer", "set", "ZAM QV-610", "--port", "file:jobs/label.prn"});
+  result = RunCli({"printer", "set", "ZAM QV-610", "--port", "file:./label.prn"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "printer \"ZAM QV-610\" prints to file:" + cwd + "/jobs/label.prn\n");
+  EXPECT_EQ(result.out, "printer \"ZAM QV-610\" prints to file:" + cwd + "/label.prn\n");
   result = RunCli({"printer", "set", "ZAM QV-620", "--port", "socket://127.0.0.1:9100"});
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string listed = RunCli({"printer", "list"}).out;
   EXPECT_NE(listed.find("ZAM QV-620\tZAM QV-620\tsocket://127.0.0.1:9100\n"), std::string::npos) << listed;
-  EXPECT_NE(listed.find("ZAM QV-610\tZAM QV-610\tfile:" + cwd + "/jobs/label.prn\n"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("ZAM QV-610\tZAM QV-610\tfile:" + cwd + "/label.prn\n"), std::string::npos) << listed;
 
   struct Case {
     std::vector<std::string> args;
@@ -71,6 +72,8 @@ TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing
       {{"printer", "default", "no such printer"}, 1, "qv620: printer \"no such printer\" not found\n"},
       {{"printer", "set", "no such printer", "--port", "socket://h:1"}, 1, "qv620: printer \"no such printer\" not found\n"},
       {{"printer", "set", "ZAM QV-620", "--port", "lpt1"}, 2, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+      {{"printer", "set", "ZAM QV-620", "--port", "file:no-such-folder/x.prn"}, 1,
+       "qv620: cannot print to the port \"file:" + cwd + "/no-such-folder/x.prn\": no such folder\n"},
   };
   for (const Case& c : refused) {
     result = RunCli(c.args);
@@ -120,6 +123,32 @@ TEST_F(PrinterCommandTest, RelativeFilePortIsStoredFromTheWorkingDirectory) {
   const std::string expected = "file:" + (std::filesystem::current_path() / "rel.prn").string();
   EXPECT_EQ(added.out, "added printer \"Rel\" (ZAM QV-620, " + expected + ")\n");
   EXPECT_NE(RunCli({"printer", "list"}).out.find("  Rel\tZAM QV-620\t" + expected + "\n"), std::string::npos);
+}
+
+// A file: port whose folder is missing would only fail at the first job: it is refused when
+// given, and the printer keeps what it had.
+TEST_F(PrinterCommandTest, FilePortInAMissingFolderIsRefusedAtOnce) {
+  const std::filesystem::path plainFile = store_.path() / "plain.txt";
+  std::ofstream(plainFile) << "x";
+  const std::string missing = "file:" + (store_.path() / "no" / "such" / "x.prn").string();
+  const std::string underFile = "file:" + (plainFile / "x.prn").string();
+  const std::string before = RunCli({"printer", "list"}).out;
+  for (const std::string& port : {missing, underFile}) {
+    const std::string refusal = "qv620: cannot print to the port \"" + port + "\": no such folder\n";
+    auto result = RunCli({"printer", "add", "Nowhere", "--model", "QV-620", "--port", port});
+    EXPECT_EQ(result.status, 1) << port;
+    EXPECT_EQ(result.err, refusal);
+    result = RunCli({"printer", "set", "ZAM QV-620", "--port", port});
+    EXPECT_EQ(result.status, 1) << port;
+    EXPECT_EQ(result.err, refusal);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(RunCli({"printer", "list"}).out, before);
+
+  // Once the folder is there the same port is taken; devices and sockets are not looked at.
+  std::filesystem::create_directories(store_.path() / "no" / "such");
+  EXPECT_EQ(RunCli({"printer", "add", "Nowhere", "--model", "QV-620", "--port", missing}).status, 0);
+  EXPECT_EQ(RunCli({"printer", "set", "ZAM QV-620", "--port", "/no/such/dev/lp0"}).status, 0);
 }
 
 TEST_F(PrinterCommandTest, NameWithPathPartsGetsAPortInsideTheStore) {
