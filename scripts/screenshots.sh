@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j6 --target qv620-sheet-screenshots qv620pap-screenshots >/dev/null
+cmake --build --preset debug -j4 --target qv620-sheet-screenshots qv620pap-screenshots >/dev/null
 rm -rf build/screenshots
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/bin/qv620-sheet-screenshots build/screenshots 2>/dev/null
 
@@ -17,13 +17,13 @@ QV620_HOME="$scratch/store" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$
 
 # The paper settings tool's paper list (both models), edit dialog forms 130 and 161, wizard pages
 # 103 and 104.
-cmake --build --preset debug -j6 --target test_papdialogs >/dev/null
+cmake --build --preset debug -j4 --target test_papdialogs >/dev/null
 QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/tests/test_papdialogs \
   --gtest_filter='*ColumnsFollowThePrinterModel:*BothFormsCarryTheirIdsLimitsAndLabels:*PagesHelpTextsAndTypeDefaults' \
   >/dev/null 2>&1
 
 # The label editor's object property sheet: every page and the colour popup.
-cmake --build --preset debug -j6 --target test_objectprops >/dev/null
+cmake --build --preset debug -j4 --target test_objectprops >/dev/null
 mkdir -p build/screenshots
 QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 \
   build/tests/test_objectprops --gtest_filter='PropertySheet.Screenshots*' >/dev/null 2>&1

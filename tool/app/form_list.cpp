@@ -1,6 +1,8 @@
 // Drawing, selection and the context menu of the paper list view.
 #include "tool/app/form_list.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -15,6 +17,7 @@ using namespace qv::papers;
 namespace {
 constexpr int kIconSize = 16;
 constexpr int kIconGap = 2;  // between the row's edge and its icon
+constexpr int kLabelStart = kIconGap + kIconSize + kIconGap;  // the label's text starts after its icon
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
@@ -109,8 +112,11 @@ void CFormList::initialUpdate() {
 void CFormList::buildColumns() {
   QFontMetrics metrics(font());
   for (int column = 0; column < model_.columnCount(); ++column) {
-    int width = column == 0 ? 200 : metrics.horizontalAdvance(FromUtf8(ListHeader(model_.form(), column))) + 15;
-    header()->resizeSection(column, width);
+    int widest = 0;
+    for (int row = 0; row < model_.rowCount(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(model_.data(model_.index(row, column), Qt::DisplayRole).toString()));
+    const int header = metrics.horizontalAdvance(FromUtf8(ListHeader(model_.form(), column)));
+    this->header()->resizeSection(column, ListColumnWidth(column, header, widest, kLabelStart));
   }
 }
 
@@ -236,7 +242,7 @@ void CFormList::drawRow(QPainter* painter, const QStyleOptionViewItem& option, c
     int x = header()->sectionViewportPosition(column);
     int width = header()->sectionSize(column);
     QRect cell(x, rowRect.top(), width, rowRect.height());
-    if (column == 0) cell.setLeft(iconRect.right() + 1 + kIconGap);
+    if (column == 0) cell.setLeft(left + kLabelStart);
     int inset = CellInset(column);
     QRect textRect = cell.adjusted(inset, 0, -inset, 0);
     if (textRect.width() <= 0) continue;

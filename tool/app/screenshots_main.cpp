@@ -61,6 +61,12 @@ int main(int argc, char** argv) {
   QTest::mouseClick(frame.navigationBar()->findChild<QPushButton*>(QStringLiteral("folder0")), Qt::LeftButton);
   ok &= Grab(frame, directory + QStringLiteral("/main-window-printers.png"));
   QTest::mouseClick(frame.navigationBar()->findChild<QPushButton*>(QStringLiteral("folder1")), Qt::LeftButton);
+  // The file menu while the paper list is shown: import and export are its commands there.
+  frame.updateCommands();
+  if (QMenu* file = frame.menuBar()->actions().value(0) ? frame.menuBar()->actions().value(0)->menu() : nullptr) {
+    file->adjustSize();
+    ok &= Grab(*file, directory + QStringLiteral("/menu-1-paper-list.png"));
+  }
   frame.showImageView();
   ok &= Grab(frame, directory + QStringLiteral("/main-window-image.png"));
   frame.updateCommands();

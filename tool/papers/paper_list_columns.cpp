@@ -1,6 +1,7 @@
 // Column table of the paper list and the texts of its cells.
 #include "tool/papers/paper_list_columns.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -135,6 +136,13 @@ std::string CellText(const PaperRecord& record, std::string_view listName, HeadF
     case Cell::ThinLine: return record.thinLineEmphasis() != 0 ? "ON" : "OFF";
   }
   return {};
+}
+
+int ListColumnWidth(int column, int headerWidth, int widestCellWidth, int labelStart) {
+  constexpr int kNameWidth = 200, kHeaderGap = 15;
+  const int given = column == 0 ? kNameWidth : headerWidth + kHeaderGap;
+  const int content = (column == 0 ? labelStart : 0) + widestCellWidth + 2 * CellInset(column);
+  return std::max(given, content);
 }
 
 std::string ElideCellText(std::string_view utf8, int room, const std::function<int(std::string_view)>& widthOf) {

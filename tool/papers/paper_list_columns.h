@@ -41,4 +41,10 @@ std::string ElideCellText(std::string_view utf8, int room,
 // cells 6; the room of a shortened text is 4 or 12 pixels less than the column.
 inline constexpr int CellInset(int column) { return column == 0 ? 2 : 6; }
 
+// Width of a column: 200 pixels for the name, the header text's width plus 15 for the others,
+// widened when the list's font needs more room for the header or the widest cell (measured
+// with the column's insets; labelStart is the room the label's row icon takes), so that no
+// value of the registered papers is shortened to "...".
+int ListColumnWidth(int column, int headerWidth, int widestCellWidth, int labelStart = 0);
+
 }  // namespace qv::papers

@@ -31,6 +31,7 @@
 #include "tool/app/paper_edit_dialog_window.h"
 #include "tool/app/paper_import_export.h"
 #include "tool/app/spin_edit.h"
+#include "tool/papers/paper_list_columns.h"
 #include "tool/papers/tests/recording_message_box.h"
 
 namespace qv::app {
@@ -252,6 +253,37 @@ TEST_F(FormListTest, ColumnsFollowThePrinterModel) {
   EXPECT_EQ(list->model()->headerData(10, Qt::Horizontal).toString(), QString::fromUtf8("濃度微調"));
   EXPECT_EQ(list->model()->data(list->model()->index(0, 2)).toString(), QStringLiteral("55 mm"));
   SaveShot(list.get(), "paper-list-one-head");
+}
+
+// Every value of the registered papers is readable in full in the list's own font: a column is
+// at least as wide as the given width and widens for the widest cell it shows.
+TEST_F(FormListTest, NoCellIsShortenedAtTheGivenWidths) {
+  std::vector<Paper> papers = tool.papers();
+  Paper widest = papers[0];
+  widest.name = Utf8ToAnsi("封筒長形３号の長い名前の用紙(120 x 300)").value();
+  widest.record.width = 120000;
+  widest.record.length = 300000;
+  widest.record.verticalAdjustment = -300;
+  widest.record.head1VerticalAdjustment = -999;
+  widest.record.head2RibbonType = 5;
+  papers.push_back(widest);
+  QFontMetrics metrics(list->font());
+  for (const char* printer : {"ZAM QV-620", "ZAM QV-610"}) {
+    UsePrinter(printer);
+    tool.replacePapers(papers, static_cast<int>(papers.size()) - 1);
+    QAbstractItemModel* model = list->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const int size = list->header()->sectionSize(column);
+      const int header = metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+      EXPECT_GE(size, column == 0 ? 200 : header + 15) << printer << " column " << column;
+      const int room = size - 2 * CellInset(column) - (column == 0 ? 20 : 0);  // the label's icon
+      for (int row = 0; row < model->rowCount(); ++row) {
+        const QString text = model->data(model->index(row, column)).toString();
+        EXPECT_LE(metrics.horizontalAdvance(text), room) << printer << " column " << column << ": " << text.toStdString();
+      }
+    }
+    SaveShot(list.get(), std::string("paper-list-widest-") + (tool.form() == HeadForm::OneHead ? "one-head" : "two-head"));
+  }
 }
 
 TEST_F(FormListTest, ClickingARowAsksAboutObjects) {

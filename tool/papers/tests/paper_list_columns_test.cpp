@@ -53,6 +53,20 @@ TEST(PaperListColumns, FixedPointMillimetres) {
   }
 }
 
+TEST(PaperListColumns, WidthIsTheGivenOneUnlessTheContentNeedsMore) {
+  struct Case {
+    int column, header, widestCell, labelStart, width;
+  } cases[] = {
+      {0, 36, 150, 20, 200},  // the name column's 200 pixels hold icon, insets and text
+      {0, 36, 180, 20, 204},  // a longer name widens it: 20 + 180 + 2 × 2
+      {2, 36, 30, 0, 51},     // header + 15 when the cells fit
+      {2, 36, 40, 0, 52},     // "100 mm" needs its text plus 6 on each side
+      {2, 36, 39, 20, 51},    // the icon room counts for the label only
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ListColumnWidth(c.column, c.header, c.widestCell, c.labelStart), c.width) << c.column << " " << c.widestCell;
+}
+
 PaperRecord Record() {
   PaperRecord r{};
   r.recordSize = 160;
