@@ -91,8 +91,12 @@ const std::vector<Command>& Commands() {
        "  lists the commands of a printer stream file (offset, text and fields), then one line per page\n"
        "  --json         {\"commands\": [{\"offset\", \"command\", \"text\", fields...}], \"pages\": [...]}\n"
        "  --png PREFIX   writes PREFIX-pN-head1.png and PREFIX-pN-head2.png for the heads in use and\n"
-       "                 PREFIX-pN-composite.png (head 1 black, head 2 red) for each page N; the\n"
-       "                 one-head model prints with head number 1, shown as head 2\n"},
+       "                 PREFIX-pN-composite.png for each page N; the one-head model prints with\n"
+       "                 head number 1, shown as head 2\n"
+       "  --colours HEAD1,HEAD2\n"
+       "                 the composite's dot colours (a stream does not carry them; default\n"
+       "                 black,red): one colour for both heads or two, each black, red, blue, green,\n"
+       "                 yellow, magenta, cyan, gold, silver, white or #RRGGBB\n"},
       {"print", PrintCommand, kPrintUsage,
        "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper; a label\n"
        "  image file (.lim) prints on its own, as the label editor prints it, on the paper of the\n"
@@ -111,7 +115,8 @@ const std::vector<Command>& Commands() {
        "                        a picture stored at 600 dpi (within half a dot over the page)\n"
        "                        is copied dot for dot\n"
        "  --output FILE         the job goes to FILE instead of the printer's port\n"
-       "  --preview PNG         a picture of what the heads print (PNG-p2.png ... for later pages)\n"
+       "  --preview PNG         a picture of what the heads print, each head's dots in its colour\n"
+       "                        (PNG-p2.png ... for later pages)\n"
        "  --dialog              the driver's job settings pages first; Cancel prints nothing (exit status 1)\n"},
       {"image", ImageCommand, kImageUsage, kImageDetails},
       {"cups", RunCupsCommand,

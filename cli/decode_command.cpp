@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
+#include "cli/colour_argument.h"
 #include "cli/exit_status.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
@@ -130,6 +132,7 @@ int DecodeCommand(CommandContext& context) {
   std::string prefix;
   bool json = false;
   bool havePrefix = false;
+  std::optional<stream::HeadColours> colours;
   for (std::size_t i = 0; i < context.args.size(); ++i) {
     const std::string& arg = context.args[i];
     if (arg == "--json") {
@@ -143,6 +146,17 @@ int DecodeCommand(CommandContext& context) {
       if (prefix.empty()) {
         return UsageError(context.err, "decode", "--png needs a file name prefix");
       }
+    } else if (arg == "--colours" || arg.rfind("--colours=", 0) == 0) {
+      if (arg == "--colours" && i + 1 >= context.args.size()) {
+        return UsageError(context.err, "decode", "--colours needs HEAD1,HEAD2 colours");
+      }
+      const std::string value = arg == "--colours" ? context.args[++i] : arg.substr(10);
+      colours = ParseHeadColours(value);
+      if (!colours) {
+        return UsageError(context.err, "decode",
+                          "--colours takes a colour for both heads or HEAD1,HEAD2, each " + HeadColourChoices() +
+                              ", not \"" + value + "\"");
+      }
     } else if (arg.size() > 1 && arg[0] == '-') {
       return UsageError(context.err, "decode", "unknown option " + arg);
     } else if (file.empty()) {
@@ -153,6 +167,9 @@ int DecodeCommand(CommandContext& context) {
   }
   if (file.empty()) {
     return UsageError(context.err, "decode", "decode needs a stream file");
+  }
+  if (colours && !havePrefix) {
+    return UsageError(context.err, "decode", "--colours colours the --png pictures: give --png PREFIX too");
   }
 
   std::error_code error;
@@ -222,7 +239,8 @@ int DecodeCommand(CommandContext& context) {
       if (!stream::WriteFileBytes(path, stream::HeadPng((*page.heads)[h]))) failedPath = path;
     }
     const std::string composite = base + "-composite.png";
-    if (failedPath.empty() && !stream::WriteFileBytes(composite, stream::CompositePng(*page.heads))) {
+    const stream::HeadColours& headColours = colours ? *colours : stream::kStreamHeadColours;
+    if (failedPath.empty() && !stream::WriteFileBytes(composite, stream::CompositePng(*page.heads, headColours))) {
       failedPath = composite;
     }
   });

@@ -5,9 +5,8 @@
 
 namespace qv::cli {
 
-inline constexpr char kDecodeUsage[] = "qv620 decode FILE [--json] [--png PREFIX]";
+inline constexpr char kDecodeUsage[] = "qv620 decode FILE [--json] [--png PREFIX [--colours HEAD1,HEAD2]]";
 
-// qv620 decode FILE [--json] [--png PREFIX]
 int DecodeCommand(CommandContext& context);
 
 }  // namespace qv::cli

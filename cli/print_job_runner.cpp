@@ -117,13 +117,16 @@ struct TemporaryFile {
   }
 };
 
-bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& preview, std::ostream& err) {
+// The preview draws each head's dots in the ribbon colour the job gives that head.
+bool WritePreview(const std::vector<std::uint8_t>& bytes, const std::string& preview, const JobSettings& settings,
+                  std::ostream& err) {
+  const stream::HeadColours colours = {settings.priv.head1Colour, settings.priv.head2Colour};
   stream::Decoded decoded;
   stream::DecodeError error;
   std::string failed;
   const bool ok = stream::Decode(bytes, decoded, error, [&](const stream::Page& page) {
     const std::string path = PreviewPath(preview, page.number);
-    if (failed.empty() && !stream::WriteFileBytes(path, stream::CompositePng(*page.heads))) failed = path;
+    if (failed.empty() && !stream::WriteFileBytes(path, stream::CompositePng(*page.heads, colours))) failed = path;
   });
   if (!ok) {
     err << "qv620: the printer stream cannot be decoded for the preview: malformed stream at byte " << error.offset
@@ -241,7 +244,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
     context.err << PortFailure(options.printer, "send the job to");
     return 1;
   }
-  return WritePreview(bytes, options.preview, context.err) ? 0 : 1;
+  return WritePreview(bytes, options.preview, settings, context.err) ? 0 : 1;
 }
 
 }  // namespace qv::cli

@@ -61,11 +61,15 @@ std::vector<std::uint8_t> HeadPng(const HeadPlane& plane) {
   return Png(plane.width, plane.height, 1, 0, {}, raw);
 }
 
-std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads) {
+std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads, const HeadColours& colours) {
   const int width = std::max(heads[0].width, heads[1].width);
   const int height = std::max(heads[0].height, heads[1].height);
-  // 2-bit palette: 0 white, 1 black (Head 1), 2 red (Head 2).
-  const std::vector<std::uint8_t> palette = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00};
+  // 2-bit palette: 0 white, 1 Head 1's colour, 2 Head 2's; PNG palettes are red, green, blue.
+  std::vector<std::uint8_t> palette = {0xFF, 0xFF, 0xFF};
+  for (const std::uint32_t colour : colours) {
+    palette.insert(palette.end(), {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                   static_cast<std::uint8_t>(colour >> 16)});
+  }
   const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4;
   std::vector<std::uint8_t> raw;
   raw.reserve((stride + 1) * static_cast<std::size_t>(height));

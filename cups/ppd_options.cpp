@@ -5,33 +5,16 @@
 #include <cstdlib>
 
 #include "common/draw_type.h"
+#include "common/ribbon_colours.h"
 
 namespace qv::cups {
 namespace {
 
-struct NamedColour {
-  const char* keyword;
-  const char* text;
-  const char* japanese;
-  long value;  // 0x00BBGGRR
-};
-
-constexpr NamedColour kColours[] = {
-    {"Black", "Black", "黒", 0x000000},
-    {"Red", "Red", "赤", 0x0000FF},
-    {"Blue", "Blue", "青", 0xFF0000},
-    {"Green", "Green", "緑", 0x00FF00},
-    {"Yellow", "Yellow", "黄", 0x00FFFF},
-    {"Magenta", "Magenta", "マゼンタ", 0xFF00FF},
-    {"Cyan", "Cyan", "シアン", 0xFFFF00},
-    {"Gold", "Gold", "金", 0x00A5DA},
-    {"Silver", "Silver", "銀", 0xC0C0C0},
-    {"White", "White", "白", 0xFFFFFF},
-};
-
 std::vector<PpdChoice> ColourChoices() {
   std::vector<PpdChoice> choices;
-  for (const NamedColour& colour : kColours) choices.push_back({colour.keyword, colour.text, colour.japanese, colour.value});
+  for (const RibbonColour& colour : kRibbonColours) {
+    choices.push_back({colour.keyword, colour.keyword, colour.japanese, static_cast<long>(colour.value)});
+  }
   return choices;
 }
 

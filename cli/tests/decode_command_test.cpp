@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <zlib.h>
 
 #include "cli/decode_command.h"
 #include "platform/testing/temp_store.h"
@@ -48,6 +51,48 @@ std::pair<int, int> PngSize(const std::filesystem::path& path) {
            (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
   };
   return {be(16), be(20)};
+}
+
+// How many pixels of each colour (0xRRGGBB) a 2-bit palette PNG without interlacing holds.
+std::map<std::uint32_t, int> PaletteColourCounts(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto be = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  std::string palette;
+  std::string packed;
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::uint32_t length = be(at);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "PLTE") palette = bytes.substr(at + 8, length);
+    if (type == "IDAT") packed += bytes.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const std::uint32_t width = be(16);
+  const std::uint32_t height = be(20);
+  EXPECT_EQ(bytes[24], 2);  // bit depth
+  EXPECT_EQ(bytes[25], 3);  // palette
+  const std::size_t stride = (width + 3) / 4 + 1;
+  std::string raw(stride * height, '\0');
+  uLongf rawSize = raw.size();
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
+                       packed.size()),
+            Z_OK);
+  std::map<std::uint32_t, int> counts;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    EXPECT_EQ(raw[y * stride], 0);  // no filter
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto byte = static_cast<unsigned char>(raw[y * stride + 1 + x / 4]);
+      const std::size_t index = (byte >> (6 - 2 * (x % 4))) & 3;
+      std::uint32_t rgb = 0;
+      for (std::size_t k = 0; k < 3; ++k) rgb = (rgb << 8) | static_cast<unsigned char>(palette.at(3 * index + k));
+      ++counts[rgb];
+    }
+  }
+  return counts;
 }
 
 TEST(DecodeCommand, ListsCommandsWithOffsetsAndFields) {
@@ -120,6 +165,36 @@ TEST(DecodeCommand, PngPicturesForTheHeadsInUseAndTheComposite) {
   EXPECT_EQ(PngSize(dir.path() / "joined-p1-composite.png"), std::make_pair(47, 24));
 }
 
+// Two dots on each head: the composite draws them in the colours given, by default black and red.
+TEST(DecodeCommand, CompositeDrawsEachHeadInItsColour) {
+  qv::testing::TempDir dir;
+  const std::string head1 = std::string("\x1b") + "SG0;0000,0000,0008,0001,A," + std::string("\0\0\0\x02,\0\xC0\n\0", 9);
+  const std::string head2 = std::string("\x1b") + "SG1;0000,0000,0008,0001,A," + std::string("\0\0\0\x02,\0\x30\n\0", 9);
+  const std::string job = WriteFile(dir.path() / "job.bin", Cmd("D0010,0020,0010") + head1 + head2 + Cmd("XS;I,0001,0000C2500"));
+  const int pixels = 47 * 24;
+  struct Case {
+    std::vector<std::string> colours;
+    std::uint32_t head1;
+    std::uint32_t head2;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0x000000, 0xFF0000},
+      {{"--colours", "Blue,#00ff80"}, 0x0000FF, 0x00FF80},
+      {{"--colours=GOLD"}, 0xDAA500, 0xDAA500},
+      {{"--colours", "silver,yellow"}, 0xC0C0C0, 0xFFFF00},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {job, "--png", (dir.path() / "out").string()};
+    args.insert(args.end(), c.colours.begin(), c.colours.end());
+    const Result result = RunDecode(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::map<std::uint32_t, int> expected = {{0xFFFFFF, pixels - 4}};
+    expected[c.head1] += 2;
+    expected[c.head2] += 2;
+    EXPECT_EQ(PaletteColourCounts(dir.path() / "out-p1-composite.png"), expected) << c.head1 << ' ' << c.head2;
+  }
+}
+
 TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
   qv::testing::TempDir dir;
   struct Case {
@@ -129,7 +204,7 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
   };
   const std::string bad = WriteFile(dir.path() / "bad.bin", std::string("\x1b") + "C\nX");
   const std::string prefix = (dir.path() / "bad").string();
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{bad}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
       {{bad, "--png", prefix}, 1, "qv620: malformed stream at byte 3: expected NUL after LF, found 0x58\n"},
       {{(dir.path() / "none.bin").string()}, 1, "qv620: cannot read " + (dir.path() / "none.bin").string() + ": no such file\n"},
@@ -141,7 +216,19 @@ TEST(DecodeCommand, ErrorsNameTheFileOrTheByte) {
       {{bad, "--png="}, 2, std::string("qv620: --png needs a file name prefix\nusage: ") + kDecodeUsage + "\n"},
       {{}, 2, std::string("qv620: decode needs a stream file\nusage: ") + kDecodeUsage + "\n"},
       {{bad, "--colour"}, 2, std::string("qv620: unknown option --colour\nusage: ") + kDecodeUsage + "\n"},
+      {{bad, "--colours", "black,red"}, 2,
+       std::string("qv620: --colours colours the --png pictures: give --png PREFIX too\nusage: ") + kDecodeUsage + "\n"},
+      {{bad, "--png", prefix, "--colours"}, 2,
+       std::string("qv620: --colours needs HEAD1,HEAD2 colours\nusage: ") + kDecodeUsage + "\n"},
   };
+  // A colour that is not offered is refused with what is.
+  const std::string allowed =
+      "each black, red, blue, green, yellow, magenta, cyan, gold, silver, white or #RRGGBB, not ";
+  for (const char* colours : {"pink", "black,red,blue", "#12345", "#12345g", "black,", "0x0000FF", ""}) {
+    cases.push_back({{bad, "--png", prefix, "--colours", colours}, 2,
+                     "qv620: --colours takes a colour for both heads or HEAD1,HEAD2, " + allowed + "\"" + colours +
+                         "\"\nusage: " + kDecodeUsage + "\n"});
+  }
   for (const Case& c : cases) {
     const Result result = RunDecode(c.args);
     EXPECT_EQ(result.status, c.status);

@@ -144,21 +144,40 @@ TEST_F(PrintOutput, LandscapeTurnsThePageOntoTheHead) {
 
 TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
-  // Black goes to Head 1, red to Head 2 with the default draw type.
-  QImage image(kWidth, kHeight, QImage::Format_RGB888);
-  image.fill(Qt::white);
-  for (int y = 100; y < 140; ++y) {
-    for (int x = 100; x < 140; ++x) image.setPixelColor(x, y, Qt::black);
-    for (int x = 200; x < 240; ++x) image.setPixelColor(x, y, Qt::red);
+  // Each head's dots are drawn in the colour the job gives that head: a square of Head 1's
+  // colour, one of Head 2's, white between them.
+  struct Case {
+    std::string printer;
+    std::vector<std::string> settings;
+    QColor head1;  // invalid: the model has no Head 1
+    QColor head2;
+  };
+  const QColor gold(0xDA, 0xA5, 0x00);
+  const std::vector<Case> cases = {
+      {"ZAM QV-620", {}, Qt::black, Qt::red},
+      {"ZAM QV-620", {"--set", "head1_colour=0xFF0000", "--set", "head2_colour=0x00A5DA"}, Qt::blue, gold},
+      // The one head is driven through the Head 2 settings; its ribbon is black by default.
+      {"ZAM QV-610", {}, QColor(), Qt::black},
+      {"ZAM QV-610", {"--set", "head2_colour=0x00A5DA"}, QColor(), gold},
+  };
+  for (const Case& c : cases) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    for (int y = 100; y < 140; ++y) {
+      for (int x = 100; x < 140; ++x) image.setPixelColor(x, y, c.head1.isValid() ? c.head1 : QColor(Qt::white));
+      for (int x = 200; x < 240; ++x) image.setPixelColor(x, y, c.head2);
+    }
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("colours.png"))));
+    std::vector<std::string> args = {c.printer, Path("colours.png"), "--output", Path("job.bin"), "--preview",
+                                     Path("preview.png")};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    ASSERT_EQ(Print(args), 0) << error_;
+    const QImage preview(QString::fromStdString(Path("preview.png")));
+    ASSERT_EQ(preview.size(), QSize(1298, 2148));  // 55.0 × 91.0 mm at the printer's 2.36 dots per tenth
+    EXPECT_EQ(preview.pixelColor(120, 120), c.head1.isValid() ? c.head1 : QColor(Qt::white)) << c.printer;
+    EXPECT_EQ(preview.pixelColor(220, 120), c.head2) << c.printer;
+    EXPECT_EQ(preview.pixelColor(170, 120), QColor(Qt::white));
   }
-  ASSERT_TRUE(image.save(QString::fromStdString(Path("colours.png"))));
-  ASSERT_EQ(Print({"ZAM QV-620", Path("colours.png"), "--output", Path("job.bin"), "--preview", Path("preview.png")}), 0)
-      << error_;
-  const QImage preview(QString::fromStdString(Path("preview.png")));
-  ASSERT_EQ(preview.size(), QSize(1298, 2148));  // 55.0 × 91.0 mm at the printer's 2.36 dots per tenth
-  EXPECT_EQ(preview.pixelColor(120, 120), QColor(Qt::black));
-  EXPECT_EQ(preview.pixelColor(220, 120), QColor(Qt::red));
-  EXPECT_EQ(preview.pixelColor(170, 120), QColor(Qt::white));
 }
 
 TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
