@@ -251,7 +251,7 @@ std::string StoreDirectory();
 void SetStoreDirectory(const std::string& directory);
 // Directory holding the driver libraries (libqv620eng.so, libqv620ui.so): $QV620_LIBDIR, else
 // the directory of the platform library itself. Shipped data: $QV620_DATADIR, else
-// <libdir>/../share/qv620.
+// <libdir>/../share/qv620 (the data folder as installed beside the library folder).
 std::string LibraryDirectory();
 std::string DataDirectory();
 // Path of the SQLite database file.

@@ -68,7 +68,7 @@ std::string LibraryDirectory() {
 
 std::string DataDirectory() {
   if (auto dir = NonEmptyEnv("QV620_DATADIR"); !dir.empty()) return dir;
-  return (std::filesystem::path(LibraryDirectory()) / ".." / "share" / "qv620")
+  return (std::filesystem::path(LibraryDirectory()) / QV620_LIBRARY_TO_DATA)
       .lexically_normal()
       .string();
 }

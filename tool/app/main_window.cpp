@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/spooler.h"
 #include "tool/app/about_dialog.h"
 #include "tool/app/banner_view.h"
 #include "tool/app/bar_pictures.h"
@@ -81,7 +82,7 @@ std::unique_ptr<QSettings> ToolSettings() {
                                      Ui(ToolString(kStrAppTitle)));
 }
 
-QString ShareDirectory() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/qv620")).absolutePath(); }
+QString ShareDirectory() { return QString::fromStdString(qv::spooler::DataDirectory()); }
 
 CMainFrame::CMainFrame(PaperTool& tool, std::unique_ptr<ImagePane> image, std::unique_ptr<PaperPane> papers, QWidget* parent)
     : QMainWindow(parent), tool_(tool), image_(std::move(image)), papers_(std::move(papers)), selections_(tool, *this) {

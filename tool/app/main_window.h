@@ -36,7 +36,7 @@ inline constexpr UINT kNavigationMessage = WM_USER + 2;
 
 // The tool's settings in the user's profile (company "KORVANE ZAM", the application title).
 std::unique_ptr<QSettings> ToolSettings();
-// The folder of the tool's shipped files: share/qv620 beside the program's bin directory.
+// The folder of the tool's shipped files, the drivers' data folder (share/qv620).
 QString ShareDirectory();
 
 class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private qv::papers::PaperToolObserver {
