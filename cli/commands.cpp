@@ -76,8 +76,9 @@ const std::vector<Command>& Commands() {
        "  --json gives {\"public\": {dm... fields}, \"private\": {...}}\n"
        "  --driver-default   the driver's own defaults instead of the printer's\n"},
       {"properties", RunPropertiesCommand, "properties PRINTER [--device]",
-       "  shows the driver's job settings pages over the printer's default settings; OK stores them as\n"
-       "  the printer's defaults (exit status 0), Cancel changes nothing (exit status 1)\n"
+       "  shows the driver's job settings pages over the printer's default settings, as its printing\n"
+       "  preferences (window \"PRINTER 印刷設定\"); OK stores them as the printer's defaults (exit\n"
+       "  status 0), Cancel changes nothing (exit status 1)\n"
        "  --device  the printer's own properties instead: the page that starts the paper settings tool\n"},
       {"caps", RunCapsCommand, "caps PRINTER [--json]",
        "  prints \"DC_NAME<TAB>result<TAB>data\" for every capability of the printer's driver (points and\n"

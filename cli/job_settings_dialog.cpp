@@ -20,9 +20,10 @@ SheetOutcome ShowJobSettingsSheet(HANDLE printer, const std::string& printerName
   }
   output.assign(static_cast<std::size_t>(size), 0);
   std::vector<BYTE> in = input ? *input : std::vector<BYTE>();
-  const DWORD mode = DM_PROMPT | DM_COPY | (input ? DM_MODIFY : 0);
-  const LONG result = DocumentPropertiesW(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(output.data()),
-                                          input ? reinterpret_cast<DEVMODEW*>(in.data()) : nullptr, mode);
+  const LONG result =
+      input ? DocumentPropertiesW(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(output.data()),
+                                  reinterpret_cast<DEVMODEW*>(in.data()), DM_PROMPT | DM_COPY | DM_MODIFY)
+            : PrintingPreferencesW(nullptr, printer, reinterpret_cast<DEVMODEW*>(output.data()));
   if (result == 1) return SheetOutcome::Ok;  // IDOK
   if (result == 2) return SheetOutcome::Cancel;
   err << "qv620: the settings of printer \"" << printerName

@@ -16,8 +16,9 @@ enum class SheetOutcome { Ok,
                           Cancel,
                           Failed };
 
-// Shows the sheet for the open printer over input (none: the printer's defaults). After OK
-// output holds the settings the sheet made. Failed after writing "qv620: ..." to err.
+// Shows the sheet for the open printer over input, as an application's print dialog does; with
+// no input the printer's printing preferences over its defaults, the sheet titled as such.
+// After OK output holds the settings the sheet made. Failed after writing "qv620: ..." to err.
 SheetOutcome ShowJobSettingsSheet(HANDLE printer, const std::string& printerName, const std::vector<BYTE>* input,
                                   std::vector<BYTE>& output, std::ostream& err);
 

@@ -13,33 +13,35 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 setting() { "$qv620" settings "ZAM QV-620" | sed -n "s/^$1 //p"; }
 
 # Runs a qv620 command on the display, presses keys in its first window once it is up, and
-# prints the command's exit status.
+# prints the command's exit status ("none" when no window with that title came up). The
+# printer's printing preferences are titled "<printer> 印刷設定", its own and a job's sheet
+# "<printer>のプロパティ".
 under_x() {
-  local keys=$1
-  shift
+  local title=$1 keys=$2
+  shift 2
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    keys=$1; shift
+    title=$1; keys=$2; shift 2
     openbox >/dev/null 2>&1 &
     "$@" >/dev/null 2>&1 & pid=$!
-    window=$(timeout 20 xdotool search --sync --name "のプロパティ" | head -1)
+    window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -1)
     [ -n "$window" ] || { kill $pid; echo none; exit 0; }
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     sleep 0.5  # the window manager hands the focus over after mapping
     xdotool key --delay 80 $keys
     status=0; wait $pid || status=$?
-    echo $status' under_x "$keys" "$@"
+    echo $status' under_x "$title" "$keys" "$@"
 }
 
 "$qv620" settings "ZAM QV-620" >/dev/null
 [ "$(setting dmCopies)" = 1 ] || fail "the fresh printer does not print one copy"
 
 # Cancel (Escape) changes nothing and ends with status 1.
-[ "$(under_x "alt+c ctrl+a 7 Escape" "$qv620" properties "ZAM QV-620")" = 1 ] || fail "cancel is not status 1"
+[ "$(under_x "ZAM QV-620 印刷設定" "alt+c ctrl+a 7 Escape" "$qv620" properties "ZAM QV-620")" = 1 ] || fail "cancel is not status 1"
 [ "$(setting dmCopies)" = 1 ] || fail "cancel changed the copies"
 
 # OK (Return) stores what the pages show as the printer's defaults: the next paper, 3 copies
 # and, two pages on (Ctrl+Tab), the draw type "指定色 + その他の色"; printing uses them.
-[ "$(under_x "Down alt+c ctrl+a 3 ctrl+Tab ctrl+Tab Down Down Down Down Return" \
+[ "$(under_x "ZAM QV-620 印刷設定" "Down alt+c ctrl+a 3 ctrl+Tab ctrl+Tab Down Down Down Down Return" \
       "$qv620" properties "ZAM QV-620")" = 0 ] || fail "OK is not status 0"
 [ "$(setting dmPaperSize)" = 258 ] || fail "OK did not store the second paper"
 [ "$(setting dmCopies)" = 3 ] || fail "OK did not store 3 copies"
@@ -55,17 +57,17 @@ cat >"$scratch/bin/qv620pap" <<'TOOL'
 printf '%s|%s|%s\n' "$#" "$1" "$(basename "$PWD")" > "$QV620_HOME/tool-started"
 TOOL
 chmod +x "$scratch/bin/qv620pap"
-[ "$(QV620_BINDIR="$scratch/bin" under_x "space Escape" "$qv620" properties "ZAM QV-620" --device)" = 0 ] ||
+[ "$(QV620_BINDIR="$scratch/bin" under_x "ZAM QV-620のプロパティ" "space Escape" "$qv620" properties "ZAM QV-620" --device)" = 0 ] ||
   fail "the device sheet did not close normally"
 for _ in $(seq 200); do [ -s "$QV620_HOME/tool-started" ] && break; sleep 0.1; done
 [ "$(cat "$QV620_HOME/tool-started" 2>/dev/null)" = '1|"/PZAM QV-620"|3' ] ||
   fail "the tool started as: $(cat "$QV620_HOME/tool-started" 2>/dev/null)"
 
 # print --dialog: Cancel prints nothing, OK prints with the settings shown.
-[ "$(under_x "Escape" "$qv620" print "ZAM QV-620" "$picture" --dialog --output "$scratch/cancelled.prn")" = 1 ] ||
+[ "$(under_x "ZAM QV-620のプロパティ" "Escape" "$qv620" print "ZAM QV-620" "$picture" --dialog --output "$scratch/cancelled.prn")" = 1 ] ||
   fail "print --dialog cancelled is not status 1"
 [ ! -e "$scratch/cancelled.prn" ] || fail "print --dialog printed after cancel"
-[ "$(under_x "alt+c ctrl+a 2 Return" "$qv620" print "ZAM QV-620" "$picture" --dialog --output "$scratch/job.prn")" = 0 ] ||
+[ "$(under_x "ZAM QV-620のプロパティ" "alt+c ctrl+a 2 Return" "$qv620" print "ZAM QV-620" "$picture" --dialog --output "$scratch/job.prn")" = 0 ] ||
   fail "print --dialog with OK is not status 0"
 "$qv620" decode "$scratch/job.prn" | grep -q " copies=2 " ||
   fail "the job was not printed with 2 copies: $("$qv620" decode "$scratch/job.prn" | grep -i cop | head -3)"

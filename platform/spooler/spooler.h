@@ -237,6 +237,11 @@ LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA
 // host (libqv620sheets.so beside the driver libraries). FALSE when either is missing or the
 // sheet cannot be shown.
 BOOL PrinterProperties(HWND window, HANDLE printer);
+// The printer's printing preferences: the library's DrvDocumentPropertySheets run by the sheet
+// host over the printer's default job settings (no input), titled "<printer> 印刷設定" as the
+// spooler titles that sheet. OK (1, IDOK) leaves the job settings in output, sized as
+// DocumentPropertiesW with mode 0 answers; Cancel 2 (IDCANCEL); −1 when the sheet cannot be shown.
+LONG PrintingPreferencesW(HWND window, HANDLE printer, DEVMODEW* output);
 int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
                         const DEVMODEW* devMode);
 int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR output,
