@@ -99,7 +99,8 @@ const std::vector<Command>& Commands() {
        "                 black,red): one colour for both heads or two, each black, red, blue, green,\n"
        "                 yellow, magenta, cyan, gold, silver, white or #RRGGBB\n"},
       {"print", PrintCommand, kPrintUsage,
-       "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper; a label\n"
+       "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper (FILE -:\n"
+       "  the picture or PDF document on standard input, told apart by its content); a label\n"
        "  image file (.lim) prints on its own, as the label editor prints it, on the paper of the\n"
        "  file's paper name and in its orientation (no --paper, --landscape or --actual-size)\n"
        "  --data TABLE.csv      a label per row of the table (header row: column names); {column},\n"
@@ -115,7 +116,8 @@ const std::vector<Command>& Commands() {
        "  --actual-size         images at their own resolution from the top-left corner;\n"
        "                        a picture stored at 600 dpi (within half a dot over the page)\n"
        "                        is copied dot for dot\n"
-       "  --output FILE         the job goes to FILE instead of the printer's port\n"
+       "  --output FILE|-       the job goes to FILE instead of the printer's port; - writes it to\n"
+       "                        standard output (messages stay on stderr)\n"
        "  --preview PNG         a picture of what the heads print, each head's dots in its colour\n"
        "                        (PNG-p2.png ... for later pages)\n"
        "  --dialog              the driver's job settings pages first; Cancel prints nothing (exit status 1)\n"},

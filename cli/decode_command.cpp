@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/bounded_read.h"
 #include "cli/colour_argument.h"
 #include "cli/exit_status.h"
 #include "cli/stream_decoder.h"
@@ -17,21 +18,6 @@
 
 namespace qv::cli {
 namespace {
-
-constexpr std::size_t kMegabyte = 1024 * 1024;
-// The largest stream read: far above any job of the largest paper; less from a device or pipe.
-constexpr std::size_t kMostFileBytes = 2048 * kMegabyte;
-constexpr std::size_t kMostDeviceBytes = 64 * kMegabyte;
-
-// Reads the whole input; false when it has more than limit bytes.
-bool ReadBounded(std::istream& input, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-  char buffer[65536];
-  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) {
-    if (bytes.size() + static_cast<std::size_t>(input.gcount()) > limit) return false;
-    bytes.insert(bytes.end(), buffer, buffer + input.gcount());
-  }
-  return true;
-}
 
 // Whether the last command issues the last page: nothing may follow it.
 bool EndsWithAnIssue(const stream::Decoded& decoded) {

@@ -1,6 +1,7 @@
 // qv620 print: options, and the job settings they make, all checked before anything is sent.
 #include "cli/print_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -210,10 +211,18 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
   }
   options.printer = words[0];
   options.files.assign(words.begin() + 1, words.end());
+  if (options.preview == kStandardStream) {
+    UsageError(err, "print", "--preview needs a file name (- for standard output is --output's)");
+    return std::nullopt;
+  }
+  if (std::count(options.files.begin(), options.files.end(), kStandardStream) > 1) {
+    UsageError(err, "print", "standard input (-) can be printed once only");
+    return std::nullopt;
+  }
   // The job and the picture are written over whatever is there: never over each other or a page.
   const auto same = [](const std::string& a, const std::string& b) {
     std::error_code error;
-    return !a.empty() && !b.empty() &&
+    return !a.empty() && !b.empty() && a != kStandardStream && b != kStandardStream &&
            std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error) ==
                std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
   };

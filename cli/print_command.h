@@ -13,17 +13,20 @@ namespace qv::cli {
 
 inline constexpr char kPrintUsage[] =
     "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]... "
-    "[--actual-size] [--output FILE] [--preview PNG] [--dialog]";
+    "[--actual-size] [--output FILE|-] [--preview PNG] [--dialog]";
+
+// As FILE: the picture or PDF document on standard input; as --output: the job to standard output.
+inline constexpr char kStandardStream[] = "-";
 
 struct PrintOptions {
   std::string printer;
-  std::vector<std::string> files;
+  std::vector<std::string> files;  // kStandardStream: standard input
   std::optional<std::string> paper;  // paper-size number (257 …) or paper name
   std::optional<int> copies;
   bool landscape = false;
   std::vector<std::pair<std::string, std::string>> settings;  // --set NAME=VALUE, in order
   bool actualSize = false;
-  std::string output;   // the job goes to this file instead of the port
+  std::string output;   // the job goes to this file (kStandardStream: stdout) instead of the port
   std::string preview;  // composite picture of what the heads print
   bool dialog = false;  // the driver's job settings pages before printing
 };

@@ -18,6 +18,7 @@
 #include "cli/print_command.h"
 #include "cli/print_pages.h"
 #include "cli/printer_access.h"
+#include "cli/standard_input.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
 #include "platform/base/lasterror.h"
@@ -169,9 +170,15 @@ bool PreparePrintJob(const PrintOptions& options, std::ostream& err) {
 int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return 1;
   std::vector<graphics::PageSource> pages;
+  // Kept until the job is done: a PDF document's pages are read from it as they are drawn.
+  StandardInputFile standardInput;
   for (const std::string& file : options.files) {
+    const bool fromStandardInput = file == kStandardStream;
+    if (fromStandardInput && !standardInput.Take(context.err)) return 1;
+    const QString path = QString::fromStdString(fromStandardInput ? standardInput.path() : file);
     QString error;
-    if (!graphics::PageSource::Load(QString::fromStdString(file), pages, error)) {
+    if (!graphics::PageSource::Load(path, pages, error)) {
+      if (fromStandardInput) error.replace(path, QString::fromUtf8(kStandardInputName));
       context.err << "qv620: " << error.toStdString() << '\n';
       return 1;
     }
@@ -189,13 +196,15 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
     context.err << "qv620: " << job.Error() << '\n';
     return 1;
   }
-  // With a preview and no output file the job is made in a file first, then sent to the port.
+  // With a preview and no output file the job is made in a file first, then sent to the port;
+  // a job for standard output too, which is written once the job is whole.
+  const bool toStandardOutput = options.output == kStandardStream;
   std::unique_ptr<TemporaryFile> spool;
-  std::string target = options.output;
-  if (target.empty() && !options.preview.empty()) {
+  std::string target = toStandardOutput ? std::string() : options.output;
+  if (target.empty() && (!options.preview.empty() || toStandardOutput)) {
     spool = std::make_unique<TemporaryFile>();
     if (spool->path.empty()) {
-      context.err << "qv620: cannot make a temporary file for the preview\n";
+      context.err << "qv620: cannot make a temporary file for the job\n";
       return 1;
     }
     target = spool->path;
@@ -238,12 +247,18 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
   // A job cut short never reached the output file: the previous one is still there.
   if (!printed) return 1;
 
-  if (options.preview.empty()) return 0;
+  if (options.preview.empty() && !toStandardOutput) return 0;
   const std::vector<std::uint8_t> bytes = ReadBytes(target);
-  if (spool && !SendToPort(options.printer, bytes)) {
+  if (toStandardOutput) {
+    spool.reset();  // a reader that stops early ends the process (SIGPIPE): leave no file behind
+    context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Output that cannot be written is reported by the program's entry for every command.
+    if (!context.out.flush()) return 1;
+  } else if (spool && !SendToPort(options.printer, bytes)) {
     context.err << PortFailure(options.printer, "send the job to");
     return 1;
   }
+  if (options.preview.empty()) return 0;
   return WritePreview(bytes, options.preview, settings, context.err) ? 0 : 1;
 }
 

@@ -64,7 +64,7 @@ class PrintOutput : public ::testing::Test {
     std::string command = shellPrefix_ + "'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
                           store_.path().string() + "' " + commandWord;
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >/dev/null 2>'" + (store_.path() / "stderr.txt").string() + "'";
+    command += " >" + stdout_ + " 2>'" + (store_.path() / "stderr.txt").string() + "'" + stdin_;
     const int status = std::system(command.c_str());
     error_ = Read(store_.path() / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -91,6 +91,8 @@ class PrintOutput : public ::testing::Test {
   qv::testing::TempStore store_;
   std::string error_;
   std::string shellPrefix_;  // shell commands run before the program, e.g. a file size limit
+  std::string stdout_ = "/dev/null";
+  std::string stdin_;  // a redirection of the program's standard input, e.g. " <'FILE'"
 };
 
 // The printable area of the first built-in paper at 600 dpi: 55 × 91 mm.
@@ -222,6 +224,67 @@ TEST_F(PrintOutput, APortThatCannotBeOpenedIsNamed) {
   EXPECT_EQ(error_, "qv620: writing the job to the printer failed: connection refused\n");
   EXPECT_EQ(Print({"ZAM QV-620", page, "--output", store_.path().string()}), 1);
   EXPECT_EQ(error_, "qv620: cannot write " + store_.path().string() + ": it is a folder\n");
+}
+
+// "-" reads the page from standard input, told apart by its content; "--output -" writes the job,
+// and nothing else, to standard output.
+TEST_F(PrintOutput, StandardInputAndOutput) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::string mark = Page("mark.png", kWidth, kHeight, {QRect(0, 0, 8, 2)});
+  const Bytes job = kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) + kIssue;
+  const std::string pdf = (qv::testing::SourceDirectory() / "data" / "sample_label.pdf").string();
+  ASSERT_EQ(Print({"ZAM QV-620", pdf, "--output", Path("pdf.bin")}), 0) << error_;
+
+  struct Case {
+    std::string input;  // shell redirection or pipe of standard input
+    std::string page;   // the same page as a file
+  };
+  const std::vector<Case> cases = {
+      {" <'" + mark + "'", mark},
+      {" <'" + pdf + "'", pdf},
+  };
+  stdout_ = "'" + Path("stdout.bin") + "'";
+  for (const Case& c : cases) {
+    stdin_ = c.input;
+    ASSERT_EQ(Print({"ZAM QV-620", "-", "--output", "-", "--preview", Path("preview.png")}), 0) << error_;
+    EXPECT_EQ(error_, "");
+    EXPECT_EQ(Read(Path("stdout.bin")), c.page == mark ? job : Read(Path("pdf.bin")));
+    EXPECT_TRUE(std::filesystem::exists(Path("preview.png")));
+    std::filesystem::remove(Path("preview.png"));
+  }
+  // From a pipe, with the page's own name among other pages.
+  stdin_.clear();
+  shellPrefix_ = "cat '" + mark + "' | ";
+  ASSERT_EQ(Print({"ZAM QV-620", mark, "-", "--output", Path("two.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("two.bin")), kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) +
+                                       kIssue + Line("C") + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) +
+                                       kIssue);
+
+  // Nothing usable on standard input: an error, and nothing on standard output.
+  std::ofstream(Path("notes.txt")) << "not a picture";
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"cat /dev/null | ", "qv620: cannot print standard input: it is empty\n"},
+      {"cat '" + Path("notes.txt") + "' | ", "qv620: cannot print standard input: not a PNG, BMP, JPEG or PDF file\n"},
+      {"head -c 67108865 /dev/zero | ", "qv620: cannot print standard input: more than 64 MB from a pipe or device\n"},
+  };
+  for (const auto& [input, error] : bad) {
+    shellPrefix_ = input;
+    EXPECT_EQ(Print({"ZAM QV-620", "-", "--output", "-"}), 1);
+    EXPECT_EQ(error_, error);
+    EXPECT_EQ(Read(Path("stdout.bin")), "");
+  }
+  shellPrefix_ = "cat '" + mark + "' | ";
+  EXPECT_EQ(Print({"ZAM QV-620", "-", "-"}), 2);
+  EXPECT_TRUE(error_.starts_with("qv620: standard input (-) can be printed once only\nusage: ")) << error_;
+  EXPECT_EQ(Print({"ZAM QV-620", "-", "--preview", "-"}), 2);
+  EXPECT_TRUE(error_.starts_with("qv620: --preview needs a file name (- for standard output is --output's)\n"))
+      << error_;
+  // Standard output that cannot take the job fails.
+  if (std::filesystem::exists("/dev/full")) {
+    stdout_ = "/dev/full";
+    EXPECT_EQ(Print({"ZAM QV-620", "-", "--output", "-"}), 1);
+    EXPECT_EQ(error_, "qv620: the output cannot be written\n");
+  }
 }
 
 // A job that cannot be written whole leaves the previous output; a picture cut short is removed.
