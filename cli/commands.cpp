@@ -77,8 +77,8 @@ const std::vector<Command>& Commands() {
        "  --driver-default   the driver's own defaults instead of the printer's\n"},
       {"properties", RunPropertiesCommand, "properties PRINTER [--device]",
        "  shows the driver's job settings pages over the printer's default settings, as its printing\n"
-       "  preferences (window \"PRINTER 印刷設定\"); OK stores them as the printer's defaults (exit\n"
-       "  status 0), Cancel changes nothing (exit status 1)\n"
+       "  preferences (window \"PRINTER 印刷設定\"); OK or Apply stores them as the printer's defaults\n"
+       "  (exit status 0), Cancel alone changes nothing (exit status 1)\n"
        "  --device  the printer's own properties instead: the page that starts the paper settings tool\n"},
       {"caps", RunCapsCommand, "caps PRINTER [--json]",
        "  prints \"DC_NAME<TAB>result<TAB>data\" for every capability of the printer's driver (points and\n"

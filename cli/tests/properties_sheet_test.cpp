@@ -46,13 +46,14 @@ struct SeenSheet {
 };
 
 // Once a modal sheet is up: notes what it shows, runs change on its print settings page and
-// presses the sheet button named button ("1" OK, "2" Cancel). Start before the command.
-void WhenSheetOpens(SeenSheet& seen, const char* button, std::function<void(QWidget*)> change = {}) {
+// presses the sheet buttons named in buttons ("1" OK, "2" Cancel, "12321" Apply), in order.
+// Start before the command.
+void WhenSheetOpens(SeenSheet& seen, QStringList buttons, std::function<void(QWidget*)> change = {}) {
   auto* timer = new QTimer;
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, started, &seen, button, change] {
+  QObject::connect(timer, &QTimer::timeout, [timer, started, &seen, buttons, change] {
     QWidget* sheet = QApplication::activeModalWidget();
     QWidget* page = sheet ? sheet->findChild<QWidget*>(QStringLiteral("318")) : nullptr;
     if (page) {
@@ -63,7 +64,8 @@ void WhenSheetOpens(SeenSheet& seen, const char* button, std::function<void(QWid
       if (QWidget* paperInformation = page->findChild<QWidget*>(QStringLiteral("4064")))
         seen.paperInformationHidden = paperInformation->isHidden();
       if (change) change(page);
-      if (auto* press = sheet->findChild<QPushButton*>(QString::fromLatin1(button))) press->click();
+      for (const QString& button : buttons)
+        if (auto* press = sheet->findChild<QPushButton*>(button); press && press->isEnabled()) press->click();
     } else if (started->elapsed() > 10000) {
       timer->stop();
       timer->deleteLater();
@@ -89,7 +91,7 @@ class PropertiesSheet : public ::testing::Test {
 TEST_F(PropertiesSheet, PreferencesAreTitledAsSuchAndStoreTheDefaultsWithoutPaperInformation) {
   for (const char* printer : {"ZAM QV-620", "ZAM QV-610"}) {
     SeenSheet seen;
-    WhenSheetOpens(seen, "1", [](QWidget* page) {
+    WhenSheetOpens(seen, {"1"}, [](QWidget* page) {
       if (auto* copies = page->findChild<QLineEdit*>(QStringLiteral("4071"))) copies->setText(QStringLiteral("4"));
     });
     const auto result = RunCli({"properties", printer});
@@ -104,7 +106,7 @@ TEST_F(PropertiesSheet, PreferencesAreTitledAsSuchAndStoreTheDefaultsWithoutPape
 TEST_F(PropertiesSheet, AJobsSheetIsThePrintersPropertiesWithPaperInformation) {
   const std::string before = RunCli({"settings", "ZAM QV-620"}).out;
   SeenSheet seen;
-  WhenSheetOpens(seen, "2");
+  WhenSheetOpens(seen, {"2"});
   const std::string job = (store_.path() / "job.prn").string();
   const auto result = RunCli({"print", "ZAM QV-620", SAMPLE_PICTURE, "--dialog", "--output", job});
   ASSERT_TRUE(seen.opened) << result.err;
@@ -114,12 +116,24 @@ TEST_F(PropertiesSheet, AJobsSheetIsThePrintersPropertiesWithPaperInformation) {
 
   // Cancel on the preferences stores nothing.
   SeenSheet preferences;
-  WhenSheetOpens(preferences, "2", [](QWidget* page) {
+  WhenSheetOpens(preferences, {"2"}, [](QWidget* page) {
     if (auto* copies = page->findChild<QLineEdit*>(QStringLiteral("4071"))) copies->setText(QStringLiteral("9"));
   });
   EXPECT_EQ(RunCli({"properties", "ZAM QV-620"}).status, 1);
   EXPECT_TRUE(preferences.opened);
   EXPECT_EQ(RunCli({"settings", "ZAM QV-620"}).out, before);
+}
+
+// Apply stores the preferences as OK does: closing with Cancel afterwards keeps them.
+TEST_F(PropertiesSheet, PreferencesAppliedAndThenCancelledAreKept) {
+  SeenSheet seen;
+  WhenSheetOpens(seen, {"12321", "2"}, [](QWidget* page) {
+    if (auto* copies = page->findChild<QLineEdit*>(QStringLiteral("4071"))) copies->setText(QStringLiteral("6"));
+  });
+  const auto result = RunCli({"properties", "ZAM QV-620"});
+  ASSERT_TRUE(seen.opened) << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Setting(RunCli({"settings", "ZAM QV-620"}).out, "dmCopies"), "6");
 }
 
 }  // namespace

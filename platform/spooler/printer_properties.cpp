@@ -64,6 +64,7 @@ struct PreferencesSheet {
   DOCUMENTPROPERTYHEADER header{};
   PFNPROPSHEETUI driverEntry = nullptr;
   const char16_t* title = nullptr;
+  bool applied = false;  // a page reported OK (Apply): the output holds the settings it applied
 };
 static_assert(std::is_standard_layout_v<PreferencesSheet>);
 
@@ -71,6 +72,9 @@ LONG PreferencesEntry(PROPSHEETUI_INFO* info, LPARAM param) {
   if (!info) return -1;
   auto* sheet = reinterpret_cast<PreferencesSheet*>(info->lParamInit);
   const LONG status = sheet->driverEntry(info, param);
+  if (info->Reason == PROPSHEETUI_REASON_SET_RESULT && status > 0 && param != 0 &&
+      reinterpret_cast<const SETRESULT_INFO*>(param)->Result == CPSUI_OK)
+    sheet->applied = true;
   if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER && status > 0 && param != 0) {
     auto* header = reinterpret_cast<PROPSHEETUI_INFO_HEADER*>(param);
     header->Flags &= static_cast<WORD>(~PSUIHDRF_PROPTITLE);
@@ -123,5 +127,6 @@ extern "C" LONG PrintingPreferencesW(HWND window, HANDLE printer, DEVMODEW* outp
       },
       &result);
   if (status < 0) return -1;
-  return result > 0 ? 1 : 2;  // IDOK, IDCANCEL
+  // Apply stores the preferences as OK does, so a later Cancel keeps what was applied.
+  return result > 0 || sheet.applied ? 1 : 2;  // IDOK, IDCANCEL
 }

@@ -240,7 +240,8 @@ BOOL PrinterProperties(HWND window, HANDLE printer);
 // The printer's printing preferences: the library's DrvDocumentPropertySheets run by the sheet
 // host over the printer's default job settings (no input), titled "<printer> 印刷設定" as the
 // spooler titles that sheet. OK (1, IDOK) leaves the job settings in output, sized as
-// DocumentPropertiesW with mode 0 answers; Cancel 2 (IDCANCEL); −1 when the sheet cannot be shown.
+// DocumentPropertiesW with mode 0 answers; so does Cancel after Apply, with what was applied;
+// Cancel alone 2 (IDCANCEL); −1 when the sheet cannot be shown.
 LONG PrintingPreferencesW(HWND window, HANDLE printer, DEVMODEW* output);
 int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR port, WORD capability, LPWSTR output,
                         const DEVMODEW* devMode);
