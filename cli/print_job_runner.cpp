@@ -184,13 +184,29 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
     }
   }
   const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
-  std::vector<graphics::PageDrawer> drawers;
-  for (const graphics::PageSource& page : pages) drawers.push_back(page.Drawer(placement));
-  return RunPrintPages(options, settings, drawers, context);
+  // One decoded picture at a time: each is decoded as its page comes and let go after it.
+  const PagePreparer prepare = [&](std::size_t index, const graphics::PageGeometry& printable,
+                                   graphics::PageDrawer& drawer, std::string& error) {
+    QString reason;
+    drawer = pages[index].Drawer(placement, printable, reason);
+    error = reason.toStdString();
+    return static_cast<bool>(drawer);
+  };
+  return RunPrintPages(options, settings, pages.size(), prepare, context);
 }
 
 int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
                   const std::vector<graphics::PageDrawer>& pages, CommandContext& context) {
+  const PagePreparer ready = [&pages](std::size_t index, const graphics::PageGeometry&, graphics::PageDrawer& drawer,
+                                      std::string&) {
+    drawer = pages[index];
+    return true;
+  };
+  return RunPrintPages(options, settings, pages.size(), ready, context);
+}
+
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std::size_t pageCount,
+                  const PagePreparer& prepare, CommandContext& context) {
   graphics::PrintJob job;
   if (!job.Open(Utf8ToWide(options.printer), &settings.pub)) {
     context.err << "qv620: " << job.Error() << '\n';
@@ -223,13 +239,21 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
   }
   bool printed = true;
   // A job of several pages says how far it got, on a terminal only; the line is cleared again.
-  const bool showProgress = pages.size() > 1 && isatty(STDERR_FILENO) == 1;
+  const bool showProgress = pageCount > 1 && isatty(STDERR_FILENO) == 1;
   const auto clearProgress = [&] {
     if (showProgress) context.err << "\r\033[K" << std::flush;
   };
-  std::size_t pageNumber = 0;
-  for (const graphics::PageDrawer& page : pages) {
-    if (showProgress) context.err << "\rqv620: page " << ++pageNumber << " of " << pages.size() << std::flush;
+  for (std::size_t index = 0; index < pageCount; ++index) {
+    if (showProgress) context.err << "\rqv620: page " << index + 1 << " of " << pageCount << std::flush;
+    graphics::PageDrawer page;
+    std::string error;
+    if (!prepare(index, job.Geometry(), page, error)) {
+      clearProgress();
+      context.err << "qv620: " << error << '\n';
+      job.Close();
+      printed = false;
+      break;
+    }
     if (!job.AddPage(page)) {
       clearProgress();
       context.err << JobFailure(job);

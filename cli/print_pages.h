@@ -2,7 +2,10 @@
 // port, the output file and the preview picture (Qt).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "cli/print_command.h"
@@ -14,7 +17,18 @@ namespace qv::cli {
 // after writing the error.
 bool PreparePrintJob(const PrintOptions& options, std::ostream& err);
 
-// Prints the pages as one job with the settings and writes the preview. Returns the exit status.
+// Readies page `index` of the job for the printable area just before it is drawn (a picture
+// is decoded then) and gives its drawer, which is let go once the page is drawn. False with
+// error set (a message without the "qv620: ") abandons the job.
+using PagePreparer = std::function<bool(std::size_t index, const graphics::PageGeometry& printable,
+                                        graphics::PageDrawer& drawer, std::string& error)>;
+
+// Prints pageCount pages as one job with the settings and writes the preview. Returns the exit
+// status.
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std::size_t pageCount,
+                  const PagePreparer& prepare, CommandContext& context);
+
+// The same for pages that are ready to draw.
 int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
                   const std::vector<graphics::PageDrawer>& pages, CommandContext& context);
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/image_page.h"
 #include "platform/graphics/print_job.h"
 
 namespace Poppler {
@@ -23,18 +24,20 @@ enum class PagePlacement {
 
 class PageSource {
  public:
-  // Reads every page of the file: one for an image, one per page of a PDF. False with error
-  // set when the file cannot be read or is of no supported type.
+  // Finds every page of the file: one for an image, one per page of a PDF. False with error
+  // set when the file cannot be read or is of no supported type. A picture is only checked
+  // here; it is decoded when its page is drawn.
   static bool Load(const QString& path, std::vector<PageSource>& pages, QString& error);
 
-  // Draws the page on the printable area of geometry.
-  PageDrawer Drawer(PagePlacement placement) const;
+  // Readies the page for the printable area and gives its drawer; a picture is
+  // decoded now and let go with the drawer. Null with error set when the picture turns out
+  // damaged.
+  PageDrawer Drawer(PagePlacement placement, const PageGeometry& printable, QString& error) const;
 
   bool IsPdf() const { return document_ != nullptr; }
-  const QImage& Image() const { return image_; }
 
  private:
-  QImage image_;                                 // images: opaque, BGR888
+  ImagePage image_;                              // images
   std::shared_ptr<Poppler::Document> document_;  // PDF pages
   int pageIndex_ = 0;
 };

@@ -117,7 +117,9 @@ TEST_F(PrintJobTest, SettingsReachTheEngineAndAPageSizedImageIsCopiedExactly) {
     PrintJob job;
     ASSERT_TRUE(job.Open(u"ZAM QV-620", &settings.pub)) << job.Error();
     ASSERT_TRUE(job.StartDocument(u"image", output.u16string())) << job.Error();
-    ASSERT_TRUE(job.AddPage(pages[0].Drawer(PagePlacement::Fit))) << job.Error();
+    const PageDrawer drawer = pages[0].Drawer(PagePlacement::Fit, job.Geometry(), error);
+    ASSERT_TRUE(drawer) << error.toStdString();
+    ASSERT_TRUE(job.AddPage(drawer)) << job.Error();
     ASSERT_TRUE(job.EndDocument()) << job.Error();
   }
   EXPECT_NE(Calls().find("EnablePDEV(copies=7)"), std::string::npos);
@@ -153,7 +155,7 @@ TEST(PageSource, PdfPagesAreRenderedToFitThePage) {
   geometry.dpi = 36;
   {
     QPainter painter(&page);
-    pages[0].Drawer(PagePlacement::Fit)(painter, geometry);
+    pages[0].Drawer(PagePlacement::Fit, geometry, error)(painter, geometry);
   }
   EXPECT_EQ(page.pixelColor(65, 100), QColor(Qt::white));
   EXPECT_EQ(page.pixelColor(5, 110), QColor(255, 0, 0));
@@ -185,7 +187,7 @@ TEST(PageSource, ImagesFitCentredOrKeepTheirOwnResolution) {
     page.fill(Qt::white);
     {
       QPainter painter(&page);
-      pages[0].Drawer(c.placement)(painter, geometry);
+      pages[0].Drawer(c.placement, geometry, error)(painter, geometry);
     }
     const QRect inner = c.black.adjusted(1, 1, -1, -1);
     EXPECT_EQ(page.pixelColor(inner.topLeft()), QColor(Qt::black));
@@ -226,7 +228,7 @@ TEST(PageSource, ActualSizeCopiesPicturesAtThePrintersResolutionDotForDot) {
     page.fill(Qt::white);
     {
       QPainter painter(&page);
-      pages[0].Drawer(PagePlacement::ActualSize)(painter, geometry);
+      pages[0].Drawer(PagePlacement::ActualSize, geometry, error)(painter, geometry);
     }
     int differing = 0;
     for (int y = 0; y < ramp.height(); ++y) {
