@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/picture_bytes.h"
 #include "platform/testing/temp_store.h"
 
 namespace {
@@ -179,6 +180,54 @@ TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
     EXPECT_EQ(preview.pixelColor(120, 120), c.head1.isValid() ? c.head1 : QColor(Qt::white)) << c.printer;
     EXPECT_EQ(preview.pixelColor(220, 120), c.head2) << c.printer;
     EXPECT_EQ(preview.pixelColor(170, 120), QColor(Qt::white));
+  }
+}
+
+// A picture file that stores no resolution prints at actual size one pixel per dot: the
+// 8 × 2 mark of a 100 × 50 PNG without a pHYs chunk is the same block as on a page-sized one.
+TEST_F(PrintOutput, ActualSizeTakesAPictureWithoutResolutionAtOnePixelPerDot) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const auto mark = [](int x, int y) { return x < 8 && y < 2; };
+  std::ofstream(Path("mark.png"), std::ios::binary) << qv::testing::GreyPng(100, 50, 255, {}, {}, mark);
+  ASSERT_EQ(Print({"ZAM QV-620", Path("mark.png"), "--actual-size", "--output", Path("job.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("job.bin")),
+            kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) + kIssue);
+}
+
+// Pictures far above what Qt decodes whole by default (a 48-megapixel photo is 192 MB of
+// pixels to it) print. Fitted, the 8000 × 6000 grey picture covers the page's width and the
+// rows 587.875 … 1562.125, the dots 588 … 1561; at actual size (no stored resolution, so one
+// pixel per dot) it covers the whole page. Draw type 8 sends every grey dot to Head 2, red in
+// the preview.
+TEST_F(PrintOutput, A48MegapixelPicturePrints) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::pair<const char*, std::string> pictures[] = {
+      {"photo.jpg", qv::testing::FlatGreyJpeg(8000, 6000)},
+      {"scan.png", qv::testing::GreyPng(8000, 6000, 128)},
+  };
+  const QColor red(Qt::red), white(Qt::white);
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name);
+    const std::string file = Path(name);
+    std::ofstream(file, std::ios::binary) << bytes;
+    ASSERT_EQ(Print({"ZAM QV-620", file, "--set", "draw_type=8", "--output", Path("fit.bin"), "--preview",
+                     Path("fit.png")}),
+              0)
+        << error_;
+    const QImage fit(QString::fromStdString(Path("fit.png")));
+    ASSERT_EQ(fit.size(), QSize(1298, 2148));
+    for (const QPoint inside : {QPoint(0, 588), QPoint(649, 588), QPoint(1297, 1000), QPoint(649, 1561)})
+      EXPECT_EQ(fit.pixelColor(inside), red) << inside.x() << "," << inside.y();
+    for (const QPoint outside : {QPoint(649, 587), QPoint(649, 1562), QPoint(0, 0), QPoint(1297, 2147)})
+      EXPECT_EQ(fit.pixelColor(outside), white) << outside.x() << "," << outside.y();
+
+    ASSERT_EQ(Print({"ZAM QV-620", file, "--actual-size", "--set", "draw_type=8", "--output", Path("actual.bin"),
+                     "--preview", Path("actual.png")}),
+              0)
+        << error_;
+    const QImage actual(QString::fromStdString(Path("actual.png")));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(1297, 0), QPoint(0, 2147), QPoint(1297, 2147)})
+      EXPECT_EQ(actual.pixelColor(corner), red) << corner.x() << "," << corner.y();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "platform/spooler/spooler.h"
+#include "platform/testing/picture_bytes.h"
 #include "platform/testing/temp_store.h"
 
 namespace {
@@ -190,6 +191,43 @@ TEST_F(PrintRobustness, PicturesClaimingEnormousSizes) {
       {"header.jpg", Bytes("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 23)},
   };
   for (const auto& [name, bytes] : cases) ExpectPrintedOrRefused(name, bytes);
+}
+
+// Pictures above 134 megapixels (a 15 000 × 15 000 "image bomb") are refused from their header
+// as too large, before anything of them is decoded.
+TEST_F(PrintRobustness, PicturesAboveTheLimitAreRefusedAsTooLarge) {
+  const std::pair<const char*, Bytes> cases[] = {
+      // The header and the start of the data: the refusal needs no more.
+      {"bomb.png", PngClaiming(15000, 15000) + qv::testing::PngChunk("IDAT", "x") + qv::testing::PngChunk("IEND", "")},
+      {"bomb.jpg", qv::testing::FlatGreyJpeg(15000, 15000)},  // decodable, 2.6 MB
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::ofstream(Path("job.bin")) << "old";
+    const std::string file = Write(name, bytes);
+    EXPECT_EQ(Print(file), 1);
+    EXPECT_EQ(error_, "qv620: cannot print " + file +
+                          ": the picture is too large (15000 x 15000 pixels; at most 134 megapixels)\n");
+    EXPECT_EQ(Read(Path("job.bin")), "old");
+  }
+}
+
+// Pictures are decoded as their pages come: a damaged one after good pages still ends the job
+// with its reason, and nothing of the job reaches the output.
+TEST_F(PrintRobustness, ADamagedPictureLaterInTheJobAbandonsIt) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const auto files = GoodFiles(store_.path());
+  const std::string good = Write("good.png", files[0].second);
+  const Bytes& jpeg = files[2].second;
+  ASSERT_EQ(files[2].first, "jpg");
+  const std::string cut = Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+  std::ofstream(Path("job.bin")) << "old";
+  EXPECT_EQ(Print(good + "' '" + good + "' '" + cut), 1);
+  const std::string expected = "qv620: cannot print " + cut + ": damaged picture (";
+  const std::size_t line = error_.rfind("qv620: ");
+  ASSERT_NE(line, std::string::npos) << error_;
+  EXPECT_EQ(error_.substr(line, expected.size()), expected);
+  EXPECT_EQ(Read(Path("job.bin")), "old");
 }
 
 // A good picture printed with job settings at the ends of their ranges and beyond, and on

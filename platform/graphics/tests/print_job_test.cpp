@@ -200,7 +200,8 @@ TEST(PageSource, ImagesFitCentredOrKeepTheirOwnResolution) {
 }
 
 // BMP stores 600 dpi as 23622 dots per metre (599.9988 dpi): such a picture prints dot for dot,
-// a grey ramp keeps every grey value; 590 dpi is still scaled.
+// a grey ramp keeps every grey value; 590 dpi is still scaled. A picture that stores no
+// resolution (0 in both fields) is taken at one pixel per dot.
 TEST(PageSource, ActualSizeCopiesPicturesAtThePrintersResolutionDotForDot) {
   qv::testing::TempDir dir;
   QImage ramp(256, 96, QImage::Format_RGB32);
@@ -215,12 +216,18 @@ TEST(PageSource, ActualSizeCopiesPicturesAtThePrintersResolutionDotForDot) {
     int dotsPerMetre;
     bool dotForDot;
   };
-  for (const Case& c : {Case{23622, true}, Case{23623, true}, Case{23228, false}}) {
+  for (const Case& c : {Case{23622, true}, Case{23623, true}, Case{23228, false}, Case{0, true}}) {
     SCOPED_TRACE(c.dotsPerMetre);
-    ramp.setDotsPerMeterX(c.dotsPerMetre);
-    ramp.setDotsPerMeterY(c.dotsPerMetre);
+    ramp.setDotsPerMeterX(c.dotsPerMetre > 0 ? c.dotsPerMetre : 3780);
+    ramp.setDotsPerMeterY(c.dotsPerMetre > 0 ? c.dotsPerMetre : 3780);
     const QString path = QString::fromStdString((dir.path() / "ramp.bmp").string());
     ASSERT_TRUE(ramp.save(path, "BMP"));
+    if (c.dotsPerMetre == 0) {
+      // Qt writes whatever the image has; the fields at bytes 38 and 42 are cleared by hand.
+      std::fstream file(path.toStdString(), std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(38);
+      file.write("\0\0\0\0\0\0\0\0", 8);
+    }
     std::vector<PageSource> pages;
     QString error;
     ASSERT_TRUE(PageSource::Load(path, pages, error)) << error.toStdString();
