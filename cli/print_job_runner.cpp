@@ -189,6 +189,8 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
                                    graphics::PageDrawer& drawer, std::string& error) {
     QString reason;
     drawer = pages[index].Drawer(placement, printable, reason);
+    if (!standardInput.path().empty())
+      reason.replace(QString::fromStdString(standardInput.path()), QString::fromUtf8(kStandardInputName));
     error = reason.toStdString();
     return static_cast<bool>(drawer);
   };

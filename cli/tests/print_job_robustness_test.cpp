@@ -221,13 +221,25 @@ TEST_F(PrintRobustness, ADamagedPictureLaterInTheJobAbandonsIt) {
   const Bytes& jpeg = files[2].second;
   ASSERT_EQ(files[2].first, "jpg");
   const std::string cut = Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
-  std::ofstream(Path("job.bin")) << "old";
-  EXPECT_EQ(Print(good + "' '" + good + "' '" + cut), 1);
-  const std::string expected = "qv620: cannot print " + cut + ": damaged picture (";
-  const std::size_t line = error_.rfind("qv620: ");
-  ASSERT_NE(line, std::string::npos) << error_;
-  EXPECT_EQ(error_.substr(line, expected.size()), expected);
-  EXPECT_EQ(Read(Path("job.bin")), "old");
+  struct Case {
+    std::string files;  // quoted by Print, so a few are joined with "' '"
+    std::string input;  // standard input's redirection
+    std::string named;  // how the message names the damaged picture
+  };
+  const Case cases[] = {
+      {good + "' '" + good + "' '" + cut, "", cut},
+      {good + "' '-", "<'" + cut + "'", "standard input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::ofstream(Path("job.bin")) << "old";
+    EXPECT_EQ(Print(c.files, c.input), 1);
+    const std::string expected = "qv620: cannot print " + c.named + ": damaged picture (";
+    const std::size_t line = error_.rfind("qv620: ");
+    ASSERT_NE(line, std::string::npos) << error_;
+    EXPECT_EQ(error_.substr(line, expected.size()), expected);
+    EXPECT_EQ(Read(Path("job.bin")), "old");
+  }
 }
 
 // A good picture printed with job settings at the ends of their ranges and beyond, and on
