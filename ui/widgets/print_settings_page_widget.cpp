@@ -1,6 +1,8 @@
 // The print settings page's controls and what their changes do.
 #include "ui/widgets/print_settings_page_widget.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -40,8 +42,36 @@ QLabel* BuddyLabel(int id, QWidget* control, QWidget* parent) {
   return label;
 }
 
-// Tab stops of the contents text, wide enough for its longest label.
-constexpr int kContentsTabStop = 56;
+// A read-only text of the paper contents, on the page's own background.
+QPlainTextEdit* ContentsBox(int id, QWidget* parent) {
+  auto* box = Named(new QPlainTextEdit(parent), id);
+  box->setAccessibleName(Text(id));
+  box->setReadOnly(true);
+  box->setFrameShape(QFrame::NoFrame);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->viewport()->setAutoFillBackground(false);
+  box->setStyleSheet("QPlainTextEdit { background: transparent; }");
+  box->document()->setDocumentMargin(0);
+  return box;
+}
+
+// Shows a contents text with tab stops just wider than its widest label (any piece before a
+// tab), so that every value after the labels starts at the same stop in the page's font, and
+// keeps the box tall enough for all its lines.
+void ShowContents(QPlainTextEdit* box, const QString& text) {
+  constexpr int kGap = 12;
+  const QFontMetrics metrics(box->font());
+  const QStringList lines = text.split('\n');
+  int widest = 0;
+  for (const QString& line : lines) {
+    const QStringList pieces = line.split('\t');
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(pieces[i]));
+  }
+  box->setTabStopDistance(widest + kGap);
+  box->setMinimumHeight(static_cast<int>(lines.size()) * metrics.lineSpacing() + metrics.descent());
+  box->setPlainText(text);
+}
 
 }  // namespace
 
@@ -99,20 +129,8 @@ PrintSettingsPageWidget::PrintSettingsPageWidget(SheetState& state, QWidget* par
   auto* contentsGroup = new QGroupBox(Text(-3), this);
   auto* contentsLayout = new QVBoxLayout(contentsGroup);
   auto* contentsRow = new QHBoxLayout;
-  contentsLeft_ = Named(new QLabel(contentsGroup), kControlContentsLeft);
-  contentsLeft_->setAccessibleName(Text(kControlContentsLeft));
-  contentsLeft_->setTextFormat(Qt::PlainText);
-  contentsLeft_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  contentsRight_ = Named(new QPlainTextEdit(contentsGroup), kControlContentsRight);
-  contentsRight_->setAccessibleName(Text(kControlContentsRight));
-  contentsRight_->setReadOnly(true);
-  contentsRight_->setFrameShape(QFrame::NoFrame);
-  contentsRight_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  contentsRight_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  contentsRight_->setTabStopDistance(kContentsTabStop);
-  contentsRight_->viewport()->setAutoFillBackground(false);
-  contentsRight_->setStyleSheet("QPlainTextEdit { background: transparent; }");
-  contentsRight_->document()->setDocumentMargin(0);
+  contentsLeft_ = ContentsBox(kControlContentsLeft, contentsGroup);
+  contentsRight_ = ContentsBox(kControlContentsRight, contentsGroup);
   contentsRow->addWidget(contentsLeft_, 3);
   contentsRow->addWidget(contentsRight_, 2);
   contentsLayout->addLayout(contentsRow);
@@ -175,8 +193,8 @@ void PrintSettingsPageWidget::showPicture() { picture_->setPixmap(PictureResourc
 
 void PrintSettingsPageWidget::showContents() {
   const PaperContents contents = page_.contents();
-  contentsLeft_->setText(LabelText(contents.left));
-  contentsRight_->setPlainText(LabelText(contents.right));
+  ShowContents(contentsLeft_, LabelText(contents.left));
+  ShowContents(contentsRight_, LabelText(contents.right));
 }
 
 void PrintSettingsPageWidget::openPaperInformation() {

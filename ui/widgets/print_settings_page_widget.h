@@ -40,7 +40,7 @@ class PrintSettingsPageWidget : public SheetPageWidget {
   QCheckBox* rotate_;
   QCheckBox* lock_;
   QLabel* picture_;
-  QLabel* contentsLeft_;
+  QPlainTextEdit* contentsLeft_;  // a read-only text box rather than a label, for its tab stops
   QPlainTextEdit* contentsRight_;
   QPushButton* paperInfo_;
 };

@@ -13,8 +13,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolButton>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "common/job_settings.h"
@@ -162,7 +165,7 @@ TEST_P(PrintSettingsWidgets, ThePageStoresWhatTheUserChose) {
         ClickMark(Control<QCheckBox>(page, 1002));
         ClickMark(Control<QCheckBox>(page, 1003));
         picture = Control<QLabel>(page, 4059)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        contents = Control<QLabel>(page, 4060)->text();
+        contents = Control<QPlainTextEdit>(page, 4060)->toPlainText();
         EXPECT_TRUE(Control<QWidget>(page, 4064)->isVisible());
         Screenshot(sheet, oneHead() ? "318-one-head" : "318-two-head");
         ClickSheetButton(sheet, kOk);
@@ -184,6 +187,47 @@ TEST_P(PrintSettingsWidgets, ThePageStoresWhatTheUserChose) {
   EXPECT_EQ(Slice(out, kLock, 4), Bytes({0x01, 0x00, 0x00, 0x00}));
   // The paper copy is the chosen paper's record: its name starts "カード".
   EXPECT_EQ(Slice(out, kPaperCopy + 4, 6), Bytes({0xAB, 0x30, 0xFC, 0x30, 0xC9, 0x30}));
+}
+
+// Where the value after the last tab of each labelled line starts, per contents box: one
+// column, whatever the labels' widths in the page's font.
+std::set<int> ValueColumns(QPlainTextEdit* box) {
+  std::set<int> columns;
+  for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
+    const QStringList pieces = line.text().split('\t');
+    // A value follows a label: a heading after the indent alone is none.
+    if (pieces.size() < 2 || pieces.last().isEmpty() || pieces[pieces.size() - 2].trimmed().isEmpty()) continue;
+    const qsizetype tab = line.text().lastIndexOf('\t');
+    QTextCursor at(line);
+    at.setPosition(line.position() + static_cast<int>(tab) + 1);
+    columns.insert(box->cursorRect(at).left());
+  }
+  return columns;
+}
+
+TEST_P(PrintSettingsWidgets, PaperContentsValuesStartInOneColumnAndEveryLineShows) {
+  std::set<int> left, right;
+  bool fits = false;
+  RunSheet(
+      [&](QDialog* sheet, QWidget* page) {
+        // A paper with negative adjustments, whose texts are the widest.
+        auto* papers = Control<QComboBox>(page, 4055);
+        papers->setCurrentIndex(papers->count() - 1);
+        auto* leftBox = Control<QPlainTextEdit>(page, 4060);
+        auto* rightBox = Control<QPlainTextEdit>(page, 4065);
+        left = ValueColumns(leftBox);
+        right = ValueColumns(rightBox);
+        fits = true;
+        for (QPlainTextEdit* box : {leftBox, rightBox}) {
+          const QRect last = box->cursorRect(QTextCursor(box->document()->lastBlock()));
+          fits &= last.bottom() <= box->viewport()->height();
+        }
+        ClickSheetButton(sheet, kCancel);
+      },
+      2);
+  EXPECT_EQ(left.size(), 1u) << "the left part's values start at " << left.size() << " places";
+  EXPECT_EQ(right.size(), 1u) << "the right part's values start at " << right.size() << " places";
+  EXPECT_TRUE(fits) << "a contents line is cut off";
 }
 
 TEST_P(PrintSettingsWidgets, PaperInformationRefusesAnOutOfRangeValueAndTakesAValidOne) {
@@ -238,7 +282,7 @@ TEST_P(PrintSettingsWidgets, RegisterStoresTheTableAndCancelKeepsTheRegisteredVa
                          QTest::mouseClick(Control<QWidget>(dialog, 2), Qt::LeftButton);
                        });
         QTest::mouseClick(Control<QWidget>(page, 4064), Qt::LeftButton);
-        left = Control<QLabel>(page, 4060)->text();
+        left = Control<QPlainTextEdit>(page, 4060)->toPlainText();
         ClickSheetButton(sheet, kCancel);
       },
       2);
