@@ -12,6 +12,9 @@ namespace qv::cli {
 
 // Checks the private fields named (as given on the command line) against the settings' model;
 // false after a message that lists what the model takes.
+// The draw types the model's colour page offers, in code order.
+std::vector<int> OfferedDrawTypes(const JobSettings& settings);
+
 bool SettingsFitTheModel(const std::string& printer, const JobSettings& settings, const std::vector<std::string>& names,
                          std::ostream& err);
 

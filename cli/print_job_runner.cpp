@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +18,12 @@
 
 #include "cli/print_command.h"
 #include "cli/print_pages.h"
+#include "cli/model_offers.h"
 #include "cli/printer_access.h"
 #include "cli/standard_input.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
+#include "cli/unprinted_pixels.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/page_source.h"
@@ -30,6 +33,9 @@
 
 namespace qv::cli {
 namespace {
+
+// A batch of labels that all lose their colours is told of a few, then counted.
+constexpr int kMostPageWarnings = 3;
 
 // Qt's own notices (about the run-time folder and the like) are no concern of the user's.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -245,6 +251,18 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   const auto clearProgress = [&] {
     if (showProgress) context.err << "\r\033[K" << std::flush;
   };
+  // Pages that lose most of what they show to the draw type are told, while they are drawn.
+  UnprintedPixels unprinted(settings);
+  const graphics::PageGeometry geometry = job.Geometry();
+  job.ObserveBands([&](const QImage& band, QPoint origin) {
+    const int width = std::min(band.width(), geometry.width - origin.x());
+    const int height = std::min(band.height(), geometry.height - origin.y());
+    if (width > 0 && height > 0) {
+      unprinted.AddPixels(band.constBits(), band.bytesPerLine(), width, height, origin.x(), origin.y());
+    }
+  });
+  const std::vector<int> offeredDrawTypes = OfferedDrawTypes(settings);
+  int warnedPages = 0;
   for (std::size_t index = 0; index < pageCount; ++index) {
     if (showProgress) context.err << "\rqv620: page " << index + 1 << " of " << pageCount << std::flush;
     graphics::PageDrawer page;
@@ -256,6 +274,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
       printed = false;
       break;
     }
+    unprinted.Clear();
     if (!job.AddPage(page)) {
       clearProgress();
       context.err << JobFailure(job);
@@ -263,8 +282,19 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
       printed = false;
       break;
     }
+    const auto warning =
+        UnprintedWarning(static_cast<int>(index + 1), unprinted, settings.priv.drawType, offeredDrawTypes);
+    if (warning && ++warnedPages <= kMostPageWarnings) {
+      clearProgress();
+      context.err << *warning;
+    }
   }
+  job.ObserveBands({});
   clearProgress();
+  if (warnedPages > kMostPageWarnings) {
+    context.err << "qv620: warning: " << warnedPages - kMostPageWarnings
+                << " more pages also print no dot for more than a quarter of their non-white pixels\n";
+  }
   if (printed && !job.EndDocument()) {
     context.err << JobFailure(job);
     printed = false;

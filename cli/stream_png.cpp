@@ -65,10 +65,11 @@ std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads, co
   const int width = std::max(heads[0].width, heads[1].width);
   const int height = std::max(heads[0].height, heads[1].height);
   // 2-bit palette: 0 white, 1 Head 1's colour, 2 Head 2's; PNG palettes are red, green, blue.
-  std::vector<std::uint8_t> palette = {0xFF, 0xFF, 0xFF};
-  for (const std::uint32_t colour : colours) {
-    palette.insert(palette.end(), {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
-                                   static_cast<std::uint8_t>(colour >> 16)});
+  std::vector<std::uint8_t> palette(9, 0xFF);
+  for (std::size_t head = 0; head < colours.size(); ++head) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      palette[3 * (head + 1) + channel] = static_cast<std::uint8_t>(colours[head] >> (8 * channel));
+    }
   }
   const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4;
   std::vector<std::uint8_t> raw;

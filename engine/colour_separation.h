@@ -51,6 +51,8 @@ void AllowVectorSeparation(bool allowed);
 
 // The dither matrix of a halftone pattern (0 coarse, 1 fine), rows top to bottom.
 const std::array<std::array<std::uint8_t, 8>, 8>& DitherMatrix(int halftone);
+// Luminance of a pixel, 0 … 255, as the greyscale pass weighs its channels.
+constexpr int LuminanceOf(int blue, int green, int red) { return (2 * blue + 9 * green + 5 * red) >> 4; }
 // Tone curve and halftone level of a luminance.
 int ToneOf(int luminance);
 int LevelOf(int luminance);

@@ -336,6 +336,53 @@ TEST_F(PrintOutput, StandardInputAndOutput) {
   }
 }
 
+// A page whose colours the draw type leaves without dots is printed all the same, with a warning
+// naming the share lost and the draw types that would print it.
+TEST_F(PrintOutput, PagesThatMostlyPrintNothingAreWarnedAbout) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  // A black square and a blue one three times its size: three quarters of the page is blue.
+  QImage image(kWidth, kHeight, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 400; ++x) image.setPixelColor(x, y, Qt::black);
+    for (int x = 400; x < 1200; ++x) image.setPixelColor(x, y, Qt::blue);
+    for (int x = 0; x < 1200; ++x) image.setPixelColor(x, y + 400, Qt::blue);
+  }
+  ASSERT_TRUE(image.save(QString::fromStdString(Path("blue.png"))));
+  const std::string mark = Page("mark.png", kWidth, kHeight, {QRect(0, 0, 100, 100)});
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string page = Path("blue.png");
+  const std::vector<Case> cases = {
+      {{"ZAM QV-620", page},
+       "qv620: warning: page 1: 83% of the non-white pixels print no dot with draw type 4; "
+       "--set draw_type=2, 3, 6, 7, 8 or 9 would print them\n"},
+      {{"ZAM QV-620", page, "--set", "draw_type=6"}, ""},
+      {{"ZAM QV-620", page, "--set", "head2_colour=0xFF0000"}, ""},
+      {{"ZAM QV-610", page},
+       "qv620: warning: page 1: 83% of the non-white pixels print no dot with draw type 1; "
+       "--set draw_type=3 would print them\n"},
+      {{"ZAM QV-610", page, "--set", "draw_type=3"}, ""},
+      // Pages that print are not named; after three pages the rest are counted.
+      {{"ZAM QV-620", mark, page, page, mark, page, page, page},
+       "qv620: warning: page 2: 83% of the non-white pixels print no dot with draw type 4; "
+       "--set draw_type=2, 3, 6, 7, 8 or 9 would print them\n"
+       "qv620: warning: page 3: 83% of the non-white pixels print no dot with draw type 4; "
+       "--set draw_type=2, 3, 6, 7, 8 or 9 would print them\n"
+       "qv620: warning: page 5: 83% of the non-white pixels print no dot with draw type 4; "
+       "--set draw_type=2, 3, 6, 7, 8 or 9 would print them\n"
+       "qv620: warning: 2 more pages also print no dot for more than a quarter of their non-white pixels\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--output", Path("job.bin")});
+    EXPECT_EQ(Print(args), 0) << error_;
+    EXPECT_EQ(error_, c.error);
+  }
+}
+
 // A job that cannot be written whole leaves the previous output; a picture cut short is removed.
 TEST_F(PrintOutput, FilesCutShortAreRemoved) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";

@@ -149,6 +149,7 @@ bool PrintJob::AddPage(const PageDrawer& draw) {
       painter.translate(-origin.x, -origin.y);
       draw(painter, geometry_);
     }
+    if (bandObserver_) bandObserver_(band, QPoint(origin.x, origin.y));
     if (!hooks_->nextBand(surfaceObject_, &origin)) return Fail("writing the page to the printer failed");
   }
   if (!hooks_->sendPage(surfaceObject_)) return Fail("writing the page to the printer failed");

@@ -2,7 +2,9 @@
 // through the hook table; every page is a drawing callback replayed band by band.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
+#include <QPoint>
 
 #include <functional>
 #include <string>
@@ -31,6 +33,11 @@ struct PageGeometry {
 // with a painter already translated to the band, so it must draw the same page every time.
 using PageDrawer = std::function<void(QPainter& painter, const PageGeometry& geometry)>;
 
+// Sees each band once it is drawn and before the engine separates it (which changes its
+// pixels): the band (BGR888; rows past the page's edge hold nothing of the page) and where its
+// top-left lies on the page.
+using BandObserver = std::function<void(const QImage& band, QPoint origin)>;
+
 class PrintJob {
  public:
   PrintJob();
@@ -55,6 +62,8 @@ class PrintJob {
   // Starts the document on the printer's port, or in outputFile when it is not empty.
   bool StartDocument(const std::u16string& documentName, const std::u16string& outputFile = {});
   bool AddPage(const PageDrawer& draw);
+  // Called for every band of the pages added from now on; an empty observer stops it.
+  void ObserveBands(BandObserver observer) { bandObserver_ = std::move(observer); }
   // Ends the document; false when the engine or the port failed on the way.
   bool EndDocument();
   // Abandons any open document (nothing of it is delivered) and releases the device and printer.
@@ -75,6 +84,7 @@ class PrintJob {
   std::u16string printerName_;
   std::vector<std::uint8_t> settings_;
   PageGeometry geometry_;
+  BandObserver bandObserver_;
   std::string error_;
 };
 
