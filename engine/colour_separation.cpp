@@ -321,11 +321,12 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
 }
 
 #if defined(__x86_64__)
-// Sixteen pixels at a time with SSSE3 byte shuffles: the channels are gathered into three
-// vectors, the head colour windows, the other-colours test and the halftone bounds are
-// tested for all sixteen at once, and only matched pixels are written back (whitened).
-// Brightness and contrast corrections are made on the gathered channels; windows that take in
-// white take the scalar sweep.
+// Sixteen pixels at a time where the processor has AVX2: the channels are gathered into three
+// vectors by byte shuffles; the head colour windows, the corrections, the other-colours test
+// and the halftone bounds are done for all sixteen at once, and only pixels that change are
+// written back. The last pixels of a row, fewer than sixteen, take the same steps padded out
+// with white. Windows that take in white, and contrast the lane arithmetic cannot reproduce,
+// take the one-pixel sweep.
 
 struct ShuffleTables {
   alignas(16) std::uint8_t gather[3][3][16];      // [channel][source vector][output pixel]
@@ -356,94 +357,221 @@ struct ShuffleTables {
 };
 const ShuffleTables kShuffles;
 
+#define QV_WIDE __attribute__((target("avx2")))
+#define QV_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
+
 // Luminances of eight pixels as 16-bit values, from their blue and green bytes side by side and
 // their red bytes each followed by a zero: each pair takes its weights in one multiply-add.
-__attribute__((target("ssse3"))) inline __m128i Luminance16(__m128i blueGreen, __m128i redZero) {
+QV_WIDE_INLINE __m128i Luminance16(__m128i blueGreen, __m128i redZero) {
   const __m128i blueGreenWeights = _mm_set1_epi16(9 << 8 | 2), redWeight = _mm_set1_epi16(5);
   return _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(blueGreen, blueGreenWeights), _mm_maddubs_epi16(redZero, redWeight)), 4);
 }
 
-// Pixels of the mask that are neither pure black nor pure white, from their channels.
-__attribute__((target("ssse3"))) inline __m128i NeitherBlackNorWhite(const __m128i channel[3], __m128i mask) {
-  const __m128i ones = _mm_set1_epi8(-1);
+// Pixels that are pure black or pure white, from their channels.
+QV_WIDE_INLINE __m128i BlackOrWhite(const __m128i channel[3]) {
   const __m128i black = _mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(channel[0], channel[1]), channel[2]), _mm_setzero_si128());
-  const __m128i white = _mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(channel[0], channel[1]), channel[2]), ones);
-  return _mm_andnot_si128(_mm_or_si128(black, white), mask);
+  const __m128i white = _mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(channel[0], channel[1]), channel[2]), _mm_set1_epi8(-1));
+  return _mm_or_si128(black, white);
 }
 
-// Eight channel values in 16-bit lanes through the contrast arithmetic; saturated on packing.
-__attribute__((target("ssse3"))) inline __m128i ContrastLanes(__m128i values, __m128i shift, __m128i multiplier) {
-  const __m128i middle = _mm_set1_epi16(128);
-  const __m128i distance = _mm_sub_epi16(values, middle);
-  const __m128i product = _mm_mulhi_epu16(_mm_sll_epi16(_mm_abs_epi16(distance), shift), multiplier);
-  return _mm_add_epi16(_mm_sign_epi16(product, distance), middle);
+// The contrast of channel values by the pipeline's shift and multiplier: 128 plus or minus the
+// scaled distance from 128, saturating at 0 and 255 as the table clamps. Sixteen values, or
+// thirty-two, two channels side by side: the lanes never mix across the halves.
+QV_WIDE_INLINE __m128i ContrastBytes(__m128i values, __m128i shift, __m128i multiplier) {
+  const __m128i middle = _mm_set1_epi8(static_cast<char>(0x80)), zero = _mm_setzero_si128();
+  const __m128i distance = _mm_xor_si128(values, middle);  // value − 128 as a signed byte
+  const __m128i size = _mm_abs_epi8(distance);             // 0 … 128, read unsigned
+  const __m128i low = _mm_mulhi_epu16(_mm_sll_epi16(_mm_unpacklo_epi8(size, zero), shift), multiplier);
+  const __m128i high = _mm_mulhi_epu16(_mm_sll_epi16(_mm_unpackhi_epi8(size, zero), shift), multiplier);
+  const __m128i scaled = _mm_packus_epi16(low, high);
+  // The distance's sign bit picks the side of 128.
+  return _mm_blendv_epi8(_mm_adds_epu8(middle, scaled), _mm_subs_epu8(middle, scaled), distance);
 }
 
-// Brightness, then contrast, on the pixels of `adjust` that are neither pure black nor pure
-// white before each correction; the other pixels keep their channels. Brightness saturates as
-// its table does; contrast is computed where its arithmetic matches its table, else the
-// table is taken pixel by pixel, since it has 256 entries.
-__attribute__((target("ssse3"))) inline void Adjust(const Pipeline& pipe, __m128i channel[3], __m128i adjust) {
-  __m128i corrected[3];
-  const __m128i step = _mm_set1_epi8(static_cast<char>(std::abs(pipe.brightness)));
+QV_WIDE_INLINE __m256i ContrastBytes(__m256i values, __m128i shift, __m256i multiplier) {
+  const __m256i middle = _mm256_set1_epi8(static_cast<char>(0x80)), zero = _mm256_setzero_si256();
+  const __m256i distance = _mm256_xor_si256(values, middle);
+  const __m256i size = _mm256_abs_epi8(distance);
+  const __m256i low = _mm256_mulhi_epu16(_mm256_sll_epi16(_mm256_unpacklo_epi8(size, zero), shift), multiplier);
+  const __m256i high = _mm256_mulhi_epu16(_mm256_sll_epi16(_mm256_unpackhi_epi8(size, zero), shift), multiplier);
+  const __m256i scaled = _mm256_packus_epi16(low, high);
+  return _mm256_blendv_epi8(_mm256_adds_epu8(middle, scaled), _mm256_subs_epu8(middle, scaled), distance);
+}
+
+// What the sweep uses for every group, copied out of the pipeline once: the band's stores may
+// alias anything, so values read through the pipeline would be read again group after group.
+struct WideSweep {
+  __m128i gather[3][3], scatter[3], interleave[3][3];
+  __m128i low[3][3], span[3][3];  // [slot][channel], broadcast
+  unsigned slotPlanes[3];         // planes a slot marks: bit 0 plane 0, bit 1 plane 1
+  int slotCount;
+  unsigned tailBit;
+  __m256i brighter, darker;  // the brightness, as a saturating add and subtract (one is zero)
+  bool contrast;             // contrast applies, by contrastShift and contrastMultiplier
+  bool contrastSparesNew;    // pixels brightness made pure black or white keep out of contrast
+  __m128i contrastShift;
+  __m256i contrastMultiplier;
+};
+
+QV_WIDE WideSweep MakeWideSweep(const Pipeline& pipe) {
+  WideSweep w;
+  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
   for (int c = 0; c < 3; ++c)
-    corrected[c] = pipe.brightness >= 0 ? _mm_adds_epu8(channel[c], step) : _mm_subs_epu8(channel[c], step);
-  if (pipe.contrastApplies && pipe.contrastArithmetic) {
-    const __m128i contrasted = NeitherBlackNorWhite(corrected, adjust);
-    const __m128i shift = _mm_cvtsi32_si128(pipe.contrastShift);
-    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(pipe.contrastMultiplier));
-    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 3; ++k) w.gather[c][k] = load(kShuffles.gather[c][k]);
+  for (int k = 0; k < 3; ++k) {
+    w.scatter[k] = load(kShuffles.scatter[k]);
+    for (int c = 0; c < 3; ++c) w.interleave[k][c] = load(kShuffles.interleave[k][c]);
+  }
+  w.slotCount = pipe.slotCount;
+  for (int i = 0; i < pipe.slotCount; ++i) {
+    w.slotPlanes[i] = pipe.mask[i];
     for (int c = 0; c < 3; ++c) {
-      const __m128i low = ContrastLanes(_mm_unpacklo_epi8(corrected[c], zero), shift, multiplier);
-      const __m128i high = ContrastLanes(_mm_unpackhi_epi8(corrected[c], zero), shift, multiplier);
-      const __m128i values = _mm_packus_epi16(low, high);
-      corrected[c] = _mm_or_si128(_mm_and_si128(contrasted, values), _mm_andnot_si128(contrasted, corrected[c]));
-    }
-  } else if (pipe.contrastApplies) {
-    const unsigned contrasted = static_cast<unsigned>(_mm_movemask_epi8(NeitherBlackNorWhite(corrected, adjust)));
-    if (contrasted) {
-      alignas(16) std::uint8_t bytes[3][16];
-      for (int c = 0; c < 3; ++c) _mm_store_si128(reinterpret_cast<__m128i*>(bytes[c]), corrected[c]);
-      for (unsigned bits = contrasted; bits; bits &= bits - 1) {
-        const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
-        for (int c = 0; c < 3; ++c) bytes[c][i] = pipe.contrast[bytes[c][i]];
-      }
-      for (int c = 0; c < 3; ++c) corrected[c] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes[c]));
+      w.low[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].low[c]));
+      w.span[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].span[c]));
     }
   }
-  for (int c = 0; c < 3; ++c)
-    channel[c] = _mm_or_si128(_mm_and_si128(adjust, corrected[c]), _mm_andnot_si128(adjust, channel[c]));
+  w.tailBit = 1u << pipe.tailPlane;
+  const auto step = static_cast<char>(std::abs(pipe.brightness));
+  w.brighter = pipe.brightness > 0 ? _mm256_set1_epi8(step) : _mm256_setzero_si256();
+  w.darker = pipe.brightness < 0 ? _mm256_set1_epi8(step) : _mm256_setzero_si256();
+  w.contrast = pipe.contrastApplies;
+  // Contrast leaves black and white channels as they are from contrast 0 up; below it only a
+  // pixel that was neither before brightness can have become either.
+  w.contrastSparesNew = pipe.brightness != 0 && (pipe.contrast[0] != 0 || pipe.contrast[255] != 255);
+  w.contrastShift = _mm_cvtsi32_si128(pipe.contrastShift);
+  w.contrastMultiplier = _mm256_set1_epi16(static_cast<short>(pipe.contrastMultiplier));
+  return w;
 }
 
-template <Tail kTail, bool kAdjust = false>
-__attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t width,
-                                                  std::size_t height, HeadPlanes& planes) {
-  const std::size_t bpr = planes.bytesPerRow;
-  const unsigned tailBit = 1u << pipe.tailPlane;
-  const Matrix& m = *pipe.matrix;
-  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
-  __m128i gather[3][3], scatter[3];
-  for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 3; ++k) gather[c][k] = load(kShuffles.gather[c][k]);
-  for (int k = 0; k < 3; ++k) scatter[k] = load(kShuffles.scatter[k]);
-  __m128i interleave[3][3];
-  for (int k = 0; k < 3; ++k)
-    for (int c = 0; c < 3; ++c) interleave[k][c] = load(kShuffles.interleave[k][c]);
-  __m128i low[3][3], span[3][3];  // [slot][channel], broadcast
-  for (int i = 0; i < pipe.slotCount; ++i)
-    for (int c = 0; c < 3; ++c) {
-      low[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].low[c]));
-      span[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].span[c]));
+// Brightness, then contrast, on the gathered channels of the pixels that are neither pure black
+// nor pure white before each correction; the other pixels keep their channels. Blue and green
+// are corrected side by side in one wide vector, red in a narrow one. False when no pixel of
+// the group is corrected.
+QV_WIDE_INLINE bool Correct(const WideSweep& w, __m128i channel[3]) {
+  const __m128i kept = BlackOrWhite(channel);
+  if (_mm_movemask_epi8(kept) == 0xFFFF) return false;
+  __m256i blueGreen = _mm256_subs_epu8(_mm256_adds_epu8(_mm256_set_m128i(channel[1], channel[0]), w.brighter), w.darker);
+  __m128i red = _mm_subs_epu8(_mm_adds_epu8(channel[2], _mm256_castsi256_si128(w.brighter)), _mm256_castsi256_si128(w.darker));
+  if (w.contrast) {
+    const __m256i contrastedBlueGreen = ContrastBytes(blueGreen, w.contrastShift, w.contrastMultiplier);
+    const __m128i contrastedRed = ContrastBytes(red, w.contrastShift, _mm256_castsi256_si128(w.contrastMultiplier));
+    if (w.contrastSparesNew) {
+      const __m128i brightened[3] = {_mm256_castsi256_si128(blueGreen), _mm256_extracti128_si256(blueGreen, 1), red};
+      const __m128i spared = BlackOrWhite(brightened);
+      blueGreen = _mm256_blendv_epi8(contrastedBlueGreen, blueGreen, _mm256_set_m128i(spared, spared));
+      red = _mm_blendv_epi8(contrastedRed, red, spared);
+    } else {
+      blueGreen = contrastedBlueGreen;
+      red = contrastedRed;
     }
-  const __m128i ones = _mm_set1_epi8(-1);
-  const __m128i level240 = _mm_set1_epi8(static_cast<char>(240));
-  const __m128i zero = _mm_setzero_si128();
+  }
+  channel[0] = _mm_blendv_epi8(_mm256_castsi256_si128(blueGreen), channel[0], kept);
+  channel[1] = _mm_blendv_epi8(_mm256_extracti128_si256(blueGreen, 1), channel[1], kept);
+  channel[2] = _mm_blendv_epi8(red, channel[2], kept);
+  return true;
+}
+
+struct GroupMarks {
+  unsigned plane0 = 0, plane1 = 0;  // bit i: pixel i of the group
+};
+
+// Separates the sixteen pixels at p (48 bytes) with the halftone bounds of their cells.
+template <Tail kTail, bool kCorrect>
+QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m128i bound) {
+  const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
+  __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+  GroupMarks marks;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(v[0], v[1]), v[2]), ones)) == 0xFFFF) return marks;
+  __m128i channel[3];
+  for (int c = 0; c < 3; ++c)
+    channel[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], w.gather[c][0]), _mm_shuffle_epi8(v[1], w.gather[c][1])),
+                              _mm_shuffle_epi8(v[2], w.gather[c][2]));
   auto inWindow = [](__m128i x, __m128i lo, __m128i sp) {
     const __m128i d = _mm_sub_epi8(x, lo);
     return _mm_cmpeq_epi8(_mm_min_epu8(d, sp), d);
   };
+  unsigned remaining = 0xFFFF;
+  __m128i matched = zero;
+  for (int i = 0; i < w.slotCount; ++i) {
+    const __m128i hit = _mm_and_si128(_mm_and_si128(inWindow(channel[0], w.low[i][0], w.span[i][0]),
+                                                    inWindow(channel[1], w.low[i][1], w.span[i][1])),
+                                      inWindow(channel[2], w.low[i][2], w.span[i][2]));
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)) & remaining;
+    if (!bits) continue;
+    remaining &= ~bits;
+    matched = _mm_or_si128(matched, hit);
+    if (w.slotPlanes[i] & 1u) marks.plane0 |= bits;
+    if (w.slotPlanes[i] & 2u) marks.plane1 |= bits;
+  }
+  bool changed = false;
+  if constexpr (kCorrect) {
+    // The corrections stay in the band, as the one-pixel sweep leaves them: the bytes are
+    // rebuilt from the channels, where the pixels not corrected kept theirs.
+    if (Correct(w, channel)) {
+      for (int k = 0; k < 3; ++k)
+        v[k] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(channel[0], w.interleave[k][0]),
+                                         _mm_shuffle_epi8(channel[1], w.interleave[k][1])),
+                            _mm_shuffle_epi8(channel[2], w.interleave[k][2]));
+      changed = true;
+    }
+  }
+  if (remaining != 0xFFFF) {  // whiten the pixels given to a head colour
+    for (int k = 0; k < 3; ++k) v[k] = _mm_or_si128(v[k], _mm_shuffle_epi8(matched, w.scatter[k]));
+    changed = true;
+  }
+  if (changed)
+    for (int k = 0; k < 3; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v[k]);
+  unsigned tail = 0;
+  if constexpr (kTail == Tail::OtherColours) {
+    const __m128i darkest = _mm_min_epu8(_mm_min_epu8(channel[0], channel[1]), channel[2]);
+    tail = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(darkest, _mm_set1_epi8(static_cast<char>(240))), darkest)));
+  } else if constexpr (kTail == Tail::Grey) {
+    const __m128i lumLow = Luminance16(_mm_unpacklo_epi8(channel[0], channel[1]), _mm_unpacklo_epi8(channel[2], zero));
+    const __m128i lumHigh = Luminance16(_mm_unpackhi_epi8(channel[0], channel[1]), _mm_unpackhi_epi8(channel[2], zero));
+    const __m128i lum = _mm_packus_epi16(lumLow, lumHigh);
+    const unsigned light = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lum, bound), lum)));
+    tail = ~light & 0xFFFF;
+  }
+  if constexpr (kTail != Tail::None) {
+    tail &= remaining;
+    if (w.tailBit & 1u) marks.plane0 |= tail;
+    else marks.plane1 |= tail;
+  }
+  return marks;
+}
 
-  const std::size_t fullGroups = width / 16;
+// Where a row's marks go: in portrait two plane bytes per group; rotated, one plane row per pixel.
+struct RowOutput {
+  std::uint8_t* plane[2];
+  std::size_t bytesPerRow;
+  std::uint8_t columnBit;
+  bool rotated;
+
+  // The marks of the group at column x0 (a multiple of 16); a partial group may end within its
+  // first byte, whose neighbour then lies past the row.
+  void write(std::size_t x0, GroupMarks marks, bool partial) const {
+    const unsigned each[2] = {marks.plane0, marks.plane1};
+    for (int k = 0; k < 2; ++k) {
+      if (!each[k]) continue;
+      std::uint8_t* out = plane[k];
+      if (rotated) {
+        for (unsigned bits = each[k]; bits; bits &= bits - 1) out[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bytesPerRow] |= columnBit;
+      } else {
+        out[x0 >> 3] |= kShuffles.reversed[each[k] & 0xFF];
+        if (!partial || (each[k] >> 8)) out[(x0 >> 3) + 1] |= kShuffles.reversed[each[k] >> 8];
+      }
+    }
+  }
+};
+
+template <Tail kTail, bool kCorrect>
+QV_WIDE void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height,
+                         HeadPlanes& planes) {
+  const WideSweep w = MakeWideSweep(pipe);
+  const std::size_t bpr = planes.bytesPerRow;
+  const std::size_t fullGroups = width / 16, rest = width % 16;
   for (std::size_t y = 0; y < height; ++y) {
     std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
     // Halftone bounds of this row for sixteen pixels from a multiple of 16.
@@ -456,116 +584,41 @@ __attribute__((target("ssse3"))) void SweepVector(const Pipeline& pipe, BandPixe
       column = height - 1 - y;
       for (int i = 0; i < 16; ++i) bounds[i] = pipe.bound[column & 7][(planes.firstRow + static_cast<std::size_t>(i)) & 7];
     }
-    const __m128i bound = load(bounds);
-    std::uint8_t* out0 = planes.plane[0] + (planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr);
-    std::uint8_t* out1 = planes.plane[1] + (planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr);
-    const auto columnBit = static_cast<std::uint8_t>(0x80u >> (column & 7));
-
+    const __m128i bound = _mm_load_si128(reinterpret_cast<const __m128i*>(bounds));
+    const std::size_t start = planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr;
+    const RowOutput out{{planes.plane[0] + start, planes.plane[1] + start},
+                        bpr,
+                        static_cast<std::uint8_t>(0x80u >> (column & 7)),
+                        planes.rotated};
     for (std::size_t g = 0; g < fullGroups; ++g) {
       std::uint8_t* p = row + g * 48;
       PrefetchAhead(p);
-      __m128i v0 = load(p), v1 = load(p + 16), v2 = load(p + 32);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(v0, v1), v2), ones)) == 0xFFFF) continue;
-      __m128i channel[3];
-      for (int c = 0; c < 3; ++c)
-        channel[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, gather[c][0]), _mm_shuffle_epi8(v1, gather[c][1])),
-                                  _mm_shuffle_epi8(v2, gather[c][2]));
-      unsigned remaining = 0xFFFF, marks0 = 0, marks1 = 0;
-      __m128i matched = zero;
-      for (int i = 0; i < pipe.slotCount; ++i) {
-        const __m128i hit = _mm_and_si128(_mm_and_si128(inWindow(channel[0], low[i][0], span[i][0]),
-                                                        inWindow(channel[1], low[i][1], span[i][1])),
-                                          inWindow(channel[2], low[i][2], span[i][2]));
-        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)) & remaining;
-        if (!bits) continue;
-        remaining &= ~bits;
-        matched = _mm_or_si128(matched, hit);
-        if (pipe.mask[i] & 1u) marks0 |= bits;
-        if (pipe.mask[i] & 2u) marks1 |= bits;
-      }
-      bool changed = remaining != 0xFFFF;
-      if (changed) {  // whiten the pixels given to a head colour
-        v0 = _mm_or_si128(v0, _mm_shuffle_epi8(matched, scatter[0]));
-        v1 = _mm_or_si128(v1, _mm_shuffle_epi8(matched, scatter[1]));
-        v2 = _mm_or_si128(v2, _mm_shuffle_epi8(matched, scatter[2]));
-      }
-      if constexpr (kAdjust) {  // the corrections stay in the band, as the one-pixel sweep leaves them
-        const __m128i adjust = NeitherBlackNorWhite(channel, _mm_andnot_si128(matched, ones));
-        if (_mm_movemask_epi8(adjust)) {
-          Adjust(pipe, channel, adjust);
-          __m128i* target[3] = {&v0, &v1, &v2};
-          for (int k = 0; k < 3; ++k) {
-            const __m128i bytes = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(channel[0], interleave[k][0]),
-                                                            _mm_shuffle_epi8(channel[1], interleave[k][1])),
-                                               _mm_shuffle_epi8(channel[2], interleave[k][2]));
-            const __m128i mask = _mm_shuffle_epi8(adjust, scatter[k]);
-            *target[k] = _mm_or_si128(_mm_and_si128(mask, bytes), _mm_andnot_si128(mask, *target[k]));
-          }
-          changed = true;
-        }
-      }
-      if (changed) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v0);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), v1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 32), v2);
-      }
-      unsigned tail = 0;
-      if constexpr (kTail == Tail::OtherColours) {
-        const __m128i darkest = _mm_min_epu8(_mm_min_epu8(channel[0], channel[1]), channel[2]);
-        tail = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(darkest, level240), darkest)));
-      } else if constexpr (kTail == Tail::Grey) {
-        const __m128i lumLow = Luminance16(_mm_unpacklo_epi8(channel[0], channel[1]), _mm_unpacklo_epi8(channel[2], zero));
-        const __m128i lumHigh = Luminance16(_mm_unpackhi_epi8(channel[0], channel[1]), _mm_unpackhi_epi8(channel[2], zero));
-        const __m128i lum = _mm_packus_epi16(lumLow, lumHigh);
-        const unsigned light = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lum, bound), lum)));
-        tail = ~light & 0xFFFF;
-      }
-      if constexpr (kTail != Tail::None) {
-        tail &= remaining;
-        if (tailBit & 1u) marks0 |= tail;
-        else marks1 |= tail;
-      }
-      const std::size_t x0 = g * 16;
-      if (!planes.rotated) {
-        if (marks0) {
-          out0[x0 >> 3] |= kShuffles.reversed[marks0 & 0xFF];
-          out0[(x0 >> 3) + 1] |= kShuffles.reversed[marks0 >> 8];
-        }
-        if (marks1) {
-          out1[x0 >> 3] |= kShuffles.reversed[marks1 & 0xFF];
-          out1[(x0 >> 3) + 1] |= kShuffles.reversed[marks1 >> 8];
-        }
-      } else {
-        for (unsigned bits = marks0; bits; bits &= bits - 1) out0[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bpr] |= columnBit;
-        for (unsigned bits = marks1; bits; bits &= bits - 1) out1[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bpr] |= columnBit;
-      }
+      out.write(g * 16, SeparateGroup<kTail, kCorrect>(w, p, bound), false);
     }
-    // The last pixels of the row, fewer than sixteen.
-    for (std::size_t x = fullGroups * 16; x < width; ++x) {
-      std::uint8_t* p = row + x * 3;
-      const PixelResult r = ProcessPixel<3, kTail>(pipe, p);
-      unsigned marks = r.planes;
-      if constexpr (kTail == Tail::Grey) {
-        const std::size_t cell = planes.rotated ? (planes.firstRow + x) & 7 : x & 7;
-        const int threshold = planes.rotated ? m[column & 7][cell] : m[planeRow & 7][cell];
-        if (r.level > threshold) marks |= tailBit;
-      }
-      if (!planes.rotated) {
-        const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        if (marks & 1u) out0[x >> 3] |= bit;
-        if (marks & 2u) out1[x >> 3] |= bit;
-      } else {
-        if (marks & 1u) out0[x * bpr] |= columnBit;
-        if (marks & 2u) out1[x * bpr] |= columnBit;
-      }
+    if (rest) {
+      // White pads the group out: it matches no head colour here, prints no grey and is no
+      // other colour, so the pad adds no marks.
+      alignas(16) std::uint8_t padded[48];
+      std::memset(padded, 255, sizeof padded);
+      std::uint8_t* p = row + fullGroups * 48;
+      std::memcpy(padded, p, rest * 3);
+      GroupMarks marks = SeparateGroup<kTail, kCorrect>(w, padded, bound);
+      std::memcpy(p, padded, rest * 3);
+      const unsigned inRow = (1u << rest) - 1;
+      marks.plane0 &= inRow;
+      marks.plane1 &= inRow;
+      out.write(fullGroups * 16, marks, true);
     }
   }
 }
 
+#undef QV_WIDE
+#undef QV_WIDE_INLINE
+
 std::atomic<bool> vectorAllowed{true};
 
 bool VectorSweepAvailable() {
-  static const bool available = __builtin_cpu_supports("ssse3");
+  static const bool available = __builtin_cpu_supports("avx2");
   return available && vectorAllowed.load(std::memory_order_relaxed);
 }
 #endif
@@ -627,13 +680,13 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
   }
 #if defined(__x86_64__)
-  if (VectorSweepAvailable() && pipe.whiteMask == 0) {
+  if (VectorSweepAvailable() && pipe.whiteMask == 0 && (!pipe.contrastApplies || pipe.contrastArithmetic)) {
     switch (pipe.tail) {
-      case Tail::None: return SweepVector<Tail::None>(pipe, band, width, height, planes);
+      case Tail::None: return SweepVector<Tail::None, false>(pipe, band, width, height, planes);
       case Tail::Grey:
         if (pipe.adjust) return SweepVector<Tail::Grey, true>(pipe, band, width, height, planes);
-        return SweepVector<Tail::Grey>(pipe, band, width, height, planes);
-      case Tail::OtherColours: return SweepVector<Tail::OtherColours>(pipe, band, width, height, planes);
+        return SweepVector<Tail::Grey, false>(pipe, band, width, height, planes);
+      case Tail::OtherColours: return SweepVector<Tail::OtherColours, false>(pipe, band, width, height, planes);
     }
   }
 #endif
