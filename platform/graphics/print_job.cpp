@@ -8,6 +8,7 @@
 
 #include "platform/graphics/engine_library.h"
 #include "platform/graphics/font_substitution.h"
+#include "platform/graphics/page_memory.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::graphics {
@@ -125,6 +126,8 @@ bool PrintJob::StartDocument(const std::u16string& documentName, const std::u16s
                                : "cannot write " + Utf8(output));
   }
   spoolerDocumentOpen_ = true;
+  // Every page of the document takes buffers of the sizes the first one took.
+  KeepPageSizedBlocks();
   if (!hooks_->startDoc(surfaceObject_, name.data(), 1)) {
     AbortPrinter(printer_);
     spoolerDocumentOpen_ = false;
@@ -163,11 +166,13 @@ bool PrintJob::EndDocument() {
   spoolerDocumentOpen_ = false;
   // A job the engine could not finish is abandoned, never delivered.
   const bool spoolerDone = engineDone ? EndDocPrinter(printer_) != 0 : AbortPrinter(printer_) && false;
+  ReleaseKeptBlocks();
   if (!engineDone || !spoolerDone) return Fail("writing the job to the printer failed");
   return true;
 }
 
 void PrintJob::Close() {
+  const bool abandoned = documentOpen_ || spoolerDocumentOpen_;
   if (documentOpen_) {
     documentOpen_ = false;
     hooks_->endDoc(surfaceObject_, 0);
@@ -177,6 +182,7 @@ void PrintJob::Close() {
     spoolerDocumentOpen_ = false;
     AbortPrinter(printer_);
   }
+  if (abandoned) ReleaseKeptBlocks();
   if (surfaceObject_ != nullptr) {
     EngUnlockSurface(surfaceObject_);
     surfaceObject_ = nullptr;

@@ -1,0 +1,16 @@
+// Page-sized memory of a print job: kept by the heap from one page to the next.
+#pragma once
+
+namespace qv::graphics {
+
+// From now on blocks up to the largest page buffer come from the process's heap and go back
+// to it when freed, instead of being mapped for each page and unmapped after it. The pages of
+// a job take buffers of the same sizes one after another (the PDF renderer's page bitmap, its
+// copy in the band's format), and a fresh mapping is paid for with a page fault and a zero
+// fill every 4 KB. Process-wide; calling it again changes nothing.
+void KeepPageSizedBlocks();
+
+// Gives the heap's unused memory back to the system, once a job has ended.
+void ReleaseKeptBlocks();
+
+}  // namespace qv::graphics
