@@ -32,6 +32,7 @@
 #include "common/printer_model.h"
 #include "cups/ppd_options.h"
 #include "cups/ppd_papers.h"
+#include "cups/raster_pages.h"
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/print_job.h"
 #include "platform/spooler/spooler.h"
@@ -39,11 +40,6 @@
 namespace qv::cups {
 namespace {
 
-constexpr int kDpi = 600;
-// The largest paper, 120 × 300 mm, in dots at 600 dpi (either way round), with a dot to spare
-// for rounding by the rasteriser.
-constexpr unsigned kLongestSide = 7088;
-constexpr unsigned kShortestSideLimit = 2836;
 constexpr int kMostCopies = 9999;
 
 std::atomic<bool> g_cancelled{false};
@@ -86,44 +82,6 @@ std::optional<std::string> PpdValue(const std::string& ppd, const std::string& k
   const auto first = value.find_first_not_of(" \t\"");
   const auto last = value.find_last_not_of(" \t\"\r");
   return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
-}
-
-// Why a page cannot be printed, or nothing when it can.
-std::optional<std::string> RefusedHeader(const cups_page_header2_t& header) {
-  if (header.HWResolution[0] != kDpi || header.HWResolution[1] != kDpi) {
-    return "the page is at " + std::to_string(header.HWResolution[0]) + "x" + std::to_string(header.HWResolution[1]) +
-           " dpi; the printer prints at 600x600";
-  }
-  if ((header.cupsColorSpace != CUPS_CSPACE_RGB && header.cupsColorSpace != CUPS_CSPACE_SRGB) ||
-      header.cupsBitsPerColor != 8 || header.cupsBitsPerPixel != 24 || header.cupsColorOrder != CUPS_ORDER_CHUNKED) {
-    return "the page is not 8-bit RGB (colour space " + std::to_string(header.cupsColorSpace) + ", " +
-           std::to_string(header.cupsBitsPerPixel) + " bits per pixel)";
-  }
-  if (header.cupsWidth == 0 || header.cupsHeight == 0) return "the page has no pixels";
-  if (header.cupsWidth > kLongestSide || header.cupsHeight > kLongestSide ||
-      std::min(header.cupsWidth, header.cupsHeight) > kShortestSideLimit) {
-    return "the page (" + std::to_string(header.cupsWidth) + " x " + std::to_string(header.cupsHeight) +
-           " dots) is larger than any paper";
-  }
-  if (header.cupsBytesPerLine != header.cupsWidth * 3) return "the page's line length does not match its width";
-  return std::nullopt;
-}
-
-// The paper number of a page: its PageSize name when that is one of ours, else the paper
-// whose size matches to within a point.
-std::optional<int> PaperNumberOf(const cups_page_header2_t& header, const std::vector<PaperRecord>& papers) {
-  const std::string name(header.cupsPageSizeName, strnlen(header.cupsPageSizeName, sizeof header.cupsPageSizeName));
-  for (std::size_t i = 0; i < papers.size(); ++i) {
-    if (name == std::to_string(kFirstPaperNumber + i)) return kFirstPaperNumber + static_cast<int>(i);
-  }
-  for (std::size_t i = 0; i < papers.size(); ++i) {
-    const double width = papers[i].width * 72.0 / 25400.0;
-    const double length = papers[i].length * 72.0 / 25400.0;
-    if (std::abs(width - header.PageSize[0]) <= 1.0 && std::abs(length - header.PageSize[1]) <= 1.0) {
-      return kFirstPaperNumber + static_cast<int>(i);
-    }
-  }
-  return std::nullopt;
 }
 
 // A store of its own for this job, removed with it: the filter runs as the scheduler's user,
@@ -198,11 +156,9 @@ bool BuildJob(const std::string& ppd, const char* optionText, int copies, Job& j
 bool ReadPage(cups_raster_t* raster, const cups_page_header2_t& header, QImage& image) {
   image = QImage(static_cast<int>(header.cupsWidth), static_cast<int>(header.cupsHeight), QImage::Format_RGB888);
   if (image.isNull()) return false;
-  for (int y = 0; y < image.height(); ++y) {
-    if (g_cancelled) return false;
-    if (cupsRasterReadPixels(raster, image.scanLine(y), header.cupsBytesPerLine) != header.cupsBytesPerLine) return false;
-  }
-  return true;
+  return ReadPageRows(raster, header, [&image](unsigned row) {
+    return g_cancelled ? nullptr : image.scanLine(static_cast<int>(row));
+  });
 }
 
 // Places a page: pixels of the printable size go to their dots unchanged, a whole-paper page
