@@ -14,6 +14,8 @@ for name in $targets; do
   mkdir -p "$out/corpus/$name"
   dict=()
   [ -f "$out/fuzz/$name.dict" ] && dict=(-dict="$out/fuzz/$name.dict")
+  # A target's own libFuzzer flags, one a line, in fuzz/NAME.options ("#" starts a comment).
+  [ -f "fuzz/$name.options" ] && dict+=($(sed 's/#.*//' "fuzz/$name.options"))
   echo "fuzz.sh: $name for ${seconds}s"
   (cd "$out" && ./fuzz/fuzz_"$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 "${dict[@]}" \
     -artifact_prefix="$name-" "corpus/$name" "$OLDPWD/fuzz/corpus/$name")
