@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace qv::cups {
@@ -14,6 +15,16 @@ constexpr unsigned kDpi = 600;
 constexpr unsigned kLongestSide = 7088;
 constexpr unsigned kShortestSideLimit = 2836;
 
+// An enumerated header field as the stream gave it: any 32-bit value may arrive, and reading one
+// outside the enumeration's values through its own type is undefined.
+template <typename Enumeration>
+std::uint32_t RawValue(const Enumeration& field) {
+  static_assert(sizeof(Enumeration) == sizeof(std::uint32_t));
+  std::uint32_t value;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
 }  // namespace
 
 std::optional<std::string> RefusedHeader(const cups_page_header2_t& header) {
@@ -21,9 +32,10 @@ std::optional<std::string> RefusedHeader(const cups_page_header2_t& header) {
     return "the page is at " + std::to_string(header.HWResolution[0]) + "x" + std::to_string(header.HWResolution[1]) +
            " dpi; the printer prints at 600x600";
   }
-  if ((header.cupsColorSpace != CUPS_CSPACE_RGB && header.cupsColorSpace != CUPS_CSPACE_SRGB) ||
-      header.cupsBitsPerColor != 8 || header.cupsBitsPerPixel != 24 || header.cupsColorOrder != CUPS_ORDER_CHUNKED) {
-    return "the page is not 8-bit RGB (colour space " + std::to_string(header.cupsColorSpace) + ", " +
+  const std::uint32_t colourSpace = RawValue(header.cupsColorSpace);
+  if ((colourSpace != CUPS_CSPACE_RGB && colourSpace != CUPS_CSPACE_SRGB) || header.cupsBitsPerColor != 8 ||
+      header.cupsBitsPerPixel != 24 || RawValue(header.cupsColorOrder) != CUPS_ORDER_CHUNKED) {
+    return "the page is not 8-bit RGB (colour space " + std::to_string(colourSpace) + ", " +
            std::to_string(header.cupsBitsPerPixel) + " bits per pixel)";
   }
   if (header.cupsWidth == 0 || header.cupsHeight == 0) return "the page has no pixels";

@@ -48,6 +48,7 @@ raster = {
     "page_at_300_dpi.ras": struct.pack("<I", SYNC_V3) + header(4, 2, dpi=300) + rows(4, 2),
     "grey_page.ras": struct.pack("<I", SYNC_V3) + header(4, 2, bits=8, space=CSPACE_K) + bytes(8),
     "cut_short.ras": struct.pack("<I", SYNC_V3) + header(8, 4) + rows(8, 2),
+    "colour_space_beyond_its_values.ras": struct.pack("<I", SYNC_V3) + header(4, 2, space=0xB01B0001) + rows(4, 2),
 }
 
 # --- UI entry points: entry, parameter, room (2), public size (2), private size (2), printer,
