@@ -27,3 +27,10 @@ cmake --build --preset debug -j4 --target test_objectprops >/dev/null
 mkdir -p build/screenshots
 QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 \
   build/tests/test_objectprops --gtest_filter='PropertySheet.Screenshots*' >/dev/null 2>&1
+
+# The label editor's view, corner-mark and text dialogs, print dialog and preview
+# (label-editor-*.png).
+cmake --build --preset debug -j4 --target test_imagewidgets >/dev/null
+QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/tests/test_imagewidgets \
+  --gtest_filter='ViewTest.PageSits*:ViewTest.EachTool*:ViewTest.Topmost*:ViewTest.CornerMarkSettings*:CornerMarkDialog.Method*:TextEditDialog.*:LabelPrint.Preview*:LabelPrint.PrintDialog*' \
+  >/dev/null 2>&1

@@ -49,6 +49,9 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetE
 
 }  // namespace
 
-void SavePicture(QWidget& widget, const char* name) { widget.grab().save(QString("/tmp/%1.png").arg(name)); }
+void SavePicture(QWidget& widget, const char* name) {
+  const QByteArray dir = qgetenv("QV620_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/label-editor-%1.png").arg(name));
+}
 
 }  // namespace qv::image::testing

@@ -4,6 +4,6 @@
 class QWidget;
 
 namespace qv::image::testing {
-// Grabs the widget into /tmp/NAME.png for a look at it.
+// Grabs the widget into $QV620_SCREENSHOT_DIR/label-editor-NAME.png when that is set.
 void SavePicture(QWidget& widget, const char* name);
 }  // namespace qv::image::testing
