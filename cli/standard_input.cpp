@@ -34,6 +34,11 @@ StandardInputFile::~StandardInputFile() {
 }
 
 bool StandardInputFile::Take(std::ostream& err) {
+  // Nobody types a picture: a terminal would only keep the command waiting.
+  if (::isatty(STDIN_FILENO) == 1) {
+    err << "qv620: cannot print " << kStandardInputName << ": it is a terminal (pipe a picture or PDF document in)\n";
+    return false;
+  }
   // A file redirected to standard input ends; a pipe or device may not, and is bounded lower.
   struct stat status {};
   const bool regular = ::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode);
