@@ -16,9 +16,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/model_offers.h"
 #include "cli/print_command.h"
 #include "cli/print_pages.h"
-#include "cli/model_offers.h"
 #include "cli/printer_access.h"
 #include "cli/standard_input.h"
 #include "cli/stream_decoder.h"
