@@ -5,7 +5,8 @@
 Each job runs `qv620 print` and its peer in turn, several rounds, and reports the median wall
 times, their ratio and each side's peak memory (the largest resident size of the child, as
 wait4 reports it). The multi-page A4 PDF and the large photo are made here, in a scratch
-directory. Usage: print_bench.py [--bin build-release/bin] [--rounds 5]
+directory. A second table gives the peak memory of picture jobs of one and six photos and of
+pictures above Qt's usual decoding limit (a 48 MP JPEG, a 600-dpi A4 scan). Usage: print_bench.py [--bin build-release/bin] [--rounds 5]
 """
 import argparse
 import os
@@ -88,6 +89,67 @@ def small_png(path):
                 chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def flat_grey_jpeg(path, width, height):
+    """A baseline three-component JPEG of flat mid grey, written by hand: every 8 x 8 block codes
+    a zero DC difference and an end of block, one bit each, through one-code Huffman tables. It
+    decodes to as many pixels as a photo of its size, so memory is a photo's."""
+    def segment(marker, data):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(data) + 2) + data
+    one_code = bytes([1] + [0] * 15) + b"\x00"
+    header = (segment(0xDB, b"\x00" + b"\x01" * 64) +
+              segment(0xC0, struct.pack(">BHHB", 8, height, width, 3) + b"\x01\x11\x00\x02\x11\x00\x03\x11\x00") +
+              segment(0xC4, b"\x00" + one_code + b"\x10" + one_code) +
+              segment(0xDA, b"\x03\x01\x00\x02\x00\x03\x00\x00\x3f\x00"))
+    bits = 6 * ((width + 7) // 8) * ((height + 7) // 8)
+    data = bytes(bits // 8) + (bytes([(1 << (8 - bits % 8)) - 1]) if bits % 8 else b"")
+    with open(path, "wb") as f:
+        f.write(b"\xff\xd8" + header + data + b"\xff\xd9")
+
+
+def flat_grey_png(path, width, height, dots_per_metre):
+    """An 8-bit grey PNG of one flat grey, with its resolution stored."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    packer = zlib.compressobj(6)
+    row = b"\x00" + b"\x80" * width
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+                chunk(b"pHYs", struct.pack(">IIB", dots_per_metre, dots_per_metre, 1)) + chunk(b"IDAT", data) +
+                chunk(b"IEND", b""))
+
+
+def picture_memory(print_job, scratch, photo, rounds):
+    """Peak memory of picture jobs: pictures are decoded one page at a time, so six photos should
+    need about what one needs; pictures above Qt's usual limit are decoded at the page's size."""
+    jpeg24, jpeg48, scan = (os.path.join(scratch, name) for name in ("24mp.jpg", "48mp.jpg", "a4-600dpi.png"))
+    flat_grey_jpeg(jpeg24, 6000, 4000)
+    flat_grey_jpeg(jpeg48, 8000, 6000)
+    flat_grey_png(scan, 4961, 7016, 23622)
+    jobs = [
+        ("a 24 MP photo (BMP)", print_job(photo)),
+        ("6 photos of 24 MP (BMP)", print_job(*[photo] * 6)),
+        ("a 24 MP JPEG", print_job(jpeg24)),
+        ("6 JPEGs of 24 MP", print_job(*[jpeg24] * 6)),
+        ("a 48 MP JPEG fitted", print_job(jpeg48)),
+        ("a 48 MP JPEG at actual size", print_job(jpeg48, "--actual-size")),
+        ("a 600-dpi A4 scan (PNG, 35 MP)", print_job(scan)),
+    ]
+    print()
+    print("%-32s %10s %12s" % ("picture job", "qv620 ms", "qv620 MB"))
+    peaks = {}
+    for name, command in jobs:
+        times, peak = [], 0
+        for _ in range(rounds):
+            elapsed, kilobytes = run(command)
+            times.append(elapsed)
+            peak = max(peak, kilobytes)
+        peaks[name] = peak / 1024
+        print("%-32s %10.1f %12.1f" % (name, statistics.median(times) * 1000, peaks[name]))
+    for one, six in (("a 24 MP photo (BMP)", "6 photos of 24 MP (BMP)"), ("a 24 MP JPEG", "6 JPEGs of 24 MP")):
+        print("peak memory, %s / %s: %.2f" % (six, one, peaks[six] / peaks[one]))
+
+
 def run(command):
     """Wall seconds and peak resident kilobytes of one child."""
     start = time.perf_counter()
@@ -153,6 +215,7 @@ def main():
                                                                    our_peak / 1024, peer_peak / 1024))
             else:
                 print("%-32s %10.1f %10s %7s %12.1f %12s" % (name, ours_ms, "-", "-", our_peak / 1024, "-"))
+        picture_memory(print_job, scratch, photo, args.rounds)
 
 
 if __name__ == "__main__":
