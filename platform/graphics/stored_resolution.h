@@ -1,6 +1,7 @@
 // The resolution a picture file stores, read from its header the way Qt's decoders take it.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 namespace qv::graphics {
@@ -13,7 +14,8 @@ struct StoredResolution {
 
 // PNG: a pHYs chunk in metres before the image data; JPEG: a JFIF segment in dots per inch or
 // per centimetre before the scan; BMP: the info header's pixels per metre. A file of another
-// type, or one cut short, stores none.
+// type, or one cut short, stores none. The device is open for reading and seekable.
+StoredResolution ReadStoredResolution(QIODevice& picture);
 StoredResolution ReadStoredResolution(const QString& path);
 
 }  // namespace qv::graphics
