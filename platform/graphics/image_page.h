@@ -27,8 +27,6 @@ class ImagePage {
   // for dot. Null with error set when the picture turns out damaged or too large.
   PageDrawer Decode(PagePlacement placement, const PageGeometry& geometry, QString& error) const;
 
-  const StoredResolution& Resolution() const { return resolution_; }
-
  private:
   PageDrawer DecodeLarge(PagePlacement placement, const PageGeometry& geometry, QString& error) const;
 
