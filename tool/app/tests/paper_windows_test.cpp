@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLibraryInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -219,6 +220,23 @@ class PaperWindowsTest : public ::testing::Test {
 
 // ---------------------------------------------------------------------------------------------
 // Paper list
+
+// Controls (named by their resource ids) that a screen reader could not name: no buddy label,
+// no accessible name and, for buttons and check boxes, no text of their own.
+QStringList UnnamedControls(QWidget* root) {
+  QStringList unnamed;
+  const QList<QLabel*> labels = root->findChildren<QLabel*>();
+  for (QWidget* control : root->findChildren<QWidget*>()) {
+    bool numeric = false;
+    control->objectName().toInt(&numeric);
+    if (!numeric || qobject_cast<QLabel*>(control) || !control->isVisibleTo(root)) continue;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    bool named = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+    for (QLabel* label : labels) named |= label->buddy() == control;
+    if (!named) unnamed << control->objectName();
+  }
+  return unnamed;
+}
 
 class FormListTest : public PaperWindowsTest {
  protected:
@@ -570,6 +588,24 @@ class WizardWindowTest : public PaperWindowsTest {
   void Press(QWizard::WizardButton which) { QTest::mouseClick(sheet->button(which), Qt::LeftButton); }
   std::unique_ptr<CCreateFormSheet> sheet;
 };
+
+TEST_F(EditDialogWindowTest, EveryControlOfBothFormsHasAName) {
+  Open();
+  EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "two-head form";
+  dialog->reject();
+  UsePrinter("ZAM QV-610");
+  Open();
+  EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "one-head form";
+  dialog->reject();
+}
+
+TEST_F(WizardWindowTest, EveryControlOfBothPagesHasAName) {
+  EXPECT_EQ(UnnamedControls(Page(103)), QStringList());
+  sheet->findChild<QLineEdit*>("1003")->setText(QStringLiteral("New paper"));
+  Press(QWizard::NextButton);
+  ASSERT_EQ(sheet->currentId(), 1);
+  EXPECT_EQ(UnnamedControls(Page(104)), QStringList());
+}
 
 TEST_F(WizardWindowTest, PagesHelpTextsAndTypeDefaults) {
   EXPECT_EQ(sheet->currentId(), 0);
