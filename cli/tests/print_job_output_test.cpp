@@ -328,6 +328,17 @@ TEST_F(PrintOutput, StandardInputAndOutput) {
   EXPECT_EQ(Print({"ZAM QV-620", "-", "--preview", "-"}), 2);
   EXPECT_TRUE(error_.starts_with("qv620: --preview needs a file name (- for standard output is --output's)\n"))
       << error_;
+  // A terminal is not read: the command would only wait for Ctrl-D.
+  if (std::system("command -v script >/dev/null 2>&1") == 0) {
+    const std::string command = "script -qec \"'" + (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
+                                store_.path().string() + "' print 'ZAM QV-620' -\" /dev/null </dev/null >'" +
+                                Path("terminal.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Read(Path("terminal.txt")).find("qv620: cannot print standard input: it is a terminal"), std::string::npos)
+        << Read(Path("terminal.txt"));
+  }
   // Standard output that cannot take the job fails.
   if (std::filesystem::exists("/dev/full")) {
     stdout_ = "/dev/full";
