@@ -86,6 +86,7 @@ inline constexpr DWORD ERROR_UNKNOWN_PORT = 1796;
 inline constexpr DWORD ERROR_INVALID_ENVIRONMENT = 1805;
 inline constexpr DWORD ERROR_SPL_NO_STARTDOC = 3003;
 inline constexpr DWORD ERROR_PRINTER_NOT_FOUND = 3012;
+inline constexpr DWORD WSAETIMEDOUT = 10060;  // a network peer that did not answer in time
 
 // Stored value types.
 inline constexpr DWORD REG_NONE = 0;

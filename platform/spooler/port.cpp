@@ -2,14 +2,21 @@
 #include "platform/spooler/port.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/spooler/interrupt_cleanup.h"
@@ -17,8 +24,32 @@
 namespace qv::spooler {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::string_view kFilePrefix = "file:";
 constexpr std::string_view kSocketPrefix = "socket://";
+// A peer that closes without reading what it was sent answers with a reset, which may follow the
+// acknowledgement of the last bytes by a moment; a peer that stays open is given this long.
+constexpr auto kResetGrace = std::chrono::milliseconds(250);
+// Longest pause between looks at the send queue while the end of a job is acknowledged.
+constexpr int kLongestPollMilliseconds = 20;
+
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+// Waits until fd has one of the events or the deadline passes: poll's revents, 0 at the deadline,
+// -1 with errno set on failure.
+int WaitFor(int fd, short events, Clock::time_point deadline) {
+  while (true) {
+    pollfd entry{fd, events, 0};
+    const int ready = ::poll(&entry, 1, MillisecondsUntil(deadline));
+    if (ready > 0) return entry.revents;
+    if (ready == 0) return 0;
+    if (errno != EINTR) return -1;
+  }
+}
 
 // Splits "HOST:PORT" (or "[v6]:PORT"); false when malformed.
 bool SplitHostPort(std::string_view text, std::string* host, std::string* service) {
@@ -36,7 +67,9 @@ bool SplitHostPort(std::string_view text, std::string* host, std::string* servic
   return !host->empty();
 }
 
-int ConnectTcp(const std::string& host, const std::string& service, DWORD* error) {
+// Connects to the first address of host that answers within the time limit (for all addresses
+// together); the socket stays non-blocking so that sending can be limited as well.
+int ConnectTcp(const std::string& host, const std::string& service, int seconds, DWORD* error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -46,10 +79,11 @@ int ConnectTcp(const std::string& host, const std::string& service, DWORD* error
     *error = ERROR_BAD_NET_NAME;
     return -1;
   }
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
   int fd = -1;
   int lastErrno = 0;
   for (addrinfo* candidate = results; candidate; candidate = candidate->ai_next) {
-    fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC,
+    fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                   candidate->ai_protocol);
     if (fd < 0) {
       lastErrno = errno;
@@ -57,8 +91,16 @@ int ConnectTcp(const std::string& host, const std::string& service, DWORD* error
     }
     if (::connect(fd, candidate->ai_addr, candidate->ai_addrlen) == 0) break;
     lastErrno = errno;
+    if (lastErrno == EINPROGRESS) {
+      const int ready = WaitFor(fd, POLLOUT, deadline);
+      int outcome = 0;
+      socklen_t length = sizeof outcome;
+      if (ready > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &outcome, &length) == 0 && outcome == 0) break;
+      lastErrno = ready == 0 ? ETIMEDOUT : ready < 0 ? errno : outcome;
+    }
     ::close(fd);
     fd = -1;
+    if (lastErrno == ETIMEDOUT) break;  // the time is up for the other addresses too
   }
   freeaddrinfo(results);
   if (fd < 0) *error = ErrorFromErrno(lastErrno);
@@ -86,6 +128,8 @@ DWORD ErrorFromErrno(int code) {
       return ERROR_DISK_FULL;
     case ECONNREFUSED:
       return ERROR_CONNECTION_REFUSED;
+    case ETIMEDOUT:
+      return WSAETIMEDOUT;
     case EPIPE:
     case ECONNRESET:
     case ECONNABORTED:
@@ -141,7 +185,8 @@ std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path
   return connection;
 }
 
-std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, DWORD* error) {
+std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, const PortTimeouts& timeouts,
+                                                     DWORD* error) {
   const std::string_view text = port;
   if (!IsKnownPort(port)) {
     *error = ERROR_UNKNOWN_PORT;
@@ -151,9 +196,9 @@ std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, DW
   if (text.starts_with(kSocketPrefix)) {
     std::string host, service;
     SplitHostPort(text.substr(kSocketPrefix.size()), &host, &service);
-    const int fd = ConnectTcp(host, service, error);
+    const int fd = ConnectTcp(host, service, timeouts.connectSeconds, error);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<PortConnection>(new PortConnection(fd, true));
+    return std::unique_ptr<PortConnection>(new PortConnection(fd, true, timeouts));
   }
   // A device: opened as it is, never created or truncated.
   const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -172,9 +217,11 @@ PortConnection::~PortConnection() {
   }
 }
 
-bool PortConnection::Fail(int code) {
+bool PortConnection::Fail(int code) { return FailWith(code == 0 ? ERROR_WRITE_FAULT : ErrorFromErrno(code)); }
+
+bool PortConnection::FailWith(DWORD error) {
   failed_ = true;
-  error_ = code == 0 ? ERROR_WRITE_FAULT : ErrorFromErrno(code);
+  error_ = error;
   return false;
 }
 
@@ -187,14 +234,64 @@ bool PortConnection::Write(const void* data, std::size_t size, std::size_t* writ
     const ssize_t n = socket_ ? ::send(fd_, bytes + *written, size - *written, MSG_NOSIGNAL)
                               : ::write(fd_, bytes + *written, size - *written);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && socket_ && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The peer's buffers are full: it may take its time while it prints, but not for ever.
+      const int ready = WaitFor(fd_, POLLOUT, Clock::now() + std::chrono::seconds(timeouts_.stallSeconds));
+      if (ready == 0) return FailWith(WSAETIMEDOUT);
+      if (ready < 0) return Fail(errno);
+      continue;  // a failed connection shows in the next send
+    }
     if (n <= 0) return Fail(n < 0 ? errno : 0);
     *written += static_cast<std::size_t>(n);
   }
   return true;
 }
 
+// Half-closes the connection and waits until the peer has acknowledged every byte and the end
+// of the job. The peer may then close too (done at once) or stay open (done after a moment
+// without a reset). Whatever the peer sends meanwhile is read and dropped. Fails when the
+// connection is reset or the queue does not shrink for the stall limit.
+bool PortConnection::WaitUntilTaken() {
+  if (::shutdown(fd_, SHUT_WR) != 0) return Fail(errno);
+  const auto stall = std::chrono::seconds(timeouts_.stallSeconds);
+  auto deadline = Clock::now() + stall;
+  int unacknowledged = INT_MAX;
+  bool peerClosed = false;
+  std::optional<Clock::time_point> drainedSince;
+  for (int pause = 1;; pause = std::min(pause * 2, kLongestPollMilliseconds)) {
+    char discard[4096];
+    while (!peerClosed) {
+      const ssize_t n = ::recv(fd_, discard, sizeof discard, MSG_DONTWAIT);
+      if (n == 0) peerClosed = true;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (n < 0) return Fail(errno);
+    }
+    int socketError = 0;
+    socklen_t length = sizeof socketError;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &socketError, &length) != 0) return Fail(errno);
+    if (socketError != 0) return Fail(socketError);
+    int pending = 0;
+    if (::ioctl(fd_, SIOCOUTQ, &pending) != 0) return Fail(errno);
+    const auto now = Clock::now();
+    if (pending == 0) {
+      if (peerClosed) return true;
+      if (!drainedSince) drainedSince = now;
+      if (now - *drainedSince >= kResetGrace) return true;
+    } else if (pending < unacknowledged) {
+      unacknowledged = pending;
+      deadline = now + stall;
+    } else if (now >= deadline) {
+      return FailWith(WSAETIMEDOUT);
+    }
+    pollfd entry{fd_, static_cast<short>(peerClosed ? 0 : POLLIN), 0};
+    if (::poll(&entry, 1, pause) < 0 && errno != EINTR) return Fail(errno);
+  }
+}
+
 bool PortConnection::Close() {
   if (fd_ < 0) return !failed_;
+  if (!failed_ && socket_) WaitUntilTaken();
   // A file is flushed before it replaces the previous job, so a crash leaves one or the other.
   if (!failed_ && !partialPath_.empty() && ::fsync(fd_) != 0) Fail(errno);
   if (::close(fd_) != 0 && !failed_) Fail(errno);

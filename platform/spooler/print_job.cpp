@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/base/lasterror.h"
+#include "platform/spooler/port_timeouts.h"
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
@@ -48,7 +49,8 @@ extern "C" DWORD StartDocPrinterW(HANDLE printer, DWORD level, BYTE* docInfo) {
   }
   const auto* info = reinterpret_cast<const DOC_INFO_1W*>(docInfo);
   std::optional<PrinterRecord> record;
-  if (!OpenStoreFor(*handle, &record)) return 0;
+  const std::unique_ptr<Store> store = OpenStoreFor(*handle, &record);
+  if (!store) return 0;
   std::lock_guard lock(handle->jobMutex);
   if (handle->job) {
     SetLastError(ERROR_INVALID_PARAMETER);  // one document at a time per handle
@@ -56,8 +58,9 @@ extern "C" DWORD StartDocPrinterW(HANDLE printer, DWORD level, BYTE* docInfo) {
   }
   DWORD error = ERROR_SUCCESS;
   const std::string outputFile = Utf8FromWide(info->pOutputFile);
-  handle->job = outputFile.empty() ? SpoolJob::Create(handle->storeDirectory, record->port, false, &error)
-                                   : SpoolJob::Create(handle->storeDirectory, outputFile, true, &error);
+  const PortTimeouts timeouts = PortTimeoutsOf(*store, handle->printerName);
+  handle->job = outputFile.empty() ? SpoolJob::Create(handle->storeDirectory, record->port, false, timeouts, &error)
+                                   : SpoolJob::Create(handle->storeDirectory, outputFile, true, timeouts, &error);
   if (!handle->job) {
     SetLastError(error);
     return 0;

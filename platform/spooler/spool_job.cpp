@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/job_files.h"
 #include "platform/spooler/port.h"
 #include "platform/spooler/spooler.h"
 
@@ -86,7 +87,7 @@ int PortWaitSeconds() {
 }
 
 std::unique_ptr<SpoolJob> SpoolJob::Create(const std::string& storeDirectory, const std::string& destination,
-                                           bool outputFile, DWORD* error) {
+                                           bool outputFile, const PortTimeouts& timeouts, DWORD* error) {
   if (!outputFile && !IsKnownPort(destination)) {
     *error = ERROR_UNKNOWN_PORT;
     return nullptr;
@@ -103,20 +104,12 @@ std::unique_ptr<SpoolJob> SpoolJob::Create(const std::string& storeDirectory, co
   }
   std::unique_ptr<SpoolJob> job(new SpoolJob);
   job->storeDirectory_ = storeDirectory;
-  const std::string spoolFolder = storeDirectory + "/spool";
   job->destination_ = destination;
   job->outputFile_ = outputFile;
-  if (!CreatePrivateDirectories(spoolFolder)) {
-    *error = ERROR_ACCESS_DENIED;
-    return nullptr;
-  }
-  // A job holds whatever was printed: mkstemp makes it readable by its user only.
-  std::string path = spoolFolder + "/job-XXXXXX";
-  job->fd_ = ::mkostemp(path.data(), O_CLOEXEC);
-  if (job->fd_ < 0) {
-    *error = ErrorFromErrno(errno);
-    return nullptr;
-  }
+  job->timeouts_ = timeouts;
+  std::string path;
+  job->fd_ = CreateJobFile(storeDirectory, "job", &path, error);
+  if (job->fd_ < 0) return nullptr;
   job->path_ = path;
   RemoveOnInterrupt(path);
   return job;
@@ -153,16 +146,19 @@ std::string SpoolJob::LockPath(const std::string& storeDirectory, const std::str
   const std::string key = outputFile || std::string_view(destination).starts_with(kFilePrefix)
                               ? "file:" + FileOf(destination, outputFile)
                               : destination;
-  return storeDirectory + "/spool/" + LockFileName(key);
+  return SpoolFolder(storeDirectory) + "/" + LockFileName(key);
 }
 
 bool SpoolJob::Deliver() {
   if (failed_) return false;
   DWORD error = ERROR_SUCCESS;
-  const int lock = LockPort(LockPath(storeDirectory_, destination_, outputFile_), &error);
-  if (lock < 0) return Fail(error);
-  std::unique_ptr<PortConnection> port =
-      outputFile_ ? PortConnection::OpenFile(destination_, &error) : PortConnection::Open(destination_, &error);
+  // A job file of the spool folder as the output belongs to one process alone: no lock (whose
+  // file would outlive it).
+  const bool ownFile = outputFile_ && IsInSpoolFolder(storeDirectory_, FileOf(destination_, outputFile_));
+  const int lock = ownFile ? -1 : LockPort(LockPath(storeDirectory_, destination_, outputFile_), &error);
+  if (!ownFile && lock < 0) return Fail(error);
+  std::unique_ptr<PortConnection> port = outputFile_ ? PortConnection::OpenFile(destination_, &error)
+                                                     : PortConnection::Open(destination_, timeouts_, &error);
   bool ok = port != nullptr;
   if (!ok) Fail(error);
   char buffer[65536];
@@ -177,7 +173,7 @@ bool SpoolJob::Deliver() {
   }
   if (ok && !port->Close()) ok = Fail(port->error());
   port.reset();  // a port that failed leaves no partial file behind
-  ::close(lock);
+  if (lock >= 0) ::close(lock);
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/wintypes.h"
+#include "platform/spooler/port.h"
 
 namespace qv::spooler {
 
@@ -13,9 +14,9 @@ class SpoolJob {
  public:
   // A job for the port text, or for a plain output file when outputFile. Checks what can be
   // checked before the job is made (a known port, the file's folder, the device); null with
-  // *error set otherwise.
+  // *error set otherwise. The timeouts limit how long a network port may keep the job waiting.
   static std::unique_ptr<SpoolJob> Create(const std::string& storeDirectory, const std::string& destination,
-                                          bool outputFile, DWORD* error);
+                                          bool outputFile, const PortTimeouts& timeouts, DWORD* error);
   ~SpoolJob();  // removes the job file
   SpoolJob(const SpoolJob&) = delete;
   SpoolJob& operator=(const SpoolJob&) = delete;
@@ -39,6 +40,7 @@ class SpoolJob {
   std::string storeDirectory_;
   std::string destination_;
   bool outputFile_ = false;
+  PortTimeouts timeouts_;
   bool failed_ = false;
   DWORD error_ = 0;
 };

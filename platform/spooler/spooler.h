@@ -209,8 +209,9 @@ BOOL DeletePrinter(HANDLE printer);
 BOOL GetDefaultPrinterW(LPWSTR buffer, DWORD* size);
 BOOL SetDefaultPrinterW(LPCWSTR printerName);
 
-// Jobs: StartDocPrinterW opens the port (or pOutputFile); WritePrinter delivers bytes to it
-// (a port failure is a WritePrinter failure, ERROR_WRITE_FAULT); EndDocPrinter closes it.
+// Jobs: StartDocPrinterW spools the job (checking pOutputFile or the port where it can);
+// EndDocPrinter delivers it to the port and fails with the port's reason (ERROR_TIMEOUT: another
+// job kept the port; WSAETIMEDOUT: the printer did not answer or stopped taking the job).
 // Outside a document the job calls fail with ERROR_SPL_NO_STARTDOC.
 DWORD StartDocPrinterW(HANDLE printer, DWORD level, BYTE* docInfo);
 BOOL StartPagePrinter(HANDLE printer);
@@ -282,4 +283,12 @@ bool PrinterEventsEnabled();
 
 // Port of a printer, for tools that show it.
 std::u16string PortOf(HANDLE printer);
+
+// How long a job may wait for a network printer, in seconds: to connect, and without progress
+// while it is sent and its end acknowledged. Kept per printer as the REG_DWORD value
+// kPortTimeoutValue (missing or 0: 30 s to connect, 60 s without progress). SetPortTimeout gives
+// every later job of this process its own limit over the printers'; 0 removes it.
+inline constexpr char16_t kPortTimeoutValue[] = u"PortTimeout";
+inline constexpr int kLongestPortTimeout = 86400;
+void SetPortTimeout(int seconds);
 }  // namespace qv::spooler
