@@ -26,14 +26,17 @@ const std::vector<Command>& Commands() {
        "printer add NAME --model QV-620|QV-610 [--port PORT]\n"
        "printer remove NAME\n"
        "printer default NAME\n"
-       "printer set NAME --port PORT\n"
+       "printer set NAME [--port PORT] [--timeout SECONDS|default]\n"
        "printer upgrade NAME",
        "  list      one line per printer: \"*\" for the default, then name, driver and port, tab-separated;\n"
-       "            --json gives [{\"name\", \"driver\", \"port\", \"default\"}]\n"
+       "            --json gives [{\"name\", \"driver\", \"port\", \"default\", \"timeout\"}] (timeout: seconds, or\n"
+       "            null for the defaults)\n"
        "  add       adds a printer of the --model; without --port it prints to file:STORE/output/NAME.prn\n"
        "  remove    removes the printer and its stored values\n"
        "  default   makes the printer the default one (marked \"*\" in the list)\n"
-       "  set       changes the printer's --port; jobs already written stay where they are\n"
+       "  set       changes the printer's --port; jobs already written stay where they are. --timeout:\n"
+       "            how long a job waits for a network printer to connect and, while it is sent, to take\n"
+       "            more of it (default: 30 s to connect, 60 s while sending)\n"
        "  upgrade   the driver's upgrade: rebuilds an older printer settings record in the current layout\n"
        "  PORT      file:PATH, socket://HOST:PORT (raw TCP, port 9100 style) or a device path (/dev/usb/lp0)\n"},
       {"data", RunDataCommand,
@@ -124,6 +127,8 @@ const std::vector<Command>& Commands() {
        "                        standard output (messages stay on stderr)\n"
        "  --preview PNG         a picture of what the heads print, each head's dots in its colour\n"
        "                        (PNG-p2.png ... for later pages)\n"
+       "  --timeout SECONDS     how long a network printer may take to connect and to take more of the\n"
+       "                        job (default: the printer's, see printer set)\n"
        "  --dialog              the driver's job settings pages first; Cancel prints nothing (exit status 1)\n"},
       {"image", ImageCommand, kImageUsage, kImageDetails},
       {"cups", RunCupsCommand,

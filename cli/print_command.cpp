@@ -157,7 +157,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
                                                                       : options.actualSize) = true;
       continue;
     }
-    if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview") {
+    if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview" &&
+        name != "--timeout") {
       UsageError(err, "print", "unknown option " + name);
       return std::nullopt;
     }
@@ -181,7 +182,7 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
     }
     const bool repeated = (name == "--paper" && options.paper) || (name == "--copies" && options.copies) ||
                           (name == "--output" && !options.output.empty()) ||
-                          (name == "--preview" && !options.preview.empty());
+                          (name == "--preview" && !options.preview.empty()) || (name == "--timeout" && options.timeout);
     if (repeated) {
       UsageError(err, "print", name + " given twice");
       return std::nullopt;
@@ -199,6 +200,12 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.copies = static_cast<int>(*copies);
+    } else if (name == "--timeout") {
+      options.timeout = ParsePortTimeout(value);
+      if (!options.timeout) {
+        UsageError(err, "print", PortTimeoutProblem(value));
+        return std::nullopt;
+      }
     } else if (name == "--output") {
       options.output = value;
     } else {
@@ -282,6 +289,11 @@ int PrintCommand(CommandContext& context) {
   if (!batch) return kExitUsage;
   const std::optional<PrintOptions> options = ParsePrintOptions(args, context.err);
   if (!options) return kExitUsage;
+  // For this command's jobs only: the command line may run more commands in one process.
+  struct TimeoutForThisCommand {
+    explicit TimeoutForThisCommand(std::optional<int> seconds) { qv::spooler::SetPortTimeout(seconds.value_or(0)); }
+    ~TimeoutForThisCommand() { qv::spooler::SetPortTimeout(0); }
+  } timeout(options->timeout);
   // A setting name or value that can never be right is a wrong command line, as in qv620 query.
   JobSettings scratch{};
   for (const auto& [name, value] : options->settings) {

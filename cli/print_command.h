@@ -13,7 +13,7 @@ namespace qv::cli {
 
 inline constexpr char kPrintUsage[] =
     "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]... "
-    "[--actual-size] [--output FILE|-] [--preview PNG] [--dialog]";
+    "[--actual-size] [--output FILE|-] [--preview PNG] [--timeout SECONDS] [--dialog]";
 
 // As FILE: the picture or PDF document on standard input; as --output: the job to standard output.
 inline constexpr char kStandardStream[] = "-";
@@ -28,6 +28,7 @@ struct PrintOptions {
   bool actualSize = false;
   std::string output;   // the job goes to this file (kStandardStream: stdout) instead of the port
   std::string preview;  // composite picture of what the heads print
+  std::optional<int> timeout;  // seconds a network printer may keep the job waiting, over the printer's own
   bool dialog = false;  // the driver's job settings pages before printing
 };
 

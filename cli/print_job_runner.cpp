@@ -29,6 +29,7 @@
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
 #include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/job_files.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::cli {
@@ -106,20 +107,23 @@ std::string PortFailure(const std::string& printerName, const char* what) {
          printerName + "\"" + ReasonSuffix(reason) + "\n";
 }
 
-// A job file of our own beside nothing else, removed when done.
+// The job made for a preview before it is sent: a job file of the store's spool folder, so that
+// a killed print leaves it where the next job removes it. Removed when done.
 struct TemporaryFile {
   std::string path;
   TemporaryFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv620-print-XXXXXX").string();
-    const int descriptor = mkstemp(pattern.data());
+    DWORD error = ERROR_SUCCESS;
+    std::string made;
+    const int descriptor = spooler::CreateJobFile(spooler::StoreDirectory(), "preview", &made, &error);
     if (descriptor >= 0) {
       close(descriptor);
-      path = pattern;
+      path = made;
     }
   }
   ~TemporaryFile() {
     if (path.empty()) return;
-    std::filesystem::remove(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     spooler::ForgetOnInterrupt(path);
   }
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/number_argument.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
 
@@ -35,6 +36,7 @@ std::string ErrorText(DWORD error) {
     case ERROR_DIRECTORY: return "it is a folder";
     case ERROR_CONNECTION_REFUSED: return "connection refused";
     case ERROR_TIMEOUT: return "another job kept the port busy too long";
+    case WSAETIMEDOUT: return "the printer did not respond in time";
     default: return "error " + std::to_string(error);
   }
 }
@@ -49,12 +51,32 @@ bool IsPortFailure(DWORD error) {
     case ERROR_DISK_FULL:
     case ERROR_DIRECTORY:
     case ERROR_CONNECTION_REFUSED:
-    case ERROR_TIMEOUT: return true;
+    case ERROR_TIMEOUT:
+    case WSAETIMEDOUT: return true;
     default: return false;
   }
 }
 
 std::string LastErrorSuffix() { return " (" + ErrorText(GetLastError()) + ")"; }
+
+std::optional<int> ParsePortTimeout(const std::string& text) {
+  const auto seconds = ParseInteger(text, 1, qv::spooler::kLongestPortTimeout);
+  if (!seconds) return std::nullopt;
+  return static_cast<int>(*seconds);
+}
+
+std::string PortTimeoutProblem(const std::string& text) {
+  return "--timeout must be whole seconds 1 … " + std::to_string(qv::spooler::kLongestPortTimeout) + ", not \"" + text +
+         "\"";
+}
+
+int StoredPortTimeout(HANDLE printer) {
+  DWORD type = 0, seconds = 0, needed = 0;
+  const DWORD status = GetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, &type, reinterpret_cast<BYTE*>(&seconds),
+                                       sizeof seconds, &needed);
+  if (status != ERROR_SUCCESS || type != REG_DWORD || needed != sizeof seconds) return 0;
+  return seconds <= static_cast<DWORD>(qv::spooler::kLongestPortTimeout) ? static_cast<int>(seconds) : 0;
+}
 
 std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::string& printerName, std::ostream& err) {
   const auto driverBuffer = GetDriverInfo2(printer);

@@ -41,6 +41,13 @@ bool IsPortFailure(DWORD error);
 // The spooler's last error as " (words)" for messages.
 std::string LastErrorSuffix();
 
+// A port timeout given on the command line: whole seconds 1 … kLongestPortTimeout.
+std::optional<int> ParsePortTimeout(const std::string& text);
+// What to say of a --timeout value that is not one.
+std::string PortTimeoutProblem(const std::string& text);
+// The printer's own stored port timeout in seconds; 0 when it keeps the defaults.
+int StoredPortTimeout(HANDLE printer);
+
 // The description file of the printer's driver, loaded; on failure writes "qv620: the printer
 // description "PATH" of printer "NAME" cannot be read" (or why the driver cannot be read) to err.
 std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::string& printerName, std::ostream& err);

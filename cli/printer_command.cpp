@@ -1,7 +1,9 @@
 // qv620 printer list | add | remove | default | set: the installed printers.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "cli/arguments.h"
@@ -26,6 +28,7 @@ struct PrinterEntry {
   std::string driver;
   std::string port;
   bool isDefault;
+  int timeout;  // stored port timeout in seconds, 0 for the defaults
 };
 
 std::u16string DefaultPrinterName() {
@@ -74,7 +77,11 @@ int List(const ParsedArguments& parsed, CommandContext& context) {
     const PRINTER_INFO_2W& info = infos[i];
     const bool isDefault = (info.Attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0 ||
                            (info.pPrinterName && !defaultName.empty() && defaultName == info.pPrinterName);
-    printers.push_back({Utf8Of(info.pPrinterName), Utf8Of(info.pDriverName), Utf8Of(info.pPortName), isDefault});
+    const std::string name = Utf8Of(info.pPrinterName);
+    std::ostringstream ignored;
+    const ScopedPrinter printer = OpenPrinterByName(name, PRINTER_ACCESS_USE, ignored);
+    const int timeout = printer ? StoredPortTimeout(printer.get()) : 0;
+    printers.push_back({name, Utf8Of(info.pDriverName), Utf8Of(info.pPortName), isDefault, timeout});
   }
   if (parsed.has("--json")) {
     JsonWriter json(context.out);
@@ -89,6 +96,12 @@ int List(const ParsedArguments& parsed, CommandContext& context) {
       json.string(printer.port);
       json.key("default");
       json.boolean(printer.isDefault);
+      json.key("timeout");
+      if (printer.timeout > 0) {
+        json.number(printer.timeout);
+      } else {
+        json.null();
+      }
       json.endObject();
     }
     json.endArray();
@@ -194,37 +207,68 @@ int MakeDefault(const ParsedArguments& parsed, CommandContext& context) {
   return 0;
 }
 
-int SetPort(const ParsedArguments& parsed, CommandContext& context) {
+// Stores how long jobs wait for the printer's port: seconds, or "default" (the value 0).
+int SetTimeout(HANDLE printer, const std::string& name, const std::string& given, CommandContext& context) {
+  const std::optional<int> seconds = given == "default" ? std::optional<int>(0) : ParsePortTimeout(given);
+  const DWORD stored = static_cast<DWORD>(seconds.value_or(0));
+  const DWORD status = SetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, REG_DWORD,
+                                       reinterpret_cast<const BYTE*>(&stored), sizeof stored);
+  if (status != ERROR_SUCCESS) {
+    context.err << "qv620: the timeout of printer \"" << name << "\" cannot be changed (" << ErrorText(status) << ")\n";
+    return 1;
+  }
+  // Read back: a store short of room may keep less than was written.
+  if (StoredPortTimeout(printer) != *seconds) {
+    context.err << "qv620: the timeout of printer \"" << name << "\" was not stored\n";
+    return 1;
+  }
+  if (stored == 0) {
+    context.out << "printer \"" << name << "\" waits for its port as long as by default (30 s to connect, 60 s while sending)\n";
+  } else {
+    context.out << "printer \"" << name << "\" waits up to " << stored << " s for its port\n";
+  }
+  return 0;
+}
+
+int Set(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer set needs one printer name");
   const std::string* givenPort = parsed.option("--port");
-  if (!givenPort) return UsageError(context.err, kCommand, "printer set needs --port PORT");
+  const std::string* givenTimeout = parsed.option("--timeout");
+  if (!givenPort && !givenTimeout) return UsageError(context.err, kCommand, "printer set needs --port PORT or --timeout SECONDS");
+  // Everything is checked before anything is stored.
+  if (givenTimeout && *givenTimeout != "default" && !ParsePortTimeout(*givenTimeout)) {
+    context.err << "qv620: " << PortTimeoutProblem(*givenTimeout) << " (or default)\n";
+    return 2;
+  }
   const std::string& name = parsed.words[0];
-  const std::string port = StoredPort(*givenPort);
-  if (port.empty()) {
+  const std::string port = givenPort ? StoredPort(*givenPort) : std::string();
+  if (givenPort && port.empty()) {
     context.err << "qv620: the port is empty\n";
     return 2;
   }
   if (RefuseMissingPortFolder(port, context.err)) return 1;
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
-  auto buffer = GetPrinterInfo2(handle.get());
-  if (!buffer) {
-    context.err << "qv620: printer \"" << name << "\" cannot be read" << LastErrorSuffix() << "\n";
-    return 1;
-  }
-  std::u16string widePort = Utf8ToWide(port);
-  auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
-  info->pPortName = widePort.data();
-  if (!SetPrinterW(handle.get(), 2, buffer->data(), 0)) {
-    if (GetLastError() == ERROR_UNKNOWN_PORT) {
-      context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
-      return 2;
+  if (givenPort) {
+    auto buffer = GetPrinterInfo2(handle.get());
+    if (!buffer) {
+      context.err << "qv620: printer \"" << name << "\" cannot be read" << LastErrorSuffix() << "\n";
+      return 1;
     }
-    context.err << "qv620: the port of printer \"" << name << "\" cannot be changed" << LastErrorSuffix() << "\n";
-    return 1;
+    std::u16string widePort = Utf8ToWide(port);
+    auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
+    info->pPortName = widePort.data();
+    if (!SetPrinterW(handle.get(), 2, buffer->data(), 0)) {
+      if (GetLastError() == ERROR_UNKNOWN_PORT) {
+        context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
+        return 2;
+      }
+      context.err << "qv620: the port of printer \"" << name << "\" cannot be changed" << LastErrorSuffix() << "\n";
+      return 1;
+    }
+    context.out << "printer \"" << name << "\" prints to " << port << "\n";
   }
-  context.out << "printer \"" << name << "\" prints to " << port << "\n";
-  return 0;
+  return givenTimeout ? SetTimeout(handle.get(), name, *givenTimeout, context) : 0;
 }
 
 }  // namespace
@@ -250,8 +294,8 @@ int RunPrinterCommand(CommandContext& context) {
     return parsed ? MakeDefault(*parsed, context) : 2;
   }
   if (action == "set") {
-    const auto parsed = ParseArguments(rest, {{}, {"--port"}}, context.err);
-    return parsed ? SetPort(*parsed, context) : 2;
+    const auto parsed = ParseArguments(rest, {{}, {"--port", "--timeout"}}, context.err);
+    return parsed ? Set(*parsed, context) : 2;
   }
   if (action == "upgrade") return RunPrinterUpgrade(rest, context);
   return UsageError(context.err, kCommand, "unknown printer action \"" + action + "\"");

@@ -85,6 +85,38 @@ TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing
   EXPECT_EQ(RunCli({"printer", "list"}).out, listed);
 }
 
+// The port timeout is stored with the printer and shown in the JSON list; a value that is not
+// whole seconds in range is refused before anything changes, together with a port given with it.
+TEST_F(PrinterCommandTest, PortTimeoutIsStoredCheckedAndListed) {
+  const auto timeoutOf = [](const std::string& printer) {
+    const std::string json = RunCli({"printer", "list", "--json"}).out;
+    const auto at = json.find("\"name\": \"" + printer + "\"");
+    const auto key = json.find("\"timeout\": ", at);
+    return at == std::string::npos || key == std::string::npos ? std::string("?")
+                                                                : json.substr(key + 11, json.find('\n', key) - key - 11);
+  };
+  EXPECT_EQ(timeoutOf("ZAM QV-620"), "null");
+  auto result = RunCli({"printer", "set", "ZAM QV-620", "--timeout", "5"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "printer \"ZAM QV-620\" waits up to 5 s for its port\n");
+  EXPECT_EQ(timeoutOf("ZAM QV-620"), "5");
+  EXPECT_EQ(timeoutOf("ZAM QV-610"), "null");
+  const std::string listed = RunCli({"printer", "list"}).out;
+  EXPECT_EQ(Count(listed, "\t"), 4) << "the text list keeps its three columns: " << listed;
+
+  for (const char* bad : {"0", "-3", "1.5", "ten", "86401", "0x10000000000"}) {
+    result = RunCli({"printer", "set", "ZAM QV-620", "--port", "socket://127.0.0.1:9100", "--timeout", bad});
+    EXPECT_EQ(result.status, 2) << bad;
+    EXPECT_EQ(result.err, std::string("qv620: --timeout must be whole seconds 1 … 86400, not \"") + bad + "\" (or default)\n");
+  }
+  EXPECT_EQ(timeoutOf("ZAM QV-620"), "5");
+  EXPECT_EQ(RunCli({"printer", "list"}).out, listed);
+
+  result = RunCli({"printer", "set", "ZAM QV-620", "--timeout", "default"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(timeoutOf("ZAM QV-620"), "null");
+}
+
 TEST(VersionOption, NamesTheProgramAndItsVersion) {
   const auto result = RunCli({"--version"});
   EXPECT_EQ(result.status, 0);
@@ -177,7 +209,7 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
        "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
        "usage: qv620 printer remove NAME\n"
        "usage: qv620 printer default NAME\n"
-       "usage: qv620 printer set NAME --port PORT\n"
+       "usage: qv620 printer set NAME [--port PORT] [--timeout SECONDS|default]\n"
        "usage: qv620 printer upgrade NAME\n"},
   };
   for (const Case& c : cases) {
@@ -206,7 +238,7 @@ TEST_F(PrinterCommandTest, UsageComesFromTheCommandTable) {
       "  qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
       "  qv620 printer remove NAME\n"
       "  qv620 printer default NAME\n"
-      "  qv620 printer set NAME --port PORT\n";
+      "  qv620 printer set NAME [--port PORT] [--timeout SECONDS|default]\n";
   EXPECT_EQ(help.out.substr(0, header.size()), header);
   for (const char* line : {"\n  qv620 data get PRINTER VALUE\n", "\n  qv620 data set PRINTER VALUE --binary HEX | --dword N\n",
                            "\n  qv620 papers PRINTER [--json]\n", "\n  qv620 settings PRINTER [--json]\n"}) {
