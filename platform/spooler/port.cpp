@@ -134,6 +134,7 @@ DWORD ErrorFromErrno(int code) {
     case ECONNRESET:
     case ECONNABORTED:
     case ENETRESET:
+    case ENOTCONN:
       return ERROR_NETNAME_DELETED;
     default:
       return ERROR_WRITE_FAULT;
@@ -252,6 +253,7 @@ bool PortConnection::Write(const void* data, std::size_t size, std::size_t* writ
 // without a reset). Whatever the peer sends meanwhile is read and dropped. Fails when the
 // connection is reset or the queue does not shrink for the stall limit.
 bool PortConnection::WaitUntilTaken() {
+  // A reset connection is no longer connected: shutdown fails with ENOTCONN.
   if (::shutdown(fd_, SHUT_WR) != 0) return Fail(errno);
   const auto stall = std::chrono::seconds(timeouts_.stallSeconds);
   auto deadline = Clock::now() + stall;

@@ -1,0 +1,289 @@
+// Socket ports that do not take a job (never accepting, never reading, closing without reading),
+// the port timeouts that bound the wait, and the job files a killed process leaves behind.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/codepage/codepage.h"
+#include "platform/spooler/job_files.h"
+#include "platform/spooler/port_timeouts.h"
+#include "platform/spooler/spool_job.h"
+#include "platform/spooler/store.h"
+#include "platform/tests/spooler_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using PortDeliveryTest = SpoolerTest;
+
+// How a printer on 127.0.0.1 treats the job's connection.
+enum class Peer { NeverAccepts, AcceptsNeverReads, ClosesWithoutReading, ReadsAllThenCloses, ReadsAllStaysOpen };
+
+class FakePrinter {
+ public:
+  explicit FakePrinter(Peer peer) : peer_(peer) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (peer == Peer::AcceptsNeverReads) {
+      // Small buffers on its side, so that the job soon stops moving.
+      const int small = 4096;
+      ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A backlog of 0 holds one connection; once that is taken, further connection requests are
+    // dropped unanswered, as by a printer that hangs.
+    EXPECT_EQ(::listen(listener_, peer == Peer::NeverAccepts ? 0 : 4), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (peer == Peer::NeverAccepts) {
+      filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      return;
+    }
+    server_ = std::thread([this] { Serve(); });
+  }
+  ~FakePrinter() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    if (server_.joinable()) server_.join();
+    ::close(listener_);
+    if (filler_ >= 0) ::close(filler_);
+  }
+  std::u16string Url() const { return qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port_)); }
+  // What the printer read, once it is done with the connection.
+  std::string Received() {
+    stop_ = true;
+    if (server_.joinable()) server_.join();
+    return received_;
+  }
+
+ private:
+  void Serve() {
+    const int peer = ::accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    if (peer_ == Peer::ReadsAllThenCloses || peer_ == Peer::ReadsAllStaysOpen) {
+      char buffer[65536];
+      for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;) received_.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (peer_ != Peer::ClosesWithoutReading && peer_ != Peer::ReadsAllThenCloses) {
+      while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(peer);
+  }
+
+  Peer peer_;
+  int listener_ = -1;
+  int filler_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread server_;
+  std::string received_;
+};
+
+void SetPort(HANDLE printer, std::u16string port) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
+  reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName = port.data();
+  ASSERT_TRUE(SetPrinterW(printer, 2, buffer.data(), 0)) << GetLastError();
+}
+
+void StoreTimeout(HANDLE printer, DWORD seconds) {
+  ASSERT_EQ(SetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds),
+                            sizeof seconds),
+            ERROR_SUCCESS);
+}
+
+// Spools bytes to the printer's port and delivers them; the last error tells why not.
+bool PrintBytes(HANDLE printer, const std::string& bytes, const std::u16string& outputFile = {}) {
+  std::u16string name = u"ラベル";
+  std::u16string file = outputFile;
+  DOC_INFO_1W info{name.data(), file.empty() ? nullptr : file.data(), nullptr};
+  if (StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info)) == 0) return false;
+  DWORD written = 0;
+  if (!WritePrinter(printer, bytes.data(), static_cast<DWORD>(bytes.size()), &written)) {
+    AbortPrinter(printer);
+    return false;
+  }
+  return EndDocPrinter(printer) != 0;
+}
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return bytes;
+}
+
+// A job counts as delivered only when the printer took all of it; a printer that hangs, stops
+// reading or goes away without reading fails the job with the reason, within the printer's timeout.
+TEST_F(PortDeliveryTest, AJobIsDeliveredOnlyWhenThePeerTookEveryByte) {
+  constexpr std::size_t kLarge = 16u << 20;  // far more than the socket buffers of both sides
+  struct Case {
+    const char* label;
+    Peer peer;
+    std::size_t size;
+    DWORD error;  // ERROR_SUCCESS: delivered whole
+  };
+  const Case cases[] = {
+      {"never accepts", Peer::NeverAccepts, 100, WSAETIMEDOUT},
+      {"accepts, never reads", Peer::AcceptsNeverReads, kLarge, WSAETIMEDOUT},
+      {"closes without reading a small job", Peer::ClosesWithoutReading, 1000, ERROR_NETNAME_DELETED},
+      {"closes without reading a large job", Peer::ClosesWithoutReading, kLarge, ERROR_NETNAME_DELETED},
+      {"reads all, then closes", Peer::ReadsAllThenCloses, kLarge, ERROR_SUCCESS},
+      {"reads all, stays open", Peer::ReadsAllStaysOpen, 100000, ERROR_SUCCESS},
+  };
+  ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
+  StoreTimeout(printer, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePrinter fake(c.peer);
+    SetPort(printer, fake.Url());
+    const std::string job = Pattern(c.size);
+    const auto began = Clock::now();
+    const bool delivered = PrintBytes(printer, job);
+    const DWORD error = delivered ? ERROR_SUCCESS : GetLastError();
+    // The stored second, not the defaults (30 s to connect, 60 s without progress).
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(20));
+    EXPECT_EQ(error, c.error);
+    if (c.error == ERROR_SUCCESS) {
+      const std::string received = fake.Received();
+      EXPECT_TRUE(received == job) << received.size() << " bytes arrived";
+    }
+  }
+}
+
+// The timeout of a job: this process's setting over the printer's stored one over the defaults;
+// a stored value that is not a REG_DWORD of 1 … 86400 seconds leaves the defaults.
+TEST_F(PortDeliveryTest, TimeoutsComeFromTheProcessThePrinterOrTheDefaults) {
+  using qv::spooler::StoredValue;
+  const auto dword = [](DWORD value) {
+    return StoredValue{REG_DWORD, {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)}};
+  };
+  struct Case {
+    const char* label;
+    std::optional<StoredValue> stored;
+    int seconds;
+  };
+  const Case cases[] = {
+      {"none", std::nullopt, 0},
+      {"five seconds", dword(5), 5},
+      {"the longest", dword(86400), 86400},
+      {"zero: the defaults", dword(0), 0},
+      {"too long", dword(86401), 0},
+      {"negative", dword(0xFFFFFFFFu), 0},
+      {"binary", StoredValue{REG_BINARY, {5, 0, 0, 0}}, 0},
+      {"short", StoredValue{REG_DWORD, {5, 0}}, 0},
+      {"long", StoredValue{REG_DWORD, {5, 0, 0, 0, 0}}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spooler::StoredPortTimeout(c.stored), c.seconds) << c.label;
+
+  auto store = qv::spooler::Store::Open(storePath().string());
+  ASSERT_TRUE(store);
+  const auto timeouts = [&] { return qv::spooler::PortTimeoutsOf(*store, "ZAM QV-620"); };
+  EXPECT_EQ(timeouts().connectSeconds, 30);
+  EXPECT_EQ(timeouts().stallSeconds, 60);
+  ASSERT_TRUE(store->SetValue("ZAM QV-620", "PortTimeout", dword(3)));
+  EXPECT_EQ(timeouts().connectSeconds, 3);
+  EXPECT_EQ(timeouts().stallSeconds, 3);
+  qv::spooler::SetPortTimeout(7);
+  EXPECT_EQ(timeouts().connectSeconds, 7);
+  EXPECT_EQ(timeouts().stallSeconds, 7);
+  qv::spooler::SetPortTimeout(0);
+  EXPECT_EQ(timeouts().connectSeconds, 3);
+}
+
+// Job files of processes that are gone are removed when the next job starts; those of running
+// processes, the port locks and anything else in the folder stay, and a link is removed, never
+// what it points to.
+TEST_F(PortDeliveryTest, TheNextJobRemovesTheJobFilesOfProcessesThatAreGone) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t running = ::fork();
+  if (running == 0) {
+    char byte;
+    ::close(hold[1]);
+    (void)::read(hold[0], &byte, 1);  // until the test closes its end
+    ::_exit(0);
+  }
+  ASSERT_GT(running, 0);
+  ::close(hold[0]);
+
+  const fs::path spool = storePath() / "spool";
+  fs::create_directories(spool);
+  const std::string dead = std::to_string(gone), live = std::to_string(running);
+  TempDir elsewhere;
+  WriteFile(elsewhere.path() / "kept.prn", "not the store's");
+  const std::vector<std::string> stale = {"job-" + dead + "-a1B2c3", "preview-" + dead + "-d4E5f6",
+                                          ".preview-" + dead + "-d4E5f6.g7H8i9", "job-" + dead + "-link"};
+  const std::vector<std::string> kept = {"job-" + live + "-j1K2l3",
+                                         "preview-" + live + "-m4N5o6",
+                                         "port-socket___127.0.0.1_9100-0123456789abcdef.lock",
+                                         "job-" + dead,
+                                         "jobs-" + dead + "-p7Q8r9",
+                                         "job-x" + dead + "-s1T2u3",
+                                         "notes.txt"};
+  for (const auto& name : stale) {
+    if (name.ends_with("-link")) {
+      fs::create_symlink(elsewhere.path() / "kept.prn", spool / name);
+    } else {
+      WriteFile(spool / name, std::string(200000, 'x'));
+    }
+  }
+  for (const auto& name : kept) WriteFile(spool / name, "keep");
+
+  ScopedPrinter printer(Open(u"ZAM QV-620"));
+  const fs::path output = elsewhere.path() / "job.prn";
+  EXPECT_TRUE(PrintBytes(printer, "payload", qv::Utf8ToWide(output.string()))) << GetLastError();
+  EXPECT_EQ(ReadFile(output), "payload");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(spool)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  // The output file's port lock stays for later jobs to it; the job's own file is gone.
+  expected.push_back(fs::path(qv::spooler::SpoolJob::LockPath(storePath().string(), output.string(), true)).filename());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(ReadFile(elsewhere.path() / "kept.prn"), "not the store's");
+
+  ::close(hold[1]);
+  ::waitpid(running, nullptr, 0);
+}
+
+// Only "KIND-PID-…" and ".KIND-PID-…" of the job kinds name an owner.
+TEST(JobFileNames, OwnerComesFromKindAndProcessId) {
+  struct Case {
+    const char* name;
+    pid_t owner;
+  };
+  const Case cases[] = {
+      {"job-123-AbC123", 123},   {"preview-9-x", 9},    {".preview-77-x.y", 77}, {"..preview-77-x", 0},
+      {"job-123", 0},            {"job--x", 0},         {"job-0-x", 0},          {"job-12a-x", 0},
+      {"port-123-ab.lock", 0},   {"jobs-123-x", 0},     {"", 0},                 {"job-99999999999-x", 0},
+      {"job-2147483648-x", 0},   {"job-2147483647-x", 2147483647},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spooler::JobFileOwner(c.name), c.owner) << c.name;
+}
+
+}  // namespace
+}  // namespace qv::testing
