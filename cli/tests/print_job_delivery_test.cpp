@@ -1,5 +1,6 @@
-// qv620 print delivering jobs: an interrupted job leaves the previous output in place, and jobs of
-// several processes reach one port whole, one after the other.
+// qv620 print delivering jobs: an interrupted job leaves the previous output in place, jobs of
+// several processes reach one port whole, one after the other, a printer that does not take the
+// job fails it in time, and a killed job's files are removed by the next one.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -23,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
 extern char** environ;
@@ -272,6 +274,135 @@ TEST_F(PrintDelivery, TwoJobsAtOnceReachOnePortWholeAndApart) {
   // kernel before the listener reads the first job's end. The file port above shows order.
   EXPECT_TRUE(std::set<Bytes>({connections[0].bytes, connections[1].bytes}) == alone);
   EXPECT_TRUE(alone.count(Read(portFile)) == 1);
+}
+
+// A printer on 127.0.0.1 that does not take jobs: it never accepts (its one-place backlog is
+// filled, so connection requests go unanswered) or it accepts and closes without reading.
+class StuckPrinter {
+ public:
+  explicit StuckPrinter(bool accepts) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_, accepts ? 4 : 0), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (!accepts) {
+      filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      return;
+    }
+    closer_ = std::thread([this] {
+      for (int peer; (peer = ::accept(fd_, nullptr, nullptr)) >= 0;) ::close(peer);
+    });
+  }
+  ~StuckPrinter() {
+    ::shutdown(fd_, SHUT_RDWR);
+    if (closer_.joinable()) closer_.join();
+    ::close(fd_);
+    if (filler_ >= 0) ::close(filler_);
+  }
+  std::string Url() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int filler_ = -1;
+  int port_ = 0;
+  std::thread closer_;
+};
+
+// A printer that never takes the job fails the print within the timeout of the command line or of
+// the printer, with the reason, with or without a preview; one that closes without reading fails
+// it too; a printer that reads gets the job byte for byte.
+TEST_F(PrintDelivery, APrinterThatDoesNotTakeTheJobFailsItInTime) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  const std::string page = MarkPage("mark.png", 100);
+  const fs::path reference = store_.path() / "reference.bin";
+  ASSERT_EQ(Run({"print", "ZAM QV-620", page, "--output", reference.string()}), 0) << StderrText();
+
+  StuckPrinter hung(false);
+  ASSERT_EQ(Run({"printer", "add", "止まった", "--model", "QV-620", "--port", hung.Url()}), 0) << StderrText();
+  const std::string timedOut = "qv620: writing the job to the printer failed: the printer did not respond in time\n";
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--timeout", {"print", "止まった", page, "--timeout", "1"}, timedOut},
+      {"stored timeout", {"printer", "set", "止まった", "--timeout", "1"}, ""},
+      {"the printer's timeout", {"print", "止まった", page}, timedOut},
+      {"with a preview", {"print", "止まった", page, "--preview", (store_.path() / "p.png").string()},
+       "qv620: cannot send the job to the port \"" + hung.Url() +
+           "\" of printer \"止まった\": the printer did not respond in time\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(store_.path() / "stderr.txt");
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(c.args), c.err.empty() ? 0 : 1);
+    // One second, not the 30 s a connection is given by default.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    EXPECT_EQ(StderrText(), c.err);
+  }
+
+  StuckPrinter closing(true);
+  ASSERT_EQ(Run({"printer", "set", "止まった", "--port", closing.Url()}), 0) << StderrText();
+  fs::remove(store_.path() / "stderr.txt");
+  EXPECT_EQ(Run({"print", "止まった", page}), 1);
+  EXPECT_EQ(StderrText(), "qv620: writing the job to the printer failed: the connection was cut\n");
+
+  RecordingListener reading(1);
+  ASSERT_EQ(Run({"printer", "set", "止まった", "--port", reading.Url()}), 0) << StderrText();
+  fs::remove(store_.path() / "stderr.txt");
+  EXPECT_EQ(Run({"print", "止まった", page, "--timeout", "2"}), 0) << StderrText();
+  const auto connections = reading.Finish();
+  ASSERT_EQ(connections.size(), 1u);
+  EXPECT_TRUE(connections[0].bytes == Read(reference)) << connections[0].bytes.size() << " bytes arrived";
+}
+
+// A --preview print killed while it draws leaves its files in the store's spool folder, never in
+// the system's temporary folder; the next job removes them.
+TEST_F(PrintDelivery, AKilledPreviewPrintsFilesAreRemovedByTheNextJob) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  qv::testing::TempDir temporary;
+  qv::testing::ScopedEnv tmpdir("TMPDIR", temporary.path().string());
+  const std::string page = DotsPage().string();
+  const fs::path spool = store_.path() / "spool";
+  // The job files in the spool folder, or those of one process.
+  const auto jobFiles = [&](pid_t owner = 0) {
+    std::vector<std::string> names;
+    for (const std::string& name : Entries(spool)) {
+      if (name.rfind("port-", 0) == 0) continue;
+      if (owner == 0 || name.find("-" + std::to_string(owner) + "-") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  };
+  // Each print is the next job of the one killed before it.
+  for (int kill = 0; kill < 2; ++kill) {
+    std::vector<std::string> args = {"print", "ZAM QV-620"};
+    for (int i = 0; i < 40; ++i) args.push_back(page);
+    args.insert(args.end(), {"--preview", (store_.path() / "p.png").string()});
+    const pid_t pid = Start(args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (jobFiles(pid).size() < 2 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    EXPECT_EQ(jobFiles(pid).size(), 2u) << "the killed print's job file and preview file";
+    EXPECT_EQ(jobFiles().size(), 2u) << "nothing left of the print killed before";
+  }
+  std::string temporaries;
+  for (const std::string& name : Entries(temporary.path()))
+    if (name.rfind("runtime-", 0) != 0) temporaries += name + " ";  // Qt's own folder
+  EXPECT_EQ(temporaries, "");
+
+  const std::string mark = MarkPage("mark.png", 100);
+  ASSERT_EQ(Run({"print", "ZAM QV-620", mark, "--output", (store_.path() / "job.bin").string()}), 0) << StderrText();
+  EXPECT_TRUE(jobFiles().empty());
 }
 
 }  // namespace
