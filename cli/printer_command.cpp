@@ -246,7 +246,7 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the port is empty\n";
     return 2;
   }
-  if (RefuseMissingPortFolder(port, context.err)) return 1;
+  if (givenPort && RefuseMissingPortFolder(port, context.err)) return 1;
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
   if (givenPort) {

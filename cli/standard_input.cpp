@@ -1,4 +1,4 @@
-// Copying standard input into a private temporary file.
+// Copying standard input into a private job file of the store.
 #include "cli/standard_input.h"
 
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 
 #include "cli/bounded_read.h"
 #include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/job_files.h"
+#include "platform/spooler/spooler.h"
 
 namespace qv::cli {
 namespace {
@@ -57,9 +59,11 @@ bool StandardInputFile::Take(std::ostream& err) {
     err << "qv620: cannot print " << kStandardInputName << ": it is empty\n";
     return false;
   }
-  std::error_code error;
-  std::string pattern = (std::filesystem::temp_directory_path(error) / "qv620-stdin-XXXXXX").string();
-  const int descriptor = ::mkstemp(pattern.data());  // 0600: the picture is the user's alone
+  // A job file of the store (0600: the picture is the user's alone), which the next job removes
+  // should this process be killed.
+  DWORD why = ERROR_SUCCESS;
+  std::string pattern;
+  const int descriptor = spooler::CreateJobFile(spooler::StoreDirectory(), "input", &pattern, &why);
   if (descriptor < 0) {
     err << "qv620: cannot make a temporary file for " << kStandardInputName << '\n';
     return false;

@@ -1,5 +1,5 @@
 // Standard input as a file: a picture or PDF document piped to qv620 print is read whole, up to
-// a bound, into a private temporary file that the page sources open like any other file.
+// a bound, into a private job file of the store that the page sources open like any other file.
 #pragma once
 
 #include <iosfwd>

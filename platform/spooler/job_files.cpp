@@ -17,7 +17,7 @@ namespace qv::spooler {
 namespace {
 
 // Every kind of file a job keeps in the spool folder; nothing else there is ever removed.
-constexpr std::array<std::string_view, 2> kKinds = {"job", "preview"};
+constexpr std::array<std::string_view, 3> kKinds = {"job", "preview", "input"};
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 

@@ -15,7 +15,8 @@ namespace qv::spooler {
 std::string SpoolFolder(const std::string& storeDirectory);
 
 // Makes a new empty file "KIND-PID-XXXXXX" (0600) in the spool folder, which it creates (0700)
-// when needed, after removing the stale job files. kind is "job" or "preview". Returns the
+// when needed, after removing the stale job files. kind is "job", "preview" or "input"
+// (a copy of standard input). Returns the
 // descriptor (close-on-exec) and sets *path; -1 with *error set.
 int CreateJobFile(const std::string& storeDirectory, std::string_view kind, std::string* path, DWORD* error);
 

@@ -277,7 +277,7 @@ TEST(JobFileNames, OwnerComesFromKindAndProcessId) {
     pid_t owner;
   };
   const Case cases[] = {
-      {"job-123-AbC123", 123},   {"preview-9-x", 9},    {".preview-77-x.y", 77}, {"..preview-77-x", 0},
+      {"job-123-AbC123", 123},   {"preview-9-x", 9},    {"input-5-x", 5},    {".preview-77-x.y", 77}, {"..preview-77-x", 0},
       {"job-123", 0},            {"job--x", 0},         {"job-0-x", 0},          {"job-12a-x", 0},
       {"port-123-ab.lock", 0},   {"jobs-123-x", 0},     {"", 0},                 {"job-99999999999-x", 0},
       {"job-2147483648-x", 0},   {"job-2147483647-x", 2147483647},
