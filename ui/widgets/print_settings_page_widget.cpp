@@ -130,6 +130,7 @@ PrintSettingsPageWidget::PrintSettingsPageWidget(SheetState& state, QWidget* par
   auto* contentsLayout = new QVBoxLayout(contentsGroup);
   auto* contentsRow = new QHBoxLayout;
   contentsLeft_ = ContentsBox(kControlContentsLeft, contentsGroup);
+  contentsLeft_->setFocusPolicy(Qt::NoFocus);  // a static text: Tab passes it by
   contentsRight_ = ContentsBox(kControlContentsRight, contentsGroup);
   contentsRow->addWidget(contentsLeft_, 3);
   contentsRow->addWidget(contentsRight_, 2);

@@ -215,6 +215,8 @@ TEST_P(PrintSettingsWidgets, PaperContentsValuesStartInOneColumnAndEveryLineShow
         papers->setCurrentIndex(papers->count() - 1);
         auto* leftBox = Control<QPlainTextEdit>(page, 4060);
         auto* rightBox = Control<QPlainTextEdit>(page, 4065);
+        // The left part is a static text: Tab passes it by, as it passed the label it was.
+        EXPECT_FALSE(leftBox->focusPolicy() & Qt::TabFocus);
         left = ValueColumns(leftBox);
         right = ValueColumns(rightBox);
         fits = true;
