@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "platform/graphics/fit_centred.h"
+#include "platform/graphics/page_memory.h"
 #include "platform/graphics/page_source.h"
 
 namespace qv::graphics {
@@ -121,6 +123,24 @@ QImage PrintableImage(QImage image) {
   return std::move(image).convertToFormat(QImage::Format_BGR888);
 }
 
+// A decoded picture, given back to the system with its page. The job's heap keeps freed
+// page-sized blocks for the next page, but pictures differ in size: the hole a photo leaves would
+// stay resident beside the next, larger one.
+class DecodedPicture {
+ public:
+  explicit DecodedPicture(QImage image) : image_(std::move(image)) {}
+  ~DecodedPicture() {
+    image_ = QImage();
+    ReleaseKeptBlocks();
+  }
+  DecodedPicture(const DecodedPicture&) = delete;
+  DecodedPicture& operator=(const DecodedPicture&) = delete;
+  const QImage& image() const { return image_; }
+
+ private:
+  QImage image_;
+};
+
 // Restores Qt's decoder memory limit when the large picture is read.
 class RaisedAllocationLimit {
  public:
@@ -160,7 +180,7 @@ bool ImagePage::Open(const QString& path, ImagePage& page, QString& error) {
 }
 
 PageDrawer ImagePage::Decode(PagePlacement placement, const PageGeometry& geometry, QString& error) const {
-  QImage image;
+  std::shared_ptr<const DecodedPicture> picture;
   {
     QImageReader reader(path_);
     if (!IsPictureFormat(reader.format())) {
@@ -170,10 +190,11 @@ PageDrawer ImagePage::Decode(PagePlacement placement, const PageGeometry& geomet
     PictureRead read = ReadPicture(reader);
     if (read.overLimit) return DecodeLarge(placement, geometry, error);
     if (!IsWhole(read, reader, path_, error)) return {};
-    image = PrintableImage(std::move(read.image));
+    picture = std::make_shared<const DecodedPicture>(PrintableImage(std::move(read.image)));
   }
   const StoredResolution resolution = resolution_;
-  return [image, resolution, placement](QPainter& painter, const PageGeometry& geometry) {
+  return [picture, resolution, placement](QPainter& painter, const PageGeometry& geometry) {
+    const QImage& image = picture->image();
     if (image.width() == geometry.width && image.height() == geometry.height) {
       // The page's own size: every pixel lands on its dot unchanged.
       painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -230,10 +251,10 @@ PageDrawer ImagePage::DecodeLarge(PagePlacement placement, const PageGeometry& g
   if (drawn != clip.size()) reader.setScaledSize(drawn);
   PictureRead read = ReadPicture(reader);
   if (!IsWhole(read, reader, path_, error)) return {};
-  const QImage image = PrintableImage(std::move(read.image));
-  return [image, at](QPainter& painter, const PageGeometry&) {
+  const auto picture = std::make_shared<const DecodedPicture>(PrintableImage(std::move(read.image)));
+  return [picture, at](QPainter& painter, const PageGeometry&) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(at, image);
+    painter.drawImage(at, picture->image());
   };
 }
 
