@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/testing/pdf_file.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
@@ -107,38 +108,48 @@ class PrintDelivery : public ::testing::Test {
 };
 
 // Killed while its pages are drawn, a job leaves the previous output file as it was; SIGINT and
-// SIGTERM also remove the job's own files and end the process by the signal.
+// SIGTERM also remove the job's own files and end the process by the signal, also while threads
+// render the pages of a PDF document ahead.
 TEST_F(PrintDelivery, InterruptedJobLeavesThePreviousOutput) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
-  const std::string page = DotsPage().string();
+  const std::vector<std::string> pictures(40, DotsPage().string());
+  const fs::path pdf = store_.path() / "pages.pdf";
+  ASSERT_TRUE(qv::testing::WritePdf(pdf, qv::testing::MixedPdfPages(40)));
   const fs::path out = store_.path() / "out";
   fs::create_directories(out);
   const fs::path spool = store_.path() / "spool";
-  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
-    SCOPED_TRACE(signal);
-    std::ofstream(out / "job.bin") << "previous job";
-    std::vector<std::string> args = {"print", "ZAM QV-620"};
-    for (int i = 0; i < 40; ++i) args.push_back(page);
-    args.insert(args.end(), {"--output", (out / "job.bin").string()});
-    const pid_t pid = Start(args);
-    // Midway: the job has a file of its own, beside the output or in the store's spool folder.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Entries(out).size() < 2 && Entries(spool).empty() && Read(out / "job.bin") == "previous job" &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (const std::vector<std::string>& files : {pictures, std::vector<std::string>{pdf.string()}})
+    for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+      SCOPED_TRACE(files.size() == 1 ? "pdf" : "pictures");
+      SCOPED_TRACE(signal);
+      std::ofstream(out / "job.bin") << "previous job";
+      std::vector<std::string> args = {"print", "ZAM QV-620"};
+      args.insert(args.end(), files.begin(), files.end());
+      args.insert(args.end(), {"--output", (out / "job.bin").string()});
+      const pid_t pid = Start(args);
+      // Midway: the job has a file of its own, beside the output or in the store's spool folder.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (Entries(out).size() < 2 && Entries(spool).empty() && Read(out / "job.bin") == "previous job" &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::kill(pid, signal);
+      const int status = Wait(pid);
+      ASSERT_TRUE(WIFSIGNALED(status)) << Read(store_.path() / "stderr.txt");
+      EXPECT_EQ(WTERMSIG(status), signal);
+      const Bytes left = Read(out / "job.bin");
+      EXPECT_TRUE(left == "previous job") << left.size() << " bytes in the output";
+      if (signal != SIGKILL) {
+        EXPECT_EQ(Entries(out), std::vector<std::string>{"job.bin"});
+        EXPECT_TRUE(Entries(spool).empty());
+      } else {
+        // Nothing can clean up after SIGKILL: its files are cleared for the next job.
+        for (const fs::path& folder : {out, spool}) {
+          for (const std::string& name : Entries(folder)) fs::remove(folder / name);
+        }
+      }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(pid, signal);
-    const int status = Wait(pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << Read(store_.path() / "stderr.txt");
-    EXPECT_EQ(WTERMSIG(status), signal);
-    const Bytes left = Read(out / "job.bin");
-    EXPECT_TRUE(left == "previous job") << left.size() << " bytes in the output";
-    if (signal != SIGKILL) {
-      EXPECT_EQ(Entries(out), std::vector<std::string>{"job.bin"});
-      EXPECT_TRUE(Entries(spool).empty());
-    }
-  }
 }
 
 // A job of several pages shows "page N of M" on a terminal, and clears it at the end; a file or

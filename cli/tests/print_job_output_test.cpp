@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/pdf_file.h"
 #include "platform/testing/picture_bytes.h"
 #include "platform/testing/temp_store.h"
 
@@ -143,6 +144,27 @@ TEST_F(PrintOutput, LandscapeTurnsThePageOntoTheHead) {
   ASSERT_EQ(Print({"ZAM QV-620", page, "--landscape", "--output", Path("job.bin")}), 0) << error_;
   EXPECT_EQ(Read(Path("job.bin")),
             kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0008,", 'A', {0x00, 0xFF, 0x7F, 0x07}) + kIssue);
+}
+
+// PDF pages rendered on several threads ahead of the engine print the dots of pages rendered
+// one at a time as they are needed: fitted, turned with another draw type, at their own size.
+TEST_F(PrintOutput, PdfJobsAreTheSameOnOneRenderThreadOrSeveral) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  ASSERT_TRUE(qv::testing::WritePdf(Path("mixed.pdf"), qv::testing::MixedPdfPages(7)));
+  const std::vector<std::vector<std::string>> variants = {
+      {}, {"--landscape", "--set", "draw_type=6"}, {"--actual-size", "--paper", "260"}};
+  for (const std::vector<std::string>& options : variants) {
+    SCOPED_TRACE(options.empty() ? "fitted" : options.front());
+    for (const char* threads : {"1", "4"}) {
+      std::vector<std::string> args = {"ZAM QV-620", Path("mixed.pdf"), "--output", Path(threads)};
+      args.insert(args.end(), options.begin(), options.end());
+      shellPrefix_ = std::string("QV620_RENDER_THREADS=") + threads + " ";
+      ASSERT_EQ(Print(args), 0) << error_;
+    }
+    const Bytes one = Read(Path("1"));
+    EXPECT_GT(one.size(), kPreamble.size() + 7 * 10000);  // seven pages with something on each
+    EXPECT_TRUE(one == Read(Path("4"))) << "the streams differ";
+  }
 }
 
 TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {

@@ -1,23 +1,24 @@
 // Image and PDF pages: reading, and placing them on the page.
 #include "platform/graphics/page_source.h"
 
-#include <poppler-qt6.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
 #include "platform/graphics/fit_centred.h"
+#include "platform/graphics/pdf_page_renderer.h"
 
 namespace qv::graphics {
 namespace {
-
-constexpr double kPointsPerInch = 72.0;
 
 bool LooksLikePdf(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   return file.read(5) == "%PDF-";
+}
+
+PdfRenderTarget RenderTargetOf(const PageGeometry& geometry, PagePlacement placement) {
+  return {QSize(geometry.width, geometry.height), geometry.dpi, placement == PagePlacement::ActualSize};
 }
 
 }  // namespace
@@ -53,20 +54,11 @@ bool PageSource::Load(const QString& path, std::vector<PageSource>& pages, QStri
     return false;
   }
   if (LooksLikePdf(path)) {
-    std::shared_ptr<Poppler::Document> document(Poppler::Document::load(path).release());
-    if (!document || document->isLocked()) {
-      error = QStringLiteral("cannot read %1: not a readable PDF document").arg(path);
-      return false;
-    }
-    if (document->numPages() <= 0) {
-      error = QStringLiteral("cannot read %1: the PDF document has no pages").arg(path);
-      return false;
-    }
-    document->setRenderHint(Poppler::Document::Antialiasing, true);
-    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    for (int i = 0; i < document->numPages(); ++i) {
+    const std::shared_ptr<PdfPageRenderer> renderer = PdfPageRenderer::Open(path, error);
+    if (!renderer) return false;
+    for (int i = 0; i < renderer->PageCount(); ++i) {
       PageSource page;
-      page.document_ = document;
+      page.pdf_ = renderer;
       page.pageIndex_ = i;
       pages.push_back(std::move(page));
     }
@@ -79,26 +71,22 @@ bool PageSource::Load(const QString& path, std::vector<PageSource>& pages, QStri
 }
 
 PageDrawer PageSource::Drawer(PagePlacement placement, const PageGeometry& printable, QString& error) const {
-  if (document_) {
-    // Rendered once, at the job's resolution, the first time a band asks for it.
-    auto rendered = std::make_shared<QImage>();
-    auto document = document_;
+  if (pdf_) {
+    // Rendered at the job's resolution, ahead of time where threads allow; the renderer keeps
+    // the page while its bands are drawn.
+    pdf_->RenderAhead(RenderTargetOf(printable, placement), pageIndex_);
+    auto renderer = pdf_;
     const int index = pageIndex_;
-    return [rendered, document, index](QPainter& painter, const PageGeometry& geometry) {
-      if (rendered->isNull()) {
-        std::unique_ptr<Poppler::Page> page(document->page(index));
-        if (!page) return;
-        const QSizeF points = page->pageSizeF();
-        const QRectF target = FitCentred(points, QSizeF(geometry.width, geometry.height));
-        if (target.isEmpty()) return;
-        const double dpi = target.width() / points.width() * kPointsPerInch;
-        QImage image = page->renderToImage(dpi, dpi);
-        if (image.isNull()) return;
-        *rendered = OpaqueBgrImage(image);
+    return [renderer, index, placement](QPainter& painter, const PageGeometry& geometry) {
+      const QImage rendered = renderer->Page(RenderTargetOf(geometry, placement), index);
+      if (rendered.isNull()) return;
+      if (placement == PagePlacement::ActualSize) {
+        painter.drawImage(QPoint(0, 0), rendered);
+        return;
       }
-      const QRectF target = FitCentred(rendered->size(), QSizeF(geometry.width, geometry.height));
+      const QRectF target = FitCentred(rendered.size(), QSizeF(geometry.width, geometry.height));
       painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-      painter.drawImage(target, *rendered);
+      painter.drawImage(target, rendered);
     };
   }
   return image_.Decode(placement, printable, error);

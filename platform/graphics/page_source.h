@@ -11,15 +11,13 @@
 #include "platform/graphics/image_page.h"
 #include "platform/graphics/print_job.h"
 
-namespace Poppler {
-class Document;
-}
-
 namespace qv::graphics {
+
+class PdfPageRenderer;
 
 enum class PagePlacement {
   Fit,         // scaled to fit keeping proportions, centred; 1:1 when the size already matches
-  ActualSize,  // images at their own resolution from the top-left (PDF pages still fit)
+  ActualSize,  // from the top-left: images at their own resolution, PDF pages a point to 1/72 inch
 };
 
 class PageSource {
@@ -30,15 +28,15 @@ class PageSource {
   static bool Load(const QString& path, std::vector<PageSource>& pages, QString& error);
 
   // Readies the page for the printable area and gives its drawer; a picture is
-  // decoded now and let go with the drawer. Null with error set when the picture turns out
-  // damaged.
+  // decoded now and let go with the drawer, a PDF page and the ones after it start rendering.
+  // Null with error set when the picture turns out damaged.
   PageDrawer Drawer(PagePlacement placement, const PageGeometry& printable, QString& error) const;
 
-  bool IsPdf() const { return document_ != nullptr; }
+  bool IsPdf() const { return pdf_ != nullptr; }
 
  private:
-  ImagePage image_;                              // images
-  std::shared_ptr<Poppler::Document> document_;  // PDF pages
+  ImagePage image_;                       // images
+  std::shared_ptr<PdfPageRenderer> pdf_;  // PDF pages
   int pageIndex_ = 0;
 };
 
