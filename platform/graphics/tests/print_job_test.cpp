@@ -14,6 +14,7 @@
 #include "common/job_settings.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
+#include "platform/testing/pdf_file.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
@@ -160,6 +161,40 @@ TEST(PageSource, PdfPagesAreRenderedToFitThePage) {
   EXPECT_EQ(page.pixelColor(65, 100), QColor(Qt::white));
   EXPECT_EQ(page.pixelColor(5, 110), QColor(255, 0, 0));
   EXPECT_EQ(page.pixelColor(65, 420), QColor(Qt::white));
+}
+
+// At its own size a PDF page keeps a point to 1/72 inch from the area's top-left corner: a
+// 72-point page with a black square of 36 points in its top-left quarter, at 600 dpi.
+TEST(PageSource, PdfPagesAtActualSizeKeepTheirSizeFromTheTopLeft) {
+  qv::testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "square.pdf";
+  ASSERT_TRUE(qv::testing::WritePdf(file, {{72, 72, "0 0 0 rg 0 36 36 36 re f"}}));
+  std::vector<PageSource> pages;
+  QString error;
+  ASSERT_TRUE(PageSource::Load(QString::fromStdString(file.string()), pages, error)) << error.toStdString();
+  const struct {
+    int width, height;
+    std::vector<std::pair<QPoint, QColor>> dots;
+  } cases[] = {
+      // The square is 300 dots a side, the page 600; the rest of the area stays white.
+      {800, 700, {{{5, 5}, Qt::black}, {{290, 290}, Qt::black}, {{310, 100}, Qt::white}, {{100, 310}, Qt::white}, {{650, 100}, Qt::white}, {{100, 650}, Qt::white}}},
+      // An area smaller than the page shows its top-left corner only.
+      {200, 150, {{{0, 0}, Qt::black}, {{199, 149}, Qt::black}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    QImage page(c.width, c.height, QImage::Format_BGR888);
+    page.fill(Qt::white);
+    PageGeometry geometry;
+    geometry.width = c.width;
+    geometry.height = c.height;
+    geometry.dpi = 600;
+    {
+      QPainter painter(&page);
+      pages[0].Drawer(PagePlacement::ActualSize, geometry, error)(painter, geometry);
+    }
+    for (const auto& [dot, colour] : c.dots) EXPECT_EQ(page.pixelColor(dot), colour) << dot.x() << "," << dot.y();
+  }
 }
 
 TEST(PageSource, ImagesFitCentredOrKeepTheirOwnResolution) {
