@@ -10,6 +10,7 @@
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::cli {
 namespace {
@@ -43,6 +44,7 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: printer \"" << printerName << "\" has no value \"" << valueName << "\"\n";
     return 1;
   }
+  if (ReportStoreFailure(status, context.err)) return 1;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
                 << "\" cannot be read (" << ErrorText(status) << ")\n";
@@ -91,8 +93,11 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
   const std::u16string wideValue = Utf8ToWide(valueName);
-  const DWORD status = SetPrinterDataW(printer.get(), wideValue.c_str(), type, bytes.data(),
-                                       static_cast<DWORD>(bytes.size()));
+  qv::spooler::WriteCheck stored;
+  DWORD status = SetPrinterDataW(printer.get(), wideValue.c_str(), type, bytes.data(),
+                                 static_cast<DWORD>(bytes.size()));
+  if (status == ERROR_SUCCESS) status = stored.Verify();
+  if (ReportStoreFailure(status, context.err)) return 1;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
                 << "\" cannot be stored (" << ErrorText(status) << ")\n";

@@ -74,10 +74,7 @@ int RunPapersAdd(PapersEditContext& context) {
   }
   // The index the paper gets in the table written (what the driver reads back may differ).
   const int newIndex = context.tool.paperCount();
-  if (!papers::AppendPaper(context.tool, *record, *ansiName) || context.box.refused()) {
-    if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
-    return 1;
-  }
+  if (!papers::AppendPaper(context.tool, *record, *ansiName) || context.box.refused()) return PapersNotStored(context);
   context.out << newIndex << '\n';
   return 0;
 }

@@ -3,8 +3,10 @@
 #include "cli/papers_edit.h"
 
 #include <optional>
+#include <sstream>
 
 #include "cli/number_argument.h"
+#include "cli/printer_access.h"
 #include "cli/usage.h"
 
 namespace qv::cli {
@@ -48,6 +50,12 @@ papers::Answer TerminalMessageBox::show(const std::string&, const std::string& t
 
 bool IsPapersEditCommand(const std::vector<std::string>& args) { return FindSubCommand(args) != nullptr; }
 
+int PapersNotStored(PapersEditContext& context) {
+  if (!context.box.refused() && !ReportStoreFailure(context.stored.Verify(), context.err))
+    context.err << "qv620: the papers could not be stored\n";
+  return 1;
+}
+
 int PapersUsageError(std::ostream& err, const std::string& message) { return UsageError(err, "papers", message); }
 
 std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err) {
@@ -73,17 +81,25 @@ int RunPapersEditCommand(CommandContext& context) {
     return 1;
   }
   tool.platform = *family;
+  // The tool's table store does not look at its write results: what it wrote is read back.
+  qv::spooler::WriteCheck stored;
   if (!ansiName || ansiName->empty() || !tool.enumeratePrinters(*ansiName) || tool.printerName() != *ansiName) {
-    context.err << "qv620: printer \"" << printerName << "\" not found\n";
+    if (!ReportStoreFailure(stored.Verify(), context.err))
+      context.err << "qv620: printer \"" << printerName << "\" not found\n";
     return 1;
   }
   if (!tool.loadPapers(true)) {
-    context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
+    if (!ReportStoreFailure(stored.Verify(), context.err))
+      context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
     return 1;
   }
+  std::ostringstream out;
   PapersEditContext edit{tool, box, std::vector<std::string>(context.args.begin() + 2, context.args.end()),
-                         context.out, context.err};
-  return sub->run(edit);
+                         out, context.err, stored};
+  int status = sub->run(edit);
+  if (status == 0 && stored.Verify() != ERROR_SUCCESS) status = PapersNotStored(edit);
+  if (status == 0) context.out << out.str();
+  return status;
 }
 
 }  // namespace qv::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/spooler/write_check.h"
 #include "tool/papers/message_box.h"
 #include "tool/papers/paper_tool.h"
 
@@ -35,12 +36,14 @@ class TerminalMessageBox : public papers::MessageBox {
 };
 
 // The sub-commands, each in a file of its own; args are those after the sub-command word.
+// What a sub-command writes to out is shown only once its changes are found stored.
 struct PapersEditContext {
   papers::PaperTool& tool;
   TerminalMessageBox& box;
   std::vector<std::string> args;
   std::ostream& out;
   std::ostream& err;
+  const qv::spooler::WriteCheck& stored;  // what the sub-command wrote, to be read back
 };
 int RunPapersAdd(PapersEditContext& context);
 int RunPapersSet(PapersEditContext& context);
@@ -52,6 +55,10 @@ int RunPapersImport(PapersEditContext& context);
 
 // A paper index argument (0 … count − 1); writes the error and returns nullopt otherwise.
 std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err);
+// A change that did not reach the printer: tells why on err (the store's reason when it gave
+// one, else "the papers could not be stored"; nothing more after a refusal the box showed).
+// Returns 1.
+int PapersNotStored(PapersEditContext& context);
 // Writes "qv620: MESSAGE" and the papers usage to err; returns 2.
 int PapersUsageError(std::ostream& err, const std::string& message);
 

@@ -19,8 +19,7 @@ int RunPapersImport(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "import needs one file");
   context.box.about(context.args[0]);
   if (papers::ImportPapers(context.tool, context.args[0], nullptr) && !context.box.refused()) return 0;
-  if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
-  return 1;
+  return PapersNotStored(context);
 }
 
 }  // namespace qv::cli

@@ -72,10 +72,7 @@ int RunPapersSet(PapersEditContext& context) {
   // As the register button: nothing to do for an unmodified paper.
   if (!papers::IsModified(values, paper.record, paper.name, form)) return 0;
   context.box.about("");
-  if (!papers::RegisterPaper(tool, *index, values) || context.box.refused()) {
-    if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
-    return 1;
-  }
+  if (!papers::RegisterPaper(tool, *index, values) || context.box.refused()) return PapersNotStored(context);
   return 0;
 }
 

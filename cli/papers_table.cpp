@@ -10,8 +10,7 @@ namespace qv::cli {
 namespace {
 int Stored(PapersEditContext& context, bool stored) {
   if (stored && !context.box.refused()) return 0;
-  if (!context.box.refused()) context.err << "qv620: the papers could not be stored\n";
-  return 1;
+  return PapersNotStored(context);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "cli/number_argument.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/store_failure.h"
 
 namespace qv::cli {
 
@@ -37,6 +38,10 @@ std::string ErrorText(DWORD error) {
     case ERROR_CONNECTION_REFUSED: return "connection refused";
     case ERROR_TIMEOUT: return "another job kept the port busy too long";
     case WSAETIMEDOUT: return "the printer did not respond in time";
+    case qv::spooler::kStoreReadOnly: return "the printer store is read-only: " + qv::spooler::StoreDirectory();
+    case qv::spooler::kStoreFull:
+      return "no space left on the device holding the printer store: " + qv::spooler::StoreDirectory();
+    case qv::spooler::kStoreDamaged: return "the printer store is damaged: " + qv::spooler::StoreDirectory();
     default: return "error " + std::to_string(error);
   }
 }
@@ -78,6 +83,12 @@ int StoredPortTimeout(HANDLE printer) {
   return seconds <= static_cast<DWORD>(qv::spooler::kLongestPortTimeout) ? static_cast<int>(seconds) : 0;
 }
 
+bool ReportStoreFailure(DWORD error, std::ostream& err) {
+  if (!qv::spooler::IsStoreFailure(error)) return false;
+  err << "qv620: " << ErrorText(error) << "\n";
+  return true;
+}
+
 std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::string& printerName, std::ostream& err) {
   const auto driverBuffer = GetDriverInfo2(printer);
   if (!driverBuffer) {
@@ -108,6 +119,7 @@ ScopedPrinter OpenPrinterByName(const std::string& name, DWORD access, std::ostr
     return ScopedPrinter(handle);
   }
   const DWORD error = GetLastError();
+  if (ReportStoreFailure(error, err)) return ScopedPrinter();
   if (wide.empty() || error == ERROR_INVALID_PRINTER_NAME || error == ERROR_PRINTER_NOT_FOUND ||
       error == ERROR_FILE_NOT_FOUND || error == ERROR_SUCCESS) {
     err << "qv620: printer \"" << name << "\" not found\n";

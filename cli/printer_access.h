@@ -40,6 +40,9 @@ std::string ErrorText(DWORD error);
 bool IsPortFailure(DWORD error);
 // The spooler's last error as " (words)" for messages.
 std::string LastErrorSuffix();
+// A failure of the printer store itself (read-only, full, damaged) is told the same way by
+// every command, as "qv620: WORDS" on err: true when error was one and has been told.
+bool ReportStoreFailure(DWORD error, std::ostream& err);
 
 // A port timeout given on the command line: whole seconds 1 … kLongestPortTimeout.
 std::optional<int> ParsePortTimeout(const std::string& text);

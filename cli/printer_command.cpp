@@ -17,6 +17,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::cli {
 namespace {
@@ -59,6 +60,17 @@ bool RefuseMissingPortFolder(const std::string& port, std::ostream& err) {
   return true;
 }
 
+// The port stored for the printer; nullopt when there is no such printer (or it cannot be read).
+std::optional<std::string> StoredPortOf(const std::string& name) {
+  const std::u16string wideName = Utf8ToWide(name);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterW(wideName.c_str(), &handle, nullptr)) return std::nullopt;
+  ScopedPrinter printer(handle);
+  const auto info = GetPrinterInfo2(printer.get());
+  if (!info) return std::nullopt;
+  return Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(info->data())->pPortName);
+}
+
 int List(const ParsedArguments& parsed, CommandContext& context) {
   if (!parsed.words.empty()) return UsageError(context.err, kCommand, "printer list takes no names");
   DWORD returned = 0;
@@ -66,6 +78,7 @@ int List(const ParsedArguments& parsed, CommandContext& context) {
     return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, data, size, needed, &returned);
   });
   if (!buffer) {
+    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
     context.err << "qv620: the printers cannot be listed" << LastErrorSuffix() << "\n";
     return 1;
   }
@@ -163,6 +176,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   ScopedPrinter handle(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info)));
   if (!handle) {
     const DWORD error = GetLastError();
+    if (ReportStoreFailure(error, context.err)) return 1;
     if (error == ERROR_PRINTER_ALREADY_EXISTS) {
       context.err << "qv620: printer \"" << name << "\" already exists\n";
     } else if (error == ERROR_INVALID_PRINTER_NAME) {
@@ -172,6 +186,10 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     } else {
       context.err << "qv620: printer \"" << name << "\" cannot be added (" << ErrorText(error) << ")\n";
     }
+    return 1;
+  }
+  if (StoredPortOf(name) != port) {
+    context.err << "qv620: printer \"" << name << "\" was not stored\n";
     return 1;
   }
   if (!givenPort) {
@@ -188,7 +206,12 @@ int Remove(const ParsedArguments& parsed, CommandContext& context) {
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return 1;
   if (!DeletePrinter(handle.get())) {
+    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
     context.err << "qv620: printer \"" << name << "\" cannot be removed" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  if (StoredPortOf(name)) {
+    context.err << "qv620: printer \"" << name << "\" is still stored\n";
     return 1;
   }
   context.out << "removed printer \"" << name << "\"\n";
@@ -198,9 +221,17 @@ int Remove(const ParsedArguments& parsed, CommandContext& context) {
 int MakeDefault(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer default needs one printer name");
   const std::string& name = parsed.words[0];
-  if (!OpenPrinterByName(name, PRINTER_ACCESS_USE, context.err)) return 1;
+  ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ACCESS_USE, context.err);
+  if (!handle) return 1;
   if (!SetDefaultPrinterW(Utf8ToWide(name).c_str())) {
+    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
     context.err << "qv620: printer \"" << name << "\" cannot be made the default" << LastErrorSuffix() << "\n";
+    return 1;
+  }
+  // The store keeps the printer's name as it was added, whatever case was typed here.
+  const auto info = GetPrinterInfo2(handle.get());
+  if (!info || DefaultPrinterName() != Utf8ToWide(Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(info->data())->pPrinterName))) {
+    context.err << "qv620: printer \"" << name << "\" was not stored as the default\n";
     return 1;
   }
   context.out << "\"" << name << "\" is the default printer\n";
@@ -213,6 +244,7 @@ int SetTimeout(HANDLE printer, const std::string& name, const std::string& given
   const DWORD stored = static_cast<DWORD>(seconds.value_or(0));
   const DWORD status = SetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, REG_DWORD,
                                        reinterpret_cast<const BYTE*>(&stored), sizeof stored);
+  if (ReportStoreFailure(status, context.err)) return 1;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: the timeout of printer \"" << name << "\" cannot be changed (" << ErrorText(status) << ")\n";
     return 1;
@@ -258,12 +290,15 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     std::u16string widePort = Utf8ToWide(port);
     auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
     info->pPortName = widePort.data();
-    if (!SetPrinterW(handle.get(), 2, buffer->data(), 0)) {
-      if (GetLastError() == ERROR_UNKNOWN_PORT) {
+    qv::spooler::WriteCheck stored;
+    const DWORD error = SetPrinterW(handle.get(), 2, buffer->data(), 0) ? stored.Verify() : GetLastError();
+    if (error != ERROR_SUCCESS) {
+      if (ReportStoreFailure(error, context.err)) return 1;
+      if (error == ERROR_UNKNOWN_PORT) {
         context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
         return 2;
       }
-      context.err << "qv620: the port of printer \"" << name << "\" cannot be changed" << LastErrorSuffix() << "\n";
+      context.err << "qv620: the port of printer \"" << name << "\" cannot be changed (" << ErrorText(error) << ")\n";
       return 1;
     }
     context.out << "printer \"" << name << "\" prints to " << port << "\n";

@@ -7,7 +7,9 @@
 #include "cli/job_settings_dialog.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
+#include "platform/base/lasterror.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::cli {
 namespace {
@@ -22,11 +24,12 @@ bool StoreDefaults(HANDLE printer, const std::string& printerName, std::vector<B
     return false;
   }
   reinterpret_cast<PRINTER_INFO_2W*>(info->data())->pDevMode = reinterpret_cast<DEVMODEW*>(settings.data());
-  if (!SetPrinterW(printer, 2, info->data(), 0)) {
-    err << "qv620: the settings of printer \"" << printerName << "\" cannot be stored" << LastErrorSuffix() << "\n";
-    return false;
-  }
-  return true;
+  qv::spooler::WriteCheck stored;
+  const DWORD error = SetPrinterW(printer, 2, info->data(), 0) ? stored.Verify() : GetLastError();
+  if (error == ERROR_SUCCESS) return true;
+  if (!ReportStoreFailure(error, err))
+    err << "qv620: the settings of printer \"" << printerName << "\" cannot be stored (" << ErrorText(error) << ")\n";
+  return false;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::cli {
 
@@ -31,7 +32,9 @@ int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& cont
   }
   std::u16string wideName = Utf8ToWide(name);
   DRIVER_UPGRADE_INFO_1 info{wideName.data(), nullptr};
+  qv::spooler::WriteCheck stored;
   if (!upgrade(1, reinterpret_cast<LPBYTE>(&info))) {
+    if (ReportStoreFailure(stored.Verify(), context.err)) return 1;
     const std::string reason = LastErrorSuffix();
     // The upgrade reads the printer's description: name the file when it is why.
     std::ostringstream unreadable;
@@ -40,6 +43,11 @@ int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& cont
     } else {
       context.err << unreadable.str();
     }
+    return 1;
+  }
+  if (const DWORD error = stored.Verify(); error != ERROR_SUCCESS) {
+    if (!ReportStoreFailure(error, context.err))
+      context.err << "qv620: the upgrade of printer \"" << name << "\" was not stored (" << ErrorText(error) << ")\n";
     return 1;
   }
   context.out << "upgraded printer \"" << name << "\"\n";

@@ -93,8 +93,8 @@ extern "C" BOOL DeletePrinter(HANDLE printer) {
   }
   auto store = OpenStoreFor(*handle, nullptr);
   if (!store) return FALSE;
-  if (!store->DeletePrinter(handle->printerName)) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  if (const DWORD error = store->DeletePrinter(handle->printerName); error != ERROR_SUCCESS) {
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;
@@ -130,8 +130,8 @@ extern "C" BOOL SetDefaultPrinterW(LPCWSTR printerName) {
   }
   auto store = Store::Open(StoreDirectory());
   if (!store) return FALSE;
-  if (!store->SetDefaultPrinter(Utf8FromWide(printerName))) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+  if (const DWORD error = store->SetDefaultPrinter(Utf8FromWide(printerName)); error != ERROR_SUCCESS) {
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;

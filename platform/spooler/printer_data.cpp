@@ -6,6 +6,7 @@
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::spooler {
 namespace {
@@ -72,8 +73,10 @@ DWORD SetValue(HANDLE printer, const std::string& valueName, bool nameGiven, boo
     value.data = AnsiStringBytesToWide(data, size);
   else if (size)
     value.data.assign(data, data + size);
+  NoteIntendedWrite(handle->storeDirectory, handle->printerName, StoredKind::Value, valueName, value.data);
   value.data.resize(StoredLimit(value.data.size()));
-  if (!store->SetValue(handle->printerName, valueName, value)) return Fail(ERROR_INVALID_HANDLE);
+  if (const DWORD error = store->SetValue(handle->printerName, valueName, value); error != ERROR_SUCCESS)
+    return Fail(error);
   return ERROR_SUCCESS;
 }
 

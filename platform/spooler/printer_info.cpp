@@ -10,6 +10,7 @@
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::spooler {
 namespace {
@@ -195,8 +196,12 @@ BOOL ApplyChange(HANDLE printer, DWORD level, bool haveBuffer, DWORD command,
   record->attributes =
       (change->attributes & ~PRINTER_ATTRIBUTE_DEFAULT) | PRINTER_ATTRIBUTE_LOCAL;
   if (change->devMode) record->devMode = change->devMode;
-  if (!store->UpdatePrinter(*record)) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  if (change->port)
+    NoteIntendedWrite(handle->storeDirectory, record->name, StoredKind::Port, {},
+                      std::vector<unsigned char>(record->port.begin(), record->port.end()));
+  if (change->devMode) NoteIntendedWrite(handle->storeDirectory, record->name, StoredKind::DevMode, {}, *record->devMode);
+  if (const DWORD error = store->UpdatePrinter(*record); error != ERROR_SUCCESS) {
+    SetLastError(error);
     return FALSE;
   }
   return TRUE;

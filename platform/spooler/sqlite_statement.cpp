@@ -68,10 +68,9 @@ Transaction::~Transaction() {
 
 bool Transaction::Commit() {
   if (!begun_ || done_) return false;
-  done_ = true;
-  if (Execute(db_, "COMMIT")) return true;
-  Execute(db_, "ROLLBACK");
-  return false;
+  // A failed commit is rolled back by the destructor, after the caller has read why it failed.
+  done_ = Execute(db_, "COMMIT");
+  return done_;
 }
 
 bool Execute(sqlite3* db, const char* sql) {

@@ -37,7 +37,8 @@ class Statement {
   bool bound_ok_ = true;
 };
 
-// One immediate transaction: committed by Commit(), rolled back otherwise.
+// One immediate transaction: committed by Commit(), rolled back otherwise (when it goes, so
+// that the connection still tells why a commit failed until then).
 class Transaction {
  public:
   explicit Transaction(sqlite3* db);

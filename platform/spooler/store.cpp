@@ -1,20 +1,17 @@
 // The spooler store on SQLite: schema, first-use creation with the built-in printers, queries.
 #include "platform/spooler/store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 
 #include "platform/base/lasterror.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/sqlite_statement.h"
+#include "platform/spooler/store_failure.h"
+#include "platform/spooler/write_check.h"
 
 namespace qv::spooler {
 namespace {
-
-constexpr int kBusyTimeoutMs = 30000;
 
 constexpr char kSchema[] = R"sql(
 CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -83,28 +80,21 @@ constexpr char kPrinterColumns[] =
 }  // namespace
 
 std::unique_ptr<Store> Store::Open(const std::string& directory) {
-  CreatePrivateDirectories(directory);
-  sqlite3* db = nullptr;
-  const std::string path = directory + "/spooler.db";
-  {
-    // Made before SQLite opens it: its journal and WAL files take the database's mode, and
-    // SQLite would create it readable by everyone the umask lets through.
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (file >= 0) ::close(file);
-  }
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    sqlite3_close(db);
-    SetLastError(ERROR_PATH_NOT_FOUND);
+  DWORD failure = ERROR_SUCCESS;
+  ConnectionLease connection = LeaseConnection(directory, &failure);
+  if (!connection) {
+    if (IsStoreFailure(failure)) NoteStoreFailure(failure);
+    SetLastError(failure);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  std::unique_ptr<Store> store(new Store(directory, db));
+  std::unique_ptr<Store> store(new Store(directory, std::move(connection)));
+  if (store->connection_.knownCreated()) return store;
   bool created = false;
-  if (!store->CreateIfNeeded(&created)) {
-    SetLastError(ERROR_ACCESS_DENIED);
+  if (const DWORD error = store->CreateIfNeeded(&created); error != ERROR_SUCCESS) {
+    SetLastError(error);
     return nullptr;
   }
+  store->connection_.setKnownCreated();
   if (created) {
     // Only after the creation has committed: the event handlers open the printers themselves.
     for (const auto& builtIn : kBuiltIns) RunInitializeEvent(directory, builtIn.name);
@@ -112,21 +102,32 @@ std::unique_ptr<Store> Store::Open(const std::string& directory) {
   return store;
 }
 
-Store::~Store() { sqlite3_close(db_); }
+DWORD Store::Failed() {
+  const DWORD reason = StoreFailureOf(db_);
+  if (IsStoreFailure(reason)) NoteStoreFailure(reason);
+  return reason;
+}
 
-bool Store::CreateIfNeeded(bool* created) {
+DWORD Store::WriteRefused() {
+  const DWORD refusal = connection_.writeRefusal();
+  if (refusal != ERROR_SUCCESS) NoteStoreFailure(refusal);
+  return refusal;
+}
+
+DWORD Store::CreateIfNeeded(bool* created) {
   *created = false;
   {
     Statement probe(db_, "SELECT value FROM settings WHERE key = 'created'");
-    if (probe.ok() && probe.Step() == SQLITE_ROW) return true;
+    if (probe.ok() && probe.Step() == SQLITE_ROW) return ERROR_SUCCESS;
   }
+  if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
   // Concurrent readers and writers in other processes; persists in the database file.
   Execute(db_, "PRAGMA journal_mode=WAL");
   Transaction transaction(db_);
-  if (!transaction.ok() || !Execute(db_, kSchema)) return false;
+  if (!transaction.ok() || !Execute(db_, kSchema)) return Failed();
   {
     Statement probe(db_, "SELECT value FROM settings WHERE key = 'created'");
-    if (probe.Step() == SQLITE_ROW) return transaction.Commit();  // another process won
+    if (probe.Step() == SQLITE_ROW) return transaction.Commit() ? ERROR_SUCCESS : Failed();  // another process won
   }
   std::error_code error;
   const std::filesystem::path driverFolder = DriverDirectory() + "/3";
@@ -150,22 +151,21 @@ bool Store::CreateIfNeeded(bool* created) {
     driver.Bind(1, builtIn.name).Bind(2, kEnvironment).Bind(3, kEngineLibrary);
     driver.Bind(4, kInterfaceLibrary).Bind(5, builtIn.dataFile).Bind(6, kHelpFile);
     driver.Bind(7, JoinLines(dependents));
-    if (!driver.Run()) return false;
+    if (!driver.Run()) return Failed();
     PrinterRecord printer;
     printer.name = builtIn.name;
     printer.driver = builtIn.name;
     printer.port = "file:" + directory_ + "/output/" + builtIn.outputFile;
     printer.attributes = PRINTER_ATTRIBUTE_LOCAL;
-    if (AddPrinter(printer) != ERROR_SUCCESS) return false;
+    if (const DWORD added = AddPrinter(printer); added != ERROR_SUCCESS) return added;
   }
   Statement defaults(db_,
                      "INSERT INTO settings (key, value) VALUES ('default_printer', ?1), "
                      "('created', '1')");
   defaults.Bind(1, kBuiltIns[0].name);
-  if (!defaults.Run()) return false;
-  if (!transaction.Commit()) return false;
+  if (!defaults.Run() || !transaction.Commit()) return Failed();
   *created = true;
-  return true;
+  return ERROR_SUCCESS;
 }
 
 std::optional<PrinterRecord> Store::FindPrinter(const std::string& name) {
@@ -217,10 +217,11 @@ std::optional<StoredValue> Store::GetValue(const std::string& printer,
   return StoredValue{static_cast<DWORD>(query.Int(0)), query.Blob(1)};
 }
 
-bool Store::SetValue(const std::string& printer, const std::string& valueName,
-                     const StoredValue& value) {
+DWORD Store::SetValue(const std::string& printer, const std::string& valueName,
+                      const StoredValue& value) {
+  if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
   Transaction transaction(db_);
-  if (!transaction.ok()) return false;
+  if (!transaction.ok()) return Failed();
   Statement upsert(db_,
                    "INSERT INTO printer_values (printer, name, type, data) "
                    "SELECT name, ?2, ?3, ?4 FROM printers WHERE name = ?1 "
@@ -228,13 +229,15 @@ bool Store::SetValue(const std::string& printer, const std::string& valueName,
                    "data = excluded.data");
   upsert.Bind(1, printer).Bind(2, valueName).Bind(3, static_cast<std::int64_t>(value.type));
   upsert.BindBlob(4, value.data.data(), value.data.size());
-  if (!upsert.Run() || sqlite3_changes(db_) != 1) return false;
-  return transaction.Commit();
+  if (!upsert.Run()) return Failed();
+  if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;
+  return transaction.Commit() ? ERROR_SUCCESS : Failed();
 }
 
-bool Store::UpdatePrinter(const PrinterRecord& printer) {
+DWORD Store::UpdatePrinter(const PrinterRecord& printer) {
+  if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
   Transaction transaction(db_);
-  if (!transaction.ok()) return false;
+  if (!transaction.ok()) return Failed();
   Statement update(db_,
                    "UPDATE printers SET port = ?2, comment = ?3, location = ?4, share_name = ?5, "
                    "attributes = ?6, priority = ?7, devmode = ?8 WHERE name = ?1");
@@ -246,8 +249,9 @@ bool Store::UpdatePrinter(const PrinterRecord& printer) {
     update.BindBlob(8, printer.devMode->data(), printer.devMode->size());
   else
     update.BindNull(8);
-  if (!update.Run() || sqlite3_changes(db_) != 1) return false;
-  return transaction.Commit();
+  if (!update.Run()) return Failed();
+  if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;
+  return transaction.Commit() ? ERROR_SUCCESS : Failed();
 }
 
 DWORD Store::AddPrinter(const PrinterRecord& printer) {
@@ -255,8 +259,9 @@ DWORD Store::AddPrinter(const PrinterRecord& printer) {
   const bool ownTransaction = sqlite3_get_autocommit(db_) != 0;
   std::optional<Transaction> transaction;
   if (ownTransaction) {
+    if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
     transaction.emplace(db_);
-    if (!transaction->ok()) return ERROR_ACCESS_DENIED;
+    if (!transaction->ok()) return Failed();
   }
   if (FindPrinter(printer.name)) return ERROR_PRINTER_ALREADY_EXISTS;
   if (!FindDriver(printer.driver)) return ERROR_UNKNOWN_PRINTER_DRIVER;
@@ -271,7 +276,7 @@ DWORD Store::AddPrinter(const PrinterRecord& printer) {
     insert.BindBlob(9, printer.devMode->data(), printer.devMode->size());
   else
     insert.BindNull(9);
-  if (!insert.Run()) return ERROR_ACCESS_DENIED;
+  if (!insert.Run()) return Failed();
   // A printer without a default yet becomes the default.
   Statement defaults(db_,
                      "INSERT INTO settings (key, value) SELECT 'default_printer', ?1 "
@@ -279,37 +284,41 @@ DWORD Store::AddPrinter(const PrinterRecord& printer) {
                      "AND value <> '') AND EXISTS (SELECT 1 FROM settings WHERE key = 'created') "
                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
   defaults.Bind(1, printer.name);
-  if (!defaults.Run()) return ERROR_ACCESS_DENIED;
-  if (transaction && !transaction->Commit()) return ERROR_ACCESS_DENIED;
+  if (!defaults.Run()) return Failed();
+  if (transaction && !transaction->Commit()) return Failed();
   return ERROR_SUCCESS;
 }
 
-bool Store::DeletePrinter(const std::string& name) {
+DWORD Store::DeletePrinter(const std::string& name) {
+  if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
   Transaction transaction(db_);
-  if (!transaction.ok()) return false;
+  if (!transaction.ok()) return Failed();
   Statement values(db_, "DELETE FROM printer_values WHERE printer = ?1");
   values.Bind(1, name);
   Statement printer(db_, "DELETE FROM printers WHERE name = ?1");
   printer.Bind(1, name);
-  if (!values.Run() || !printer.Run() || sqlite3_changes(db_) != 1) return false;
+  if (!values.Run() || !printer.Run()) return Failed();
+  if (sqlite3_changes(db_) != 1) return ERROR_INVALID_HANDLE;
   // The default moves to the first remaining printer, or to none.
   Statement defaults(db_,
                      "UPDATE settings SET value = COALESCE((SELECT name FROM printers ORDER BY id "
                      "LIMIT 1), '') WHERE key = 'default_printer' AND value = ?1 COLLATE NOCASE");
   defaults.Bind(1, name);
-  if (!defaults.Run()) return false;
-  return transaction.Commit();
+  if (!defaults.Run() || !transaction.Commit()) return Failed();
+  return ERROR_SUCCESS;
 }
 
-bool Store::SetDefaultPrinter(const std::string& name) {
+DWORD Store::SetDefaultPrinter(const std::string& name) {
+  if (const DWORD refusal = WriteRefused(); refusal != ERROR_SUCCESS) return refusal;
   Transaction transaction(db_);
-  if (!transaction.ok()) return false;
+  if (!transaction.ok()) return Failed();
   Statement update(db_,
                    "INSERT INTO settings (key, value) SELECT 'default_printer', name FROM printers "
                    "WHERE name = ?1 ON CONFLICT (key) DO UPDATE SET value = excluded.value");
   update.Bind(1, name);
-  if (!update.Run() || sqlite3_changes(db_) != 1) return false;
-  return transaction.Commit();
+  if (!update.Run()) return Failed();
+  if (sqlite3_changes(db_) != 1) return ERROR_INVALID_PRINTER_NAME;
+  return transaction.Commit() ? ERROR_SUCCESS : Failed();
 }
 
 std::string Store::ResolveLibrary(const std::string& name) const {

@@ -1,5 +1,5 @@
 // The spooler store: printers, driver entries, stored printer values and the default printer,
-// kept in spooler.db in the store directory. Each Store object is one connection.
+// kept in spooler.db in the store directory. Store objects of one thread share one connection.
 #pragma once
 
 #include <sqlite3.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/spooler/store_connection.h"
 
 namespace qv::spooler {
 
@@ -46,12 +47,15 @@ struct StoredValue {
 
 inline constexpr char kEnvironment[] = "Windows NT x86";
 
+// Writes answer ERROR_SUCCESS or why they failed: the store's reasons of store_failure.h (also
+// told to the thread's WriteCheck), ERROR_ACCESS_DENIED for other store failures, or the
+// method's own codes below.
 class Store {
  public:
   // Opens the store of the given directory, creating directory, database and the built-in
-  // printers on first use. Null with the last error set when it cannot be opened.
+  // printers on first use. A store this user may only read opens for reading. Null with the
+  // last error set when it cannot be opened.
   static std::unique_ptr<Store> Open(const std::string& directory);
-  ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
@@ -65,24 +69,33 @@ class Store {
   std::string DefaultPrinter();
 
   std::optional<StoredValue> GetValue(const std::string& printer, const std::string& valueName);
-  bool SetValue(const std::string& printer, const std::string& valueName,
-                const StoredValue& value);
+  // ERROR_INVALID_HANDLE when there is no such printer.
+  DWORD SetValue(const std::string& printer, const std::string& valueName, const StoredValue& value);
 
-  bool UpdatePrinter(const PrinterRecord& printer);
-  // ERROR_SUCCESS, ERROR_PRINTER_ALREADY_EXISTS or ERROR_UNKNOWN_PRINTER_DRIVER.
+  // ERROR_INVALID_HANDLE when there is no such printer.
+  DWORD UpdatePrinter(const PrinterRecord& printer);
+  // ERROR_PRINTER_ALREADY_EXISTS or ERROR_UNKNOWN_PRINTER_DRIVER.
   DWORD AddPrinter(const PrinterRecord& printer);
-  bool DeletePrinter(const std::string& name);
-  bool SetDefaultPrinter(const std::string& name);
+  // ERROR_INVALID_HANDLE when there is no such printer.
+  DWORD DeletePrinter(const std::string& name);
+  // ERROR_INVALID_PRINTER_NAME when there is no such printer.
+  DWORD SetDefaultPrinter(const std::string& name);
 
   // Resolved paths of a driver entry's files.
   std::string ResolveLibrary(const std::string& name) const;
   std::string ResolveDriverFile(const std::string& name) const;
 
  private:
-  Store(std::string directory, sqlite3* db) : directory_(std::move(directory)), db_(db) {}
-  bool CreateIfNeeded(bool* created);
+  Store(std::string directory, ConnectionLease connection)
+      : directory_(std::move(directory)), connection_(std::move(connection)), db_(connection_.db()) {}
+  DWORD CreateIfNeeded(bool* created);
+  // The reason of the last failure on the connection, told to the thread's WriteCheck.
+  DWORD Failed();
+  // ERROR_SUCCESS, or why this connection may not write (told as Failed() tells).
+  DWORD WriteRefused();
 
   std::string directory_;
+  ConnectionLease connection_;
   sqlite3* db_;
 };
 

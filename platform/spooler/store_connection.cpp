@@ -1,0 +1,254 @@
+// Opening store connections (reading and writing where the store lets this user, else reading
+// only) and keeping them for the next spooler call of the same thread and process.
+#include "platform/spooler/store_connection.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/spooler/spooler.h"
+#include "platform/spooler/sqlite_statement.h"
+#include "platform/spooler/store_failure.h"
+
+namespace qv::spooler {
+
+struct StoreConnection {
+  std::string path;
+  std::thread::id thread;
+  pid_t process = 0;
+  dev_t device = 0;  // the file it was opened on; a replaced file gets a new connection
+  ino_t inode = 0;
+  sqlite3* db = nullptr;
+  DWORD writeRefusal = ERROR_SUCCESS;
+  bool created = false;
+  std::uint64_t lastUse = 0;
+  long long pageLimit = 0;  // the test hook's limit in force, 0 for none
+
+  ~StoreConnection() {
+    // A child's copy of its parent's connection is left alone: its locks and files are the parent's.
+    if (db != nullptr && process == ::getpid()) sqlite3_close(db);
+  }
+};
+
+sqlite3* ConnectionLease::db() const { return connection_->db; }
+DWORD ConnectionLease::writeRefusal() const { return connection_->writeRefusal; }
+bool ConnectionLease::knownCreated() const { return connection_->created; }
+void ConnectionLease::setKnownCreated() { connection_->created = true; }
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+// Idle connections kept open; a process seldom uses more than one store.
+constexpr std::size_t kIdleKept = 4;
+constexpr long long kNoPageLimit = 4294967294LL;  // SQLite clamps it to its own largest
+
+std::mutex g_poolMutex;
+std::uint64_t g_useClock = 0;
+
+std::vector<std::shared_ptr<StoreConnection>>& Pool() {
+  static auto* pool = new std::vector<std::shared_ptr<StoreConnection>>();
+  return *pool;
+}
+
+// Only the pool holds it: no lease is out.
+bool IsIdle(const std::shared_ptr<StoreConnection>& connection) { return connection.use_count() == 1; }
+
+void CloseIdleLocked() {
+  auto& pool = Pool();
+  pool.erase(std::remove_if(pool.begin(), pool.end(), IsIdle), pool.end());
+}
+
+void EvictIdleLocked() {
+  auto& pool = Pool();
+  while (static_cast<std::size_t>(std::count_if(pool.begin(), pool.end(), IsIdle)) > kIdleKept) {
+    auto oldest = pool.end();
+    for (auto it = pool.begin(); it != pool.end(); ++it)
+      if (IsIdle(*it) && (oldest == pool.end() || (*it)->lastUse < (*oldest)->lastUse)) oldest = it;
+    pool.erase(oldest);
+  }
+}
+
+// SQLite's file locks belong to the process: a child must neither use nor inherit an open
+// connection, so the idle ones close before fork and the child forgets the rest.
+void BeforeFork() {
+  g_poolMutex.lock();
+  CloseIdleLocked();
+}
+void AfterForkInParent() { g_poolMutex.unlock(); }
+void AfterForkInChild() {
+  Pool().clear();
+  g_poolMutex.unlock();
+}
+// Closing the last connection checkpoints the WAL and removes its files.
+void CloseIdleAtExit() {
+  std::lock_guard lock(g_poolMutex);
+  CloseIdleLocked();
+}
+
+void InstallProcessHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ::pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+    std::atexit(CloseIdleAtExit);
+  });
+}
+
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Opens name and reads its schema; *result is SQLITE_OK or why either failed.
+sqlite3* OpenAndRead(const std::string& name, int flags, int* result) {
+  sqlite3* db = nullptr;
+  *result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  if (db == nullptr) return nullptr;
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (*result == SQLITE_OK) *result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  return db;
+}
+
+DWORD ReasonOfCreateError(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return kStoreFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kStoreReadOnly;
+    case ENOENT:
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;  // the folder could not be made
+    default: return ERROR_ACCESS_DENIED;
+  }
+}
+
+bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWORD* failure) {
+  CreatePrivateDirectories(directory);
+  const std::string& path = connection.path;
+  // Made before SQLite opens it: its journal and WAL files take the database's mode, and
+  // SQLite would create it readable by everyone the umask lets through.
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int createError = file < 0 ? errno : 0;
+  if (file >= 0) ::close(file);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    // Missing because it could not be made, or there but out of this user's reach.
+    *failure = errno == ENOENT ? ReasonOfCreateError(createError) : ERROR_ACCESS_DENIED;
+    return false;
+  }
+
+  int result = SQLITE_OK;
+  sqlite3* db = OpenAndRead(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &result);
+  if (result == SQLITE_OK) {
+    connection.db = db;
+    connection.writeRefusal = sqlite3_db_readonly(db, "main") == 1 ? kStoreReadOnly : ERROR_SUCCESS;
+    return true;
+  }
+  const DWORD reason = StoreFailureOf(db);
+  sqlite3_close(db);
+  const int primary = result & 0xFF;
+  // A busy store is not one to fall back from: another process is writing it.
+  if (reason == kStoreDamaged || primary == SQLITE_BUSY || primary == SQLITE_NOMEM) {
+    *failure = reason;
+    return false;
+  }
+  // Reading only, where the WAL index cannot be made (a folder this user may not write, a
+  // full disk): first with the index of a running writer, then the file as it stands.
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    db = OpenAndRead(FileUri(path, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &result);
+    if (result == SQLITE_OK) {
+      connection.db = db;
+      connection.writeRefusal = reason == kStoreFull ? kStoreFull : kStoreReadOnly;
+      return true;
+    }
+    const DWORD again = StoreFailureOf(db);
+    sqlite3_close(db);
+    if (again == kStoreDamaged) {
+      *failure = again;
+      return false;
+    }
+  }
+  *failure = reason;
+  return false;
+}
+
+// Test-only: QV620_TEST_STORE_MAX_PAGES=N lets the database grow to N pages at most, so that
+// writes fail as they do on a full disk. Read on every use: tests set it between calls.
+void ApplyTestPageLimit(StoreConnection& connection) {
+  long long limit = 0;
+  if (const char* value = std::getenv("QV620_TEST_STORE_MAX_PAGES"); value != nullptr && *value != '\0') {
+    char* end = nullptr;
+    limit = std::strtoll(value, &end, 10);
+    if (*end != '\0' || limit < 0) limit = 0;
+  }
+  if (limit == connection.pageLimit) return;
+  const std::string pragma = "PRAGMA max_page_count = " + std::to_string(limit ? limit : kNoPageLimit);
+  sqlite3_exec(connection.db, pragma.c_str(), nullptr, nullptr, nullptr);
+  connection.pageLimit = limit;
+}
+
+}  // namespace
+
+ConnectionLease LeaseConnection(const std::string& directory, DWORD* failure) {
+  InstallProcessHooks();
+  const std::string path = directory + "/spooler.db";
+  const std::thread::id thread = std::this_thread::get_id();
+  const pid_t process = ::getpid();
+  struct stat file {};
+  const bool exists = ::stat(path.c_str(), &file) == 0;
+  {
+    std::lock_guard lock(g_poolMutex);
+    auto& pool = Pool();
+    for (auto it = pool.begin(); it != pool.end(); ++it) {
+      StoreConnection& kept = **it;
+      if (kept.path != path || kept.thread != thread) continue;
+      if (exists && kept.process == process && kept.device == file.st_dev && kept.inode == file.st_ino) {
+        kept.lastUse = ++g_useClock;
+        ApplyTestPageLimit(kept);
+        return ConnectionLease(*it);
+      }
+      pool.erase(it);  // the file was removed or replaced since: a new connection below
+      break;
+    }
+  }
+  auto connection = std::make_shared<StoreConnection>();
+  connection->path = path;
+  connection->thread = thread;
+  connection->process = process;
+  if (!OpenDatabase(*connection, directory, failure)) return {};
+  if (::stat(path.c_str(), &file) == 0) {
+    connection->device = file.st_dev;
+    connection->inode = file.st_ino;
+  }
+  ApplyTestPageLimit(*connection);
+  // A store opened for reading only is opened anew on each use: it may have become writable.
+  if (connection->writeRefusal == ERROR_SUCCESS) {
+    std::lock_guard lock(g_poolMutex);
+    connection->lastUse = ++g_useClock;
+    Pool().push_back(connection);
+    EvictIdleLocked();
+  }
+  return ConnectionLease(std::move(connection));
+}
+
+}  // namespace qv::spooler
