@@ -265,7 +265,8 @@ std::string DataDirectory();
 std::string DatabasePath();
 // Test-only: when QV620_TEST_TRUNCATE_VALUES=N is set in the environment, SetPrinterData keeps
 // only the first N bytes of each value it stores (a store short of room), so that callers' checks
-// of what was actually kept can be exercised.
+// of what was actually kept can be exercised. QV620_TEST_STORE_FULL=1 makes every write to the
+// store fail as on a full disk (full_disk_vfs.h).
 
 // Creates the store of StoreDirectory() now, if it does not exist yet; false when it cannot be
 // opened. Every spooler call does the same on first use.

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/spooler/full_disk_vfs.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/sqlite_statement.h"
 #include "platform/spooler/store_failure.h"
@@ -34,7 +35,7 @@ struct StoreConnection {
   DWORD writeRefusal = ERROR_SUCCESS;
   bool created = false;
   std::uint64_t lastUse = 0;
-  long long pageLimit = 0;  // the test hook's limit in force, 0 for none
+  bool simulatedFull = false;  // opened on the test's full disk (full_disk_vfs.h)
 
   ~StoreConnection() {
     // A child's copy of its parent's connection is left alone: its locks and files are the parent's.
@@ -52,7 +53,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 30000;
 // Idle connections kept open; a process seldom uses more than one store.
 constexpr std::size_t kIdleKept = 4;
-constexpr long long kNoPageLimit = 4294967294LL;  // SQLite clamps it to its own largest
 
 std::mutex g_poolMutex;
 std::uint64_t g_useClock = 0;
@@ -120,9 +120,9 @@ std::string FileUri(const std::string& path, const char* query) {
 }
 
 // Opens name and reads its schema; *result is SQLITE_OK or why either failed.
-sqlite3* OpenAndRead(const std::string& name, int flags, int* result) {
+sqlite3* OpenAndRead(const std::string& name, int flags, const char* vfs, int* result) {
   sqlite3* db = nullptr;
-  *result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+  *result = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
   if (db == nullptr) return nullptr;
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   if (*result == SQLITE_OK) *result = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -157,8 +157,9 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
     return false;
   }
 
+  const char* vfs = connection.simulatedFull ? FullDiskVfsName() : nullptr;
   int result = SQLITE_OK;
-  sqlite3* db = OpenAndRead(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &result);
+  sqlite3* db = OpenAndRead(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, &result);
   if (result == SQLITE_OK) {
     connection.db = db;
     connection.writeRefusal = sqlite3_db_readonly(db, "main") == 1 ? kStoreReadOnly : ERROR_SUCCESS;
@@ -175,7 +176,7 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
   // Reading only, where the WAL index cannot be made (a folder this user may not write, a
   // full disk): first with the index of a running writer, then the file as it stands.
   for (const char* query : {"mode=ro", "immutable=1"}) {
-    db = OpenAndRead(FileUri(path, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &result);
+    db = OpenAndRead(FileUri(path, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs, &result);
     if (result == SQLITE_OK) {
       connection.db = db;
       connection.writeRefusal = reason == kStoreFull ? kStoreFull : kStoreReadOnly;
@@ -192,21 +193,6 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
   return false;
 }
 
-// Test-only: QV620_TEST_STORE_MAX_PAGES=N lets the database grow to N pages at most, so that
-// writes fail as they do on a full disk. Read on every use: tests set it between calls.
-void ApplyTestPageLimit(StoreConnection& connection) {
-  long long limit = 0;
-  if (const char* value = std::getenv("QV620_TEST_STORE_MAX_PAGES"); value != nullptr && *value != '\0') {
-    char* end = nullptr;
-    limit = std::strtoll(value, &end, 10);
-    if (*end != '\0' || limit < 0) limit = 0;
-  }
-  if (limit == connection.pageLimit) return;
-  const std::string pragma = "PRAGMA max_page_count = " + std::to_string(limit ? limit : kNoPageLimit);
-  sqlite3_exec(connection.db, pragma.c_str(), nullptr, nullptr, nullptr);
-  connection.pageLimit = limit;
-}
-
 }  // namespace
 
 ConnectionLease LeaseConnection(const std::string& directory, DWORD* failure) {
@@ -214,6 +200,7 @@ ConnectionLease LeaseConnection(const std::string& directory, DWORD* failure) {
   const std::string path = directory + "/spooler.db";
   const std::thread::id thread = std::this_thread::get_id();
   const pid_t process = ::getpid();
+  const bool simulatedFull = TestStoreFull();
   struct stat file {};
   const bool exists = ::stat(path.c_str(), &file) == 0;
   {
@@ -222,12 +209,12 @@ ConnectionLease LeaseConnection(const std::string& directory, DWORD* failure) {
     for (auto it = pool.begin(); it != pool.end(); ++it) {
       StoreConnection& kept = **it;
       if (kept.path != path || kept.thread != thread) continue;
-      if (exists && kept.process == process && kept.device == file.st_dev && kept.inode == file.st_ino) {
+      if (exists && kept.process == process && kept.device == file.st_dev && kept.inode == file.st_ino &&
+          kept.simulatedFull == simulatedFull) {
         kept.lastUse = ++g_useClock;
-        ApplyTestPageLimit(kept);
         return ConnectionLease(*it);
       }
-      pool.erase(it);  // the file was removed or replaced since: a new connection below
+      pool.erase(it);  // the file was removed or replaced since (or the test's disk filled)
       break;
     }
   }
@@ -235,12 +222,12 @@ ConnectionLease LeaseConnection(const std::string& directory, DWORD* failure) {
   connection->path = path;
   connection->thread = thread;
   connection->process = process;
+  connection->simulatedFull = simulatedFull;
   if (!OpenDatabase(*connection, directory, failure)) return {};
   if (::stat(path.c_str(), &file) == 0) {
     connection->device = file.st_dev;
     connection->inode = file.st_ino;
   }
-  ApplyTestPageLimit(*connection);
   // A store opened for reading only is opened anew on each use: it may have become writable.
   if (connection->writeRefusal == ERROR_SUCCESS) {
     std::lock_guard lock(g_poolMutex);
