@@ -39,7 +39,14 @@ struct StoreConnection {
 
   ~StoreConnection() {
     // A child's copy of its parent's connection is left alone: its locks and files are the parent's.
-    if (db != nullptr && process == ::getpid()) sqlite3_close(db);
+    if (db == nullptr || process != ::getpid()) return;
+    // Closing removes the WAL files by name: those of a store made anew at the path stay.
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0 || file.st_dev != device || file.st_ino != inode) {
+      int keep = 1;
+      sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    }
+    sqlite3_close(db);
   }
 };
 

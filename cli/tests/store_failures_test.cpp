@@ -1,0 +1,204 @@
+// A printer store that is full, damaged, read-only or keeps less than it was given: every
+// command names the reason, changes exit 1 without claiming success, reading goes on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cli/tests/cli_runner.h"
+#include "platform/testing/scoped_env.h"
+#include "platform/testing/temp_store.h"
+
+namespace qv::cli {
+namespace {
+
+using testing::CliResult;
+using testing::RunCli;
+
+constexpr char kTwoHead[] = "ZAM QV-620";
+
+// Every command that changes stored data, each a change the store would otherwise take.
+const std::vector<std::vector<std::string>>& ChangingCommands() {
+  static const std::vector<std::vector<std::string>> commands = {
+      {"papers", kTwoHead, "add", "--name", "Added", "--type", "0"},
+      {"papers", kTwoHead, "copy", "0"},
+      {"papers", kTwoHead, "remove", "0"},
+      {"papers", kTwoHead, "move", "1", "top"},
+      {"papers", kTwoHead, "set", "0", "width=60"},
+      {"data", "set", kTwoHead, "Extra", "--binary", "0102"},
+      {"printer", "add", "Another", "--model", "QV-610"},
+      {"printer", "remove", "ZAM QV-610"},
+      {"printer", "default", "ZAM QV-610"},
+      {"printer", "set", kTwoHead, "--port", "file:/tmp/elsewhere.prn"},
+  };
+  return commands;
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& arg : args) text += arg + " ";
+  return text;
+}
+
+// What the reading commands show of the store.
+std::string Snapshot() {
+  return RunCli({"printer", "list"}).out + RunCli({"papers", kTwoHead, "--json"}).out +
+         RunCli({"data", "get", kTwoHead, "Extra"}).out;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StoreFailuresTest, OnAFullDiskEveryChangeFailsWithTheReasonAndReadingGoesOn) {
+  qv::testing::TempStore store;
+  const std::string before = Snapshot();
+  ASSERT_NE(before.find("名刺４号"), std::string::npos);
+  qv::testing::ScopedEnv full("QV620_TEST_STORE_FULL", "1");
+  const std::string message = "qv620: no space left on the device holding the printer store: " + store.path().string() + "\n";
+  for (const auto& args : ChangingCommands()) {
+    SCOPED_TRACE(Joined(args));
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");  // no index of a paper, no "added printer"
+    EXPECT_EQ(result.err, message);
+  }
+  EXPECT_EQ(RunCli({"printer", "list"}).status, 0);
+  EXPECT_EQ(RunCli({"papers", kTwoHead}).status, 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST(StoreFailuresTest, ADamagedStoreIsNamedByEveryCommandAndLeftAsItIs) {
+  qv::testing::TempDir home;
+  const auto database = home.path() / "spooler.db";
+  const std::string garbage(6000, 'x');
+  std::ofstream(database, std::ios::binary) << garbage;
+  const std::string message = "qv620: the printer store is damaged: " + home.path().string() + "\n";
+  std::vector<std::vector<std::string>> commands = ChangingCommands();
+  commands.push_back({"printer", "list"});
+  commands.push_back({"papers", kTwoHead});
+  commands.push_back({"data", "get", kTwoHead, "LabelData"});
+  for (auto args : commands) {
+    SCOPED_TRACE(Joined(args));
+    args.insert(args.begin(), {"--home", home.path().string()});
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, message);
+  }
+  EXPECT_EQ(FileBytes(database), garbage);
+}
+
+TEST(StoreFailuresTest, AStoreThatKeepsLessThanItWasGivenIsNoSuccess) {
+  qv::testing::TempStore store;
+  qv::testing::ScopedEnv truncate("QV620_TEST_TRUNCATE_VALUES", "100");
+  const CliResult added = RunCli({"papers", kTwoHead, "add", "--name", "Added", "--type", "0"});
+  EXPECT_EQ(added.status, 1);
+  EXPECT_EQ(added.out, "");
+  EXPECT_NE(added.err, "");
+  const CliResult set = RunCli({"data", "set", kTwoHead, "Extra", "--binary", std::string(202, 'a')});
+  EXPECT_EQ(set.status, 1);
+  EXPECT_EQ(set.err, "qv620: value \"Extra\" of printer \"ZAM QV-620\" cannot be stored (write failed)\n");
+  // What fits is stored and reported so.
+  EXPECT_EQ(RunCli({"data", "set", kTwoHead, "Extra", "--binary", "0102"}).status, 0);
+}
+
+// Runs the command in a child process that may only read the store: as the unprivileged user
+// nobody when the tests run as root (root may write any file), else after taking the write
+// permissions off the store.
+class ReadOnlyStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RunCli({"papers", kTwoHead}).status, 0);  // the description cache is made now
+    if (::geteuid() == 0) {
+      Permit("go+rX");
+    } else {
+      Permit("a-w");
+    }
+  }
+  void TearDown() override { Permit("u+w"); }
+
+  void Permit(const char* mode) {
+    const std::string command = std::string("chmod -R ") + mode + " '" + store.path().string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  CliResult RunReadOnly(const std::vector<std::string>& args) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {-1, "", "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      const CliResult result = RunCli(args);
+      const std::string report = std::to_string(result.status) + "\n" + std::to_string(result.out.size()) + "\n" +
+                                 result.out + result.err;
+      const char* at = report.data();
+      for (std::size_t left = report.size(); left > 0;) {
+        const ssize_t written = ::write(pipeEnds[1], at, left);
+        if (written <= 0) ::_exit(4);
+        at += written;
+        left -= static_cast<std::size_t>(written);
+      }
+      ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {-1, "", "the child failed"};
+    std::size_t first = report.find('\n');
+    std::size_t second = report.find('\n', first + 1);
+    const std::size_t outSize = std::stoul(report.substr(first + 1, second - first - 1));
+    return {std::stoi(report.substr(0, first)), report.substr(second + 1, outSize), report.substr(second + 1 + outSize)};
+  }
+
+  // The warning about a store other users can read comes first when the store was opened up.
+  static std::string WithoutWarnings(const std::string& err) {
+    std::string kept;
+    for (std::size_t at = 0; at < err.size();) {
+      std::size_t end = err.find('\n', at);
+      if (end == std::string::npos) end = err.size() - 1;
+      const std::string line = err.substr(at, end + 1 - at);
+      if (line.rfind("qv620: warning:", 0) != 0) kept += line;
+      at = end + 1;
+    }
+    return kept;
+  }
+
+  qv::testing::TempStore store;
+};
+
+TEST_F(ReadOnlyStoreTest, ReadingCommandsWorkAndChangesAreRefusedAsReadOnly) {
+  const CliResult listed = RunReadOnly({"printer", "list"});
+  // Taken after the first child: this process's connection closed before it forked, which
+  // moved its last writes into the database file.
+  const std::string database = FileBytes(store.path() / "spooler.db");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("ZAM QV-610"), std::string::npos);
+  const CliResult papers = RunReadOnly({"papers", kTwoHead});
+  EXPECT_EQ(papers.status, 0) << papers.err;
+  EXPECT_NE(papers.out.find("名刺４号"), std::string::npos);
+
+  const std::string message = "qv620: the printer store is read-only: " + store.path().string() + "\n";
+  for (const auto& args : ChangingCommands()) {
+    SCOPED_TRACE(Joined(args));
+    const CliResult result = RunReadOnly(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(WithoutWarnings(result.err), message);
+  }
+  EXPECT_EQ(FileBytes(store.path() / "spooler.db"), database);
+}
+
+}  // namespace
+}  // namespace qv::cli
