@@ -199,7 +199,7 @@ TEST_F(PortDeliveryTest, TimeoutsComeFromTheProcessThePrinterOrTheDefaults) {
   const auto timeouts = [&] { return qv::spooler::PortTimeoutsOf(*store, "ZAM QV-620"); };
   EXPECT_EQ(timeouts().connectSeconds, 30);
   EXPECT_EQ(timeouts().stallSeconds, 60);
-  ASSERT_TRUE(store->SetValue("ZAM QV-620", "PortTimeout", dword(3)));
+  ASSERT_EQ(store->SetValue("ZAM QV-620", "PortTimeout", dword(3)), ERROR_SUCCESS);
   EXPECT_EQ(timeouts().connectSeconds, 3);
   EXPECT_EQ(timeouts().stallSeconds, 3);
   qv::spooler::SetPortTimeout(7);
