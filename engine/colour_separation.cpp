@@ -77,7 +77,7 @@ long double ContrastFactor(std::int64_t contrast) {
   return contrast < 0 ? (contrast + 100) * hundredth * 0.75L + 0.25L : contrast * hundredth * 4 + 1;
 }
 
-// The contrast table by multiplier and shift, as the sixteen-pixel sweep computes it.
+// The contrast table by multiplier and shift, as the wide sweep computes it.
 int ContrastByMultiplier(int value, int shift, unsigned multiplier) {
   const int distance = value - 128;
   const auto scaled = static_cast<unsigned>(std::abs(distance)) << shift;
@@ -321,12 +321,13 @@ void SweepWithSlots(const Pipeline& pipe, BandPixels band, std::size_t width, st
 }
 
 #if defined(__x86_64__)
-// Sixteen pixels at a time where the processor has AVX2: the channels are gathered into three
-// vectors by byte shuffles; the head colour windows, the corrections, the other-colours test
-// and the halftone bounds are done for all sixteen at once, and only pixels that change are
-// written back. The last pixels of a row, fewer than sixteen, take the same steps padded out
-// with white. Windows that take in white, and contrast the lane arithmetic cannot reproduce,
-// take the one-pixel sweep.
+// Thirty-two pixels at a time where the processor has AVX2: two groups of sixteen side by side,
+// one in each half of the wide vectors, whose byte shuffles never cross the halves. The
+// channels are gathered into three vectors; the head colour windows, the corrections, the
+// other-colours test and the halftone bounds are done for all the pixels at once, and only
+// groups that change are written back. The last pixels of a row, fewer than thirty-two, take
+// the same steps padded out with white. Windows that take in white, and contrast the lane
+// arithmetic cannot reproduce, take the one-pixel sweep.
 
 struct ShuffleTables {
   alignas(16) std::uint8_t gather[3][3][16];      // [channel][source vector][output pixel]
@@ -360,49 +361,61 @@ const ShuffleTables kShuffles;
 #define QV_WIDE __attribute__((target("avx2")))
 #define QV_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-// Luminances of eight pixels as 16-bit values, from their blue and green bytes side by side and
+constexpr std::size_t kGroupPixels = 32;
+constexpr std::size_t kGroupBytes = 3 * kGroupPixels;
+
+// A sixteen-byte table in both halves.
+QV_WIDE_INLINE __m256i BothHalves(const std::uint8_t* table) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+// Bytes k·16 … k·16 + 15 of each sixteen-pixel group: the first group in the low half.
+QV_WIDE_INLINE __m256i LoadPair(const std::uint8_t* p, int k) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + 16 * k));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+QV_WIDE_INLINE void StorePair(std::uint8_t* p, int k, __m256i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), _mm256_castsi256_si128(v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48 + 16 * k), _mm256_extracti128_si256(v, 1));
+}
+
+// Luminances of sixteen pixels as 16-bit values, from their blue and green bytes side by side and
 // their red bytes each followed by a zero: each pair takes its weights in one multiply-add.
-QV_WIDE_INLINE __m128i Luminance16(__m128i blueGreen, __m128i redZero) {
-  const __m128i blueGreenWeights = _mm_set1_epi16(9 << 8 | 2), redWeight = _mm_set1_epi16(5);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(blueGreen, blueGreenWeights), _mm_maddubs_epi16(redZero, redWeight)), 4);
+QV_WIDE_INLINE __m256i Luminance16(__m256i blueGreen, __m256i redZero) {
+  const __m256i blueGreenWeights = _mm256_set1_epi16(9 << 8 | 2), redWeight = _mm256_set1_epi16(5);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_maddubs_epi16(blueGreen, blueGreenWeights), _mm256_maddubs_epi16(redZero, redWeight)), 4);
 }
 
 // Pixels that are pure black or pure white, from their channels.
-QV_WIDE_INLINE __m128i BlackOrWhite(const __m128i channel[3]) {
-  const __m128i black = _mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(channel[0], channel[1]), channel[2]), _mm_setzero_si128());
-  const __m128i white = _mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(channel[0], channel[1]), channel[2]), _mm_set1_epi8(-1));
-  return _mm_or_si128(black, white);
+QV_WIDE_INLINE __m256i BlackOrWhite(const __m256i channel[3]) {
+  const __m256i black =
+      _mm256_cmpeq_epi8(_mm256_or_si256(_mm256_or_si256(channel[0], channel[1]), channel[2]), _mm256_setzero_si256());
+  const __m256i white =
+      _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_and_si256(channel[0], channel[1]), channel[2]), _mm256_set1_epi8(-1));
+  return _mm256_or_si256(black, white);
 }
 
 // The contrast of channel values by the pipeline's shift and multiplier: 128 plus or minus the
-// scaled distance from 128, saturating at 0 and 255 as the table clamps. Sixteen values, or
-// thirty-two, two channels side by side: the lanes never mix across the halves.
-QV_WIDE_INLINE __m128i ContrastBytes(__m128i values, __m128i shift, __m128i multiplier) {
-  const __m128i middle = _mm_set1_epi8(static_cast<char>(0x80)), zero = _mm_setzero_si128();
-  const __m128i distance = _mm_xor_si128(values, middle);  // value − 128 as a signed byte
-  const __m128i size = _mm_abs_epi8(distance);             // 0 … 128, read unsigned
-  const __m128i low = _mm_mulhi_epu16(_mm_sll_epi16(_mm_unpacklo_epi8(size, zero), shift), multiplier);
-  const __m128i high = _mm_mulhi_epu16(_mm_sll_epi16(_mm_unpackhi_epi8(size, zero), shift), multiplier);
-  const __m128i scaled = _mm_packus_epi16(low, high);
-  // The distance's sign bit picks the side of 128.
-  return _mm_blendv_epi8(_mm_adds_epu8(middle, scaled), _mm_subs_epu8(middle, scaled), distance);
-}
-
+// scaled distance from 128, saturating at 0 and 255 as the table clamps.
 QV_WIDE_INLINE __m256i ContrastBytes(__m256i values, __m128i shift, __m256i multiplier) {
   const __m256i middle = _mm256_set1_epi8(static_cast<char>(0x80)), zero = _mm256_setzero_si256();
-  const __m256i distance = _mm256_xor_si256(values, middle);
-  const __m256i size = _mm256_abs_epi8(distance);
+  const __m256i distance = _mm256_xor_si256(values, middle);  // value − 128 as a signed byte
+  const __m256i size = _mm256_abs_epi8(distance);             // 0 … 128, read unsigned
   const __m256i low = _mm256_mulhi_epu16(_mm256_sll_epi16(_mm256_unpacklo_epi8(size, zero), shift), multiplier);
   const __m256i high = _mm256_mulhi_epu16(_mm256_sll_epi16(_mm256_unpackhi_epi8(size, zero), shift), multiplier);
   const __m256i scaled = _mm256_packus_epi16(low, high);
+  // The distance's sign bit picks the side of 128.
   return _mm256_blendv_epi8(_mm256_adds_epu8(middle, scaled), _mm256_subs_epu8(middle, scaled), distance);
 }
 
 // What the sweep uses for every group, copied out of the pipeline once: the band's stores may
 // alias anything, so values read through the pipeline would be read again group after group.
 struct WideSweep {
-  __m128i gather[3][3], scatter[3], interleave[3][3];
-  __m128i low[3][3], span[3][3];  // [slot][channel], broadcast
+  __m256i gather[3][3], scatter[3], interleave[3][3];
+  __m256i low[3][3], span[3][3];  // [slot][channel], broadcast
   unsigned slotPlanes[3];         // planes a slot marks: bit 0 plane 0, bit 1 plane 1
   int slotCount;
   unsigned tailBit;
@@ -415,19 +428,18 @@ struct WideSweep {
 
 QV_WIDE WideSweep MakeWideSweep(const Pipeline& pipe) {
   WideSweep w;
-  auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
   for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 3; ++k) w.gather[c][k] = load(kShuffles.gather[c][k]);
+    for (int k = 0; k < 3; ++k) w.gather[c][k] = BothHalves(kShuffles.gather[c][k]);
   for (int k = 0; k < 3; ++k) {
-    w.scatter[k] = load(kShuffles.scatter[k]);
-    for (int c = 0; c < 3; ++c) w.interleave[k][c] = load(kShuffles.interleave[k][c]);
+    w.scatter[k] = BothHalves(kShuffles.scatter[k]);
+    for (int c = 0; c < 3; ++c) w.interleave[k][c] = BothHalves(kShuffles.interleave[k][c]);
   }
   w.slotCount = pipe.slotCount;
   for (int i = 0; i < pipe.slotCount; ++i) {
     w.slotPlanes[i] = pipe.mask[i];
     for (int c = 0; c < 3; ++c) {
-      w.low[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].low[c]));
-      w.span[i][c] = _mm_set1_epi8(static_cast<char>(pipe.window[i].span[c]));
+      w.low[i][c] = _mm256_set1_epi8(static_cast<char>(pipe.window[i].low[c]));
+      w.span[i][c] = _mm256_set1_epi8(static_cast<char>(pipe.window[i].span[c]));
     }
   }
   w.tailBit = 1u << pipe.tailPlane;
@@ -444,30 +456,29 @@ QV_WIDE WideSweep MakeWideSweep(const Pipeline& pipe) {
 }
 
 // Brightness, then contrast, on the gathered channels of the pixels that are neither pure black
-// nor pure white before each correction; the other pixels keep their channels. Blue and green
-// are corrected side by side in one wide vector, red in a narrow one. False when no pixel of
-// the group is corrected.
-QV_WIDE_INLINE bool Correct(const WideSweep& w, __m128i channel[3]) {
-  const __m128i kept = BlackOrWhite(channel);
-  if (_mm_movemask_epi8(kept) == 0xFFFF) return false;
-  __m256i blueGreen = _mm256_subs_epu8(_mm256_adds_epu8(_mm256_set_m128i(channel[1], channel[0]), w.brighter), w.darker);
-  __m128i red = _mm_subs_epu8(_mm_adds_epu8(channel[2], _mm256_castsi256_si128(w.brighter)), _mm256_castsi256_si128(w.darker));
+// nor pure white before each correction; the other pixels keep their channels. False when no
+// pixel is corrected.
+QV_WIDE_INLINE bool Correct(const WideSweep& w, __m256i channel[3]) {
+  const __m256i kept = BlackOrWhite(channel);
+  const auto keptPixels = static_cast<unsigned>(_mm256_movemask_epi8(kept));
+  if (keptPixels == 0xFFFFFFFFu) return false;
+  __m256i corrected[3];
+  for (int c = 0; c < 3; ++c) corrected[c] = _mm256_subs_epu8(_mm256_adds_epu8(channel[c], w.brighter), w.darker);
   if (w.contrast) {
-    const __m256i contrastedBlueGreen = ContrastBytes(blueGreen, w.contrastShift, w.contrastMultiplier);
-    const __m128i contrastedRed = ContrastBytes(red, w.contrastShift, _mm256_castsi256_si128(w.contrastMultiplier));
     if (w.contrastSparesNew) {
-      const __m128i brightened[3] = {_mm256_castsi256_si128(blueGreen), _mm256_extracti128_si256(blueGreen, 1), red};
-      const __m128i spared = BlackOrWhite(brightened);
-      blueGreen = _mm256_blendv_epi8(contrastedBlueGreen, blueGreen, _mm256_set_m128i(spared, spared));
-      red = _mm_blendv_epi8(contrastedRed, red, spared);
+      const __m256i spared = BlackOrWhite(corrected);
+      for (int c = 0; c < 3; ++c)
+        corrected[c] =
+            _mm256_blendv_epi8(ContrastBytes(corrected[c], w.contrastShift, w.contrastMultiplier), corrected[c], spared);
     } else {
-      blueGreen = contrastedBlueGreen;
-      red = contrastedRed;
+      for (int c = 0; c < 3; ++c) corrected[c] = ContrastBytes(corrected[c], w.contrastShift, w.contrastMultiplier);
     }
   }
-  channel[0] = _mm_blendv_epi8(_mm256_castsi256_si128(blueGreen), channel[0], kept);
-  channel[1] = _mm_blendv_epi8(_mm256_extracti128_si256(blueGreen, 1), channel[1], kept);
-  channel[2] = _mm_blendv_epi8(red, channel[2], kept);
+  if (keptPixels == 0) {
+    for (int c = 0; c < 3; ++c) channel[c] = corrected[c];
+  } else {
+    for (int c = 0; c < 3; ++c) channel[c] = _mm256_blendv_epi8(corrected[c], channel[c], kept);
+  }
   return true;
 }
 
@@ -475,33 +486,31 @@ struct GroupMarks {
   unsigned plane0 = 0, plane1 = 0;  // bit i: pixel i of the group
 };
 
-// Separates the sixteen pixels at p (48 bytes) with the halftone bounds of their cells.
+// Separates the thirty-two pixels at p (96 bytes) with the halftone bounds of their cells.
 template <Tail kTail, bool kCorrect>
-QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m128i bound) {
-  const __m128i ones = _mm_set1_epi8(-1), zero = _mm_setzero_si128();
-  __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m256i bound) {
+  const __m256i ones = _mm256_set1_epi8(-1), zero = _mm256_setzero_si256();
+  __m256i v[3] = {LoadPair(p, 0), LoadPair(p, 1), LoadPair(p, 2)};
   GroupMarks marks;
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_and_si128(v[0], v[1]), v[2]), ones)) == 0xFFFF) return marks;
-  __m128i channel[3];
+  const __m256i white = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_and_si256(v[0], v[1]), v[2]), ones);
+  if (static_cast<unsigned>(_mm256_movemask_epi8(white)) == 0xFFFFFFFFu) return marks;
+  __m256i channel[3];
   for (int c = 0; c < 3; ++c)
-    channel[c] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v[0], w.gather[c][0]), _mm_shuffle_epi8(v[1], w.gather[c][1])),
-                              _mm_shuffle_epi8(v[2], w.gather[c][2]));
-  auto inWindow = [](__m128i x, __m128i lo, __m128i sp) {
-    const __m128i d = _mm_sub_epi8(x, lo);
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, sp), d);
-  };
-  unsigned remaining = 0xFFFF;
-  __m128i matched = zero;
+    channel[c] = _mm256_or_si256(
+        _mm256_or_si256(_mm256_shuffle_epi8(v[0], w.gather[c][0]), _mm256_shuffle_epi8(v[1], w.gather[c][1])),
+        _mm256_shuffle_epi8(v[2], w.gather[c][2]));
+  unsigned remaining = 0xFFFFFFFFu;
+  __m256i matched = zero;
   for (int i = 0; i < w.slotCount; ++i) {
-    const __m128i hit = _mm_and_si128(_mm_and_si128(inWindow(channel[0], w.low[i][0], w.span[i][0]),
-                                                    inWindow(channel[1], w.low[i][1], w.span[i][1])),
-                                      inWindow(channel[2], w.low[i][2], w.span[i][2]));
-    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit)) & remaining;
+    __m256i hit = ones;
+    for (int c = 0; c < 3; ++c) {
+      const __m256i d = _mm256_sub_epi8(channel[c], w.low[i][c]);
+      hit = _mm256_and_si256(hit, _mm256_cmpeq_epi8(_mm256_min_epu8(d, w.span[i][c]), d));
+    }
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(hit)) & remaining;
     if (!bits) continue;
     remaining &= ~bits;
-    matched = _mm_or_si128(matched, hit);
+    matched = _mm256_or_si256(matched, hit);
     if (w.slotPlanes[i] & 1u) marks.plane0 |= bits;
     if (w.slotPlanes[i] & 2u) marks.plane1 |= bits;
   }
@@ -511,28 +520,30 @@ QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m
     // rebuilt from the channels, where the pixels not corrected kept theirs.
     if (Correct(w, channel)) {
       for (int k = 0; k < 3; ++k)
-        v[k] = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(channel[0], w.interleave[k][0]),
-                                         _mm_shuffle_epi8(channel[1], w.interleave[k][1])),
-                            _mm_shuffle_epi8(channel[2], w.interleave[k][2]));
+        v[k] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(channel[0], w.interleave[k][0]),
+                                               _mm256_shuffle_epi8(channel[1], w.interleave[k][1])),
+                               _mm256_shuffle_epi8(channel[2], w.interleave[k][2]));
       changed = true;
     }
   }
-  if (remaining != 0xFFFF) {  // whiten the pixels given to a head colour
-    for (int k = 0; k < 3; ++k) v[k] = _mm_or_si128(v[k], _mm_shuffle_epi8(matched, w.scatter[k]));
+  if (remaining != 0xFFFFFFFFu) {  // whiten the pixels given to a head colour
+    for (int k = 0; k < 3; ++k) v[k] = _mm256_or_si256(v[k], _mm256_shuffle_epi8(matched, w.scatter[k]));
     changed = true;
   }
   if (changed)
-    for (int k = 0; k < 3; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v[k]);
+    for (int k = 0; k < 3; ++k) StorePair(p, k, v[k]);
   unsigned tail = 0;
   if constexpr (kTail == Tail::OtherColours) {
-    const __m128i darkest = _mm_min_epu8(_mm_min_epu8(channel[0], channel[1]), channel[2]);
-    tail = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(darkest, _mm_set1_epi8(static_cast<char>(240))), darkest)));
+    const __m256i darkest = _mm256_min_epu8(_mm256_min_epu8(channel[0], channel[1]), channel[2]);
+    const __m256i level240 = _mm256_set1_epi8(static_cast<char>(240));
+    tail = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(darkest, level240), darkest)));
   } else if constexpr (kTail == Tail::Grey) {
-    const __m128i lumLow = Luminance16(_mm_unpacklo_epi8(channel[0], channel[1]), _mm_unpacklo_epi8(channel[2], zero));
-    const __m128i lumHigh = Luminance16(_mm_unpackhi_epi8(channel[0], channel[1]), _mm_unpackhi_epi8(channel[2], zero));
-    const __m128i lum = _mm_packus_epi16(lumLow, lumHigh);
-    const unsigned light = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(lum, bound), lum)));
-    tail = ~light & 0xFFFF;
+    const __m256i lumLow =
+        Luminance16(_mm256_unpacklo_epi8(channel[0], channel[1]), _mm256_unpacklo_epi8(channel[2], zero));
+    const __m256i lumHigh =
+        Luminance16(_mm256_unpackhi_epi8(channel[0], channel[1]), _mm256_unpackhi_epi8(channel[2], zero));
+    const __m256i lum = _mm256_packus_epi16(lumLow, lumHigh);
+    tail = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(lum, bound), lum)));
   }
   if constexpr (kTail != Tail::None) {
     tail &= remaining;
@@ -542,27 +553,31 @@ QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m
   return marks;
 }
 
-// Where a row's marks go: in portrait two plane bytes per group; rotated, one plane row per pixel.
+// Where a row's marks go: in portrait four plane bytes per group; rotated, one plane row per pixel.
 struct RowOutput {
   std::uint8_t* plane[2];
   std::size_t bytesPerRow;
   std::uint8_t columnBit;
   bool rotated;
 
-  // The marks of the group at column x0 (a multiple of 16); a partial group may end within its
-  // first byte, whose neighbour then lies past the row.
+  // The marks of the group at column x0 (a multiple of 32); a partial group touches only the
+  // plane bytes its marks reach, the others may lie past the row.
   void write(std::size_t x0, GroupMarks marks, bool partial) const {
-    const unsigned each[2] = {marks.plane0, marks.plane1};
-    for (int k = 0; k < 2; ++k) {
-      if (!each[k]) continue;
-      std::uint8_t* out = plane[k];
-      if (rotated) {
-        for (unsigned bits = each[k]; bits; bits &= bits - 1) out[(x0 + static_cast<unsigned>(__builtin_ctz(bits))) * bytesPerRow] |= columnBit;
-      } else {
-        out[x0 >> 3] |= kShuffles.reversed[each[k] & 0xFF];
-        if (!partial || (each[k] >> 8)) out[(x0 >> 3) + 1] |= kShuffles.reversed[each[k] >> 8];
-      }
+    if (!rotated) {
+      writeBytes(plane[0] + (x0 >> 3), marks.plane0, partial);
+      writeBytes(plane[1] + (x0 >> 3), marks.plane1, partial);
+    } else {
+      writeRows(plane[0] + x0 * bytesPerRow, marks.plane0);
+      writeRows(plane[1] + x0 * bytesPerRow, marks.plane1);
     }
+  }
+  static void writeBytes(std::uint8_t* out, unsigned marks, bool partial) {
+    if (!marks) return;
+    for (int i = 0; i < 4; ++i, marks >>= 8)
+      if (!partial || marks) out[i] |= kShuffles.reversed[marks & 0xFF];
+  }
+  void writeRows(std::uint8_t* out, unsigned marks) const {
+    for (; marks; marks &= marks - 1) out[static_cast<unsigned>(__builtin_ctz(marks)) * bytesPerRow] |= columnBit;
   }
 };
 
@@ -571,10 +586,10 @@ QV_WIDE void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t widt
                          HeadPlanes& planes) {
   const WideSweep w = MakeWideSweep(pipe);
   const std::size_t bpr = planes.bytesPerRow;
-  const std::size_t fullGroups = width / 16, rest = width % 16;
+  const std::size_t fullGroups = width / kGroupPixels, rest = width % kGroupPixels;
   for (std::size_t y = 0; y < height; ++y) {
     std::uint8_t* row = band.bits + static_cast<std::ptrdiff_t>(y) * band.stride;
-    // Halftone bounds of this row for sixteen pixels from a multiple of 16.
+    // Halftone bounds of this row for sixteen pixels from a multiple of 16, in both halves.
     alignas(16) std::uint8_t bounds[16];
     std::size_t planeRow = 0, column = 0;
     if (!planes.rotated) {
@@ -584,30 +599,31 @@ QV_WIDE void SweepVector(const Pipeline& pipe, BandPixels band, std::size_t widt
       column = height - 1 - y;
       for (int i = 0; i < 16; ++i) bounds[i] = pipe.bound[column & 7][(planes.firstRow + static_cast<std::size_t>(i)) & 7];
     }
-    const __m128i bound = _mm_load_si128(reinterpret_cast<const __m128i*>(bounds));
+    const __m256i bound = BothHalves(bounds);
     const std::size_t start = planes.rotated ? planes.firstRow * bpr + (column >> 3) : planeRow * bpr;
     const RowOutput out{{planes.plane[0] + start, planes.plane[1] + start},
                         bpr,
                         static_cast<std::uint8_t>(0x80u >> (column & 7)),
                         planes.rotated};
     for (std::size_t g = 0; g < fullGroups; ++g) {
-      std::uint8_t* p = row + g * 48;
+      std::uint8_t* p = row + g * kGroupBytes;
       PrefetchAhead(p);
-      out.write(g * 16, SeparateGroup<kTail, kCorrect>(w, p, bound), false);
+      PrefetchAhead(p + 64);
+      out.write(g * kGroupPixels, SeparateGroup<kTail, kCorrect>(w, p, bound), false);
     }
     if (rest) {
       // White pads the group out: it matches no head colour here, prints no grey and is no
       // other colour, so the pad adds no marks.
-      alignas(16) std::uint8_t padded[48];
+      alignas(32) std::uint8_t padded[kGroupBytes];
       std::memset(padded, 255, sizeof padded);
-      std::uint8_t* p = row + fullGroups * 48;
+      std::uint8_t* p = row + fullGroups * kGroupBytes;
       std::memcpy(padded, p, rest * 3);
       GroupMarks marks = SeparateGroup<kTail, kCorrect>(w, padded, bound);
       std::memcpy(p, padded, rest * 3);
       const unsigned inRow = (1u << rest) - 1;
       marks.plane0 &= inRow;
       marks.plane1 &= inRow;
-      out.write(fullGroups * 16, marks, true);
+      out.write(fullGroups * kGroupPixels, marks, true);
     }
   }
 }

@@ -45,8 +45,8 @@ struct HeadPlanes {
 // contrast corrections stay in it) and ORs the dots into the planes.
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes);
 
-// Test hook: whether the sixteen-pixel sweep may be used where the processor offers it (the
-// one-pixel sweep gives the same result and is the reference for it).
+// Test hook: whether the wide sweep (32 pixels at a time) may be used where the processor
+// offers it (the one-pixel sweep gives the same result and is the reference for it).
 void AllowVectorSeparation(bool allowed);
 
 // The dither matrix of a halftone pattern (0 coarse, 1 fine), rows top to bottom.

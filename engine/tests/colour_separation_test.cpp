@@ -289,7 +289,7 @@ TEST(ColourSeparation, PixelsMapToPlaneRowsAndColumns) {
 namespace qv::engine {
 namespace {
 
-// The sixteen-pixel sweep against the one-pixel sweep on mixed content, every draw type, with
+// The wide sweep against the one-pixel sweep on mixed content, every draw type, with
 // and without brightness and contrast corrections (which only the greyscale draw types make).
 TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
   struct Corrections {
@@ -343,7 +343,7 @@ TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
         }
 }
 
-// Every contrast step, with and without brightness, on every channel value: the sixteen-pixel
+// Every contrast step, with and without brightness, on every channel value: the wide
 // sweep computes the contrast where it can, and must give the table's values all the same.
 TEST(ColourSeparation, WideSweepContrastMatchesTheTableAtEveryStep) {
   for (std::int64_t contrast = -101; contrast <= 101; ++contrast)

@@ -137,8 +137,9 @@ TEST(SeparationCorrections, BothSweepsMatchThePassByPassReference) {
   const GreyDrawType types[] = {{2, {}, 0}, {3, {}, 1}, {6, {2, 0}, 1}, {7, {2, 1}, 0}};
   const int brightnesses[] = {-255, -1, 0, 1, 37, 255};
   const int contrasts[] = {-100, -99, -37, -1, 0, 1, 20, 63, 99, 100};
-  // Widths short of, at and past sixteen pixels, so that rows end inside a group.
-  const int widths[] = {1, 15, 16, 17, 45, 261};
+  // Widths short of, at and past the wide sweep's 32 pixels (and its halves of 16), so that
+  // rows end inside a group.
+  const int widths[] = {1, 17, 31, 32, 33, 261};
   int variant = 0;
   for (int brightness : brightnesses)
     for (int contrast : contrasts)
@@ -170,7 +171,7 @@ TEST(SeparationCorrections, BothSweepsMatchThePassByPassReference) {
                                    " contrast " + std::to_string(contrast) + " width " + std::to_string(width) +
                                    (rotated ? " rotated" : "");
           for (const TestBand* band : {&wide, &narrow}) {
-            const char* sweep = band == &wide ? " (sixteen-pixel sweep)" : " (one-pixel sweep)";
+            const char* sweep = band == &wide ? " (wide sweep)" : " (one-pixel sweep)";
             ASSERT_EQ(band->pixels, reference.pixels) << name << sweep;
             ASSERT_EQ(band->plane[0], reference.plane[0]) << name << sweep;
             ASSERT_EQ(band->plane[1], reference.plane[1]) << name << sweep;
