@@ -209,9 +209,19 @@ TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {
 // 8 × 2 mark of a 100 × 50 PNG without a pHYs chunk is the same block as on a page-sized one.
 TEST_F(PrintOutput, ActualSizeTakesAPictureWithoutResolutionAtOnePixelPerDot) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
-  const auto mark = [](int x, int y) { return x < 8 && y < 2; };
-  std::ofstream(Path("mark.png"), std::ios::binary) << qv::testing::GreyPng(100, 50, 255, {}, {}, mark);
+  std::ofstream(Path("mark.png"), std::ios::binary) << qv::testing::GreyPng(100, 50, 255, {}, {}, {QRect(0, 0, 8, 2)});
   ASSERT_EQ(Print({"ZAM QV-620", Path("mark.png"), "--actual-size", "--output", Path("job.bin")}), 0) << error_;
+  EXPECT_EQ(Read(Path("job.bin")),
+            kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) + kIssue);
+}
+
+// A picture too large for Qt's usual limit keeps its stored resolution at actual size: the
+// 16 × 4 mark of a 48-megapixel scan at 1200 dpi (47244 dots per metre) prints as 8 × 2 dots.
+TEST_F(PrintOutput, ActualSizeScalesALargePictureByItsStoredResolution) {
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  std::ofstream(Path("scan.png"), std::ios::binary)
+      << qv::testing::GreyPng(8000, 6000, 255, qv::testing::PngPhys(47244, 47244), {}, {QRect(0, 0, 16, 4)});
+  ASSERT_EQ(Print({"ZAM QV-620", Path("scan.png"), "--actual-size", "--output", Path("job.bin")}), 0) << error_;
   EXPECT_EQ(Read(Path("job.bin")),
             kPreamble + TwoHeadSetup() + Block("SG0;0000,0000,0008,0002,", 'A', {0x00, 0xFF, 0x7F, 0x01}) + kIssue);
 }

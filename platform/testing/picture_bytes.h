@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+
+#include <algorithm>
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace qv::testing {
 
@@ -36,17 +39,19 @@ inline std::string PngPhys(std::uint32_t x, std::uint32_t y, int unit = 1) {
 }
 
 // An 8-bit grey PNG: the header, `before` (chunks ahead of the data), the pixels (grey, black
-// where black(x, y) says so), `after`, the end.
+// in the rectangles `black`), `after`, the end.
 inline std::string GreyPng(int width, int height, int grey, const std::string& before = {},
-                           const std::string& after = {}, const std::function<bool(int, int)>& black = {}) {
+                           const std::string& after = {}, const std::vector<QRect>& black = {}) {
   QByteArray raw;
+  raw.reserve((static_cast<qsizetype>(width) + 1) * height);
   for (int y = 0; y < height; ++y) {
     raw.append('\0');  // no filter
-    if (!black) {
-      raw.append(width, static_cast<char>(grey));
-      continue;
+    const qsizetype row = raw.size();
+    raw.append(width, static_cast<char>(grey));
+    for (const QRect& mark : black) {
+      if (y < mark.top() || y > mark.bottom()) continue;
+      for (int x = std::max(mark.left(), 0); x <= std::min(mark.right(), width - 1); ++x) raw[row + x] = '\0';
     }
-    for (int x = 0; x < width; ++x) raw.append(static_cast<char>(black(x, y) ? 0 : grey));
   }
   const QByteArray zlib = qCompress(raw).mid(4);  // qCompress puts the length in front
   const std::string header = BigEndianBytes(static_cast<std::uint32_t>(width)) +
