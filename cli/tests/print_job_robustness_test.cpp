@@ -194,20 +194,35 @@ TEST_F(PrintRobustness, PicturesClaimingEnormousSizes) {
 }
 
 // Pictures above 134 megapixels (a 15 000 × 15 000 "image bomb") are refused from their header
-// as too large, before anything of them is decoded.
+// as too large, before anything of them is decoded; so are smaller ones whose pixels of 16 bits
+// a channel would take more than the decoders may.
 TEST_F(PrintRobustness, PicturesAboveTheLimitAreRefusedAsTooLarge) {
-  const std::pair<const char*, Bytes> cases[] = {
-      // The header and the start of the data: the refusal needs no more.
-      {"bomb.png", PngClaiming(15000, 15000) + qv::testing::PngChunk("IDAT", "x") + qv::testing::PngChunk("IEND", "")},
-      {"bomb.jpg", qv::testing::FlatGreyJpeg(15000, 15000)},  // decodable, 2.6 MB
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  using qv::testing::BigEndianBytes;
+  using qv::testing::PngChunk;
+  // The header and the start of the data: the refusals need no more.
+  const auto png = [](std::uint32_t side, const char* depthAndType) {
+    return Bytes("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", BigEndianBytes(side) + BigEndianBytes(side) + Bytes(depthAndType, 2) + Bytes(3, '\0')) +
+           PngChunk("IDAT", "x") + PngChunk("IEND", "");
   };
-  for (const auto& [name, bytes] : cases) {
-    SCOPED_TRACE(name);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string reason;
+  } cases[] = {
+      {"bomb.png", png(15000, "\x08\x02"), "the picture is too large (15000 x 15000 pixels; at most 134 megapixels)"},
+      {"bomb.jpg", qv::testing::FlatGreyJpeg(15000, 15000),  // decodable, 2.6 MB
+       "the picture is too large (15000 x 15000 pixels; at most 134 megapixels)"},
+      {"deep.png", png(9000, "\x10\x06"),  // 81 megapixels of 64 bits
+       "the picture is too large to decode (9000 x 9000 pixels need more than 512 MB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     std::ofstream(Path("job.bin")) << "old";
-    const std::string file = Write(name, bytes);
+    const std::string file = Write(c.name, c.bytes);
     EXPECT_EQ(Print(file), 1);
-    EXPECT_EQ(error_, "qv620: cannot print " + file +
-                          ": the picture is too large (15000 x 15000 pixels; at most 134 megapixels)\n");
+    EXPECT_EQ(error_, "qv620: cannot print " + file + ": " + c.reason + "\n");
     EXPECT_EQ(Read(Path("job.bin")), "old");
   }
 }

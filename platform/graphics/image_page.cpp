@@ -97,15 +97,21 @@ QString TooLarge(const QString& path, QSize size) {
       .arg(kMostPicturePixels / 1000000);
 }
 
-// False with error set when the read gave no whole picture.
-bool IsWhole(const PictureRead& read, const QImageReader& reader, const QString& path, QString& error) {
+// False with error set when the read of a picture of size (from its header, as a failed read
+// forgets it) gave no whole picture.
+bool IsWhole(const PictureRead& read, const QImageReader& reader, QSize size, const QString& path, QString& error) {
   if (read.overLimit) {
-    error = TooLarge(path, reader.size());
+    // Within the pixel limit yet above the memory limit: pixels of 16 bits a channel.
+    error = QStringLiteral("cannot print %1: the picture is too large to decode (%2 x %3 pixels need more than %4 MB)")
+                .arg(path)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(kLargePictureMegabytes);
   } else if (read.outOfMemory) {
     error = QStringLiteral("cannot print %1: not enough memory for the picture (%2 x %3 pixels)")
                 .arg(path)
-                .arg(reader.size().width())
-                .arg(reader.size().height());
+                .arg(size.width())
+                .arg(size.height());
   } else if (read.image.isNull() || !read.damage.isEmpty()) {
     // A decoder that stops early or skips damaged data would print grey or nothing in its place.
     const QString reason = !read.damage.isEmpty() ? read.damage : reader.errorString();
@@ -166,7 +172,7 @@ bool ImagePage::Open(const QString& path, ImagePage& page, QString& error) {
   const QSize size = reader.size();
   if (size.isEmpty()) {
     // The decoder says why when it tries to read the picture (a quick failure with no header).
-    IsWhole(ReadPicture(reader), reader, path, error);
+    IsWhole(ReadPicture(reader), reader, size, path, error);
     if (error.isEmpty()) error = QStringLiteral("cannot print %1: damaged picture (no size)").arg(path);
     return false;
   }
@@ -187,9 +193,10 @@ PageDrawer ImagePage::Decode(PagePlacement placement, const PageGeometry& geomet
       error = QStringLiteral("cannot print %1: not a PNG, BMP, JPEG or PDF file").arg(path_);
       return {};
     }
+    const QSize size = reader.size();
     PictureRead read = ReadPicture(reader);
     if (read.overLimit) return DecodeLarge(placement, geometry, error);
-    if (!IsWhole(read, reader, path_, error)) return {};
+    if (!IsWhole(read, reader, size, path_, error)) return {};
     picture = std::make_shared<const DecodedPicture>(PrintableImage(std::move(read.image)));
   }
   const StoredResolution resolution = resolution_;
@@ -250,7 +257,7 @@ PageDrawer ImagePage::DecodeLarge(PagePlacement placement, const PageGeometry& g
   if (clip.size() != size) reader.setClipRect(clip);
   if (drawn != clip.size()) reader.setScaledSize(drawn);
   PictureRead read = ReadPicture(reader);
-  if (!IsWhole(read, reader, path_, error)) return {};
+  if (!IsWhole(read, reader, size, path_, error)) return {};
   const auto picture = std::make_shared<const DecodedPicture>(PrintableImage(std::move(read.image)));
   return [picture, at](QPainter& painter, const PageGeometry&) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
