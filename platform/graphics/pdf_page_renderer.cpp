@@ -21,7 +21,9 @@ namespace qv::graphics {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr int kMostDefaultThreads = 8;
+// Beyond four, the engine on the printing thread is what a job waits for, while each thread
+// holds memory of its own for the pages it renders.
+constexpr int kMostDefaultThreads = 4;
 constexpr int kMostThreads = 64;
 // Rendered pages held at once (4 bytes a dot), beyond the page being printed and the next one:
 // about ten cards, or one page of the largest paper.

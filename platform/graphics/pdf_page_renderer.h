@@ -31,7 +31,7 @@ struct PdfRenderTarget {
 };
 
 // How many threads render PDF pages: $QV620_RENDER_THREADS (1 … 64) when set, else the
-// processors the process may run on, at most 8. One: every page is rendered where it is asked for.
+// processors the process may run on, at most 4. One: every page is rendered where it is asked for.
 int PdfRenderThreads();
 
 class PdfPageRenderer {

@@ -124,7 +124,7 @@ TEST(PdfRenderThreads, TakenFromTheEnvironmentWhenSensible) {
     fallback = PdfRenderThreads();
   }
   EXPECT_GE(fallback, 1);
-  EXPECT_LE(fallback, 8);
+  EXPECT_LE(fallback, 4);
   const struct {
     const char* value;
     int threads;
