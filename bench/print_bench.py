@@ -150,10 +150,11 @@ def picture_memory(print_job, scratch, photo, rounds):
         print("peak memory, %s / %s: %.2f" % (six, one, peaks[six] / peaks[one]))
 
 
-def run(command):
+def run(command, env=None):
     """Wall seconds and peak resident kilobytes of one child."""
     start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             env=dict(os.environ, **env) if env else None)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
     error = child.stderr.read().decode(errors="replace")
@@ -168,7 +169,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--cores", type=int, help="run both sides on this many of the allowed processors")
+    parser.add_argument("--pdf-only", action="store_true", help="leave out the picture jobs")
     args = parser.parse_args()
+    if args.cores:
+        os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:args.cores])
     qv620 = os.path.join(args.bin, "qv620")
     with tempfile.TemporaryDirectory(prefix="qv620-print-bench-") as scratch:
         home = os.path.join(scratch, "store")
@@ -186,22 +191,27 @@ def main():
             return [qv620, "--home", home, "print", "ZAM QV-620", *files, "--output", job]
 
         fitted = ["pdftoppm", "-scale-to-x", "1299", "-scale-to-y", "-1"]
+        one_thread = {"QV620_RENDER_THREADS": "1"}  # PDF pages rendered where they are drawn
         jobs = [
             ("one card PDF", print_job(card), ["pdftoppm", "-r", "600", card, peer_out]),
             ("one A4 page fitted", print_job(a4_one), fitted + [a4_one, peer_out]),
             ("20 A4 pages fitted", print_job(a4_many), fitted + [a4_many, peer_out]),
             ("20 A4 pages fitted, peer -mono", print_job(a4_many), fitted + ["-mono", a4_many, peer_out]),
+            ("20 A4 pages, 1 render thread", (print_job(a4_many), one_thread), fitted + [a4_many, peer_out]),
             ("an 8 x 8 PNG (fixed cost)", print_job(tiny), [qv620, "--home", home, "printer", "list"]),
             ("a 24 MP photo", print_job(photo), None),
             ("6 photos of 24 MP", print_job(*[photo] * 6), None),
         ]
+        if args.pdf_only:
+            jobs = [job for job in jobs if "PDF" in job[0] or "A4" in job[0]]
         run([qv620, "--home", home, "printer", "list"])  # creates the store outside the timings
-        print("%d cores; medians of %d alternating rounds" % (os.cpu_count(), args.rounds))
+        print("%d cores; medians of %d alternating rounds" % (len(os.sched_getaffinity(0)), args.rounds))
         print("%-32s %10s %10s %7s %12s %12s" % ("job", "qv620 ms", "peer ms", "ratio", "qv620 MB", "peer MB"))
         for name, ours, peer in jobs:
             our_times, peer_times, our_peak, peer_peak = [], [], 0, 0
+            ours, env = ours if isinstance(ours, tuple) else (ours, None)
             for _ in range(args.rounds):
-                elapsed, peak = run(ours)
+                elapsed, peak = run(ours, env)
                 our_times.append(elapsed)
                 our_peak = max(our_peak, peak)
                 if peer:
@@ -215,7 +225,8 @@ def main():
                                                                    our_peak / 1024, peer_peak / 1024))
             else:
                 print("%-32s %10.1f %10s %7s %12.1f %12s" % (name, ours_ms, "-", "-", our_peak / 1024, "-"))
-        picture_memory(print_job, scratch, photo, args.rounds)
+        if not args.pdf_only:
+            picture_memory(print_job, scratch, photo, args.rounds)
 
 
 if __name__ == "__main__":
