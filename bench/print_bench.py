@@ -7,6 +7,7 @@ times, their ratio and each side's peak memory (the largest resident size of the
 wait4 reports it). The multi-page A4 PDF and the large photo are made here, in a scratch
 directory. A second table gives the peak memory of picture jobs of one and six photos and of
 pictures above Qt's usual decoding limit (a 48 MP JPEG, a 600-dpi A4 scan). Usage: print_bench.py [--bin build-release/bin] [--rounds 5]
+[--cores N] [--pdf-only]
 """
 import argparse
 import os
