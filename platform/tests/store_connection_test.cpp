@@ -17,7 +17,11 @@ namespace {
 using StoreConnectionTest = SpoolerTest;
 
 std::u16string ValueName(int thread, int write) {
-  const std::string name = "V" + std::to_string(thread) + "-" + std::to_string(write);
+  // Appended piece by piece: GCC 12 at -O3 takes "V" + std::to_string(...) for an overlapping copy.
+  std::string name = "V";
+  name += std::to_string(thread);
+  name += '-';
+  name += std::to_string(write);
   return std::u16string(name.begin(), name.end());
 }
 
