@@ -3,6 +3,7 @@
 
 #include "cli/decode_command.h"
 #include "cli/image_command.h"
+#include "cli/print_batch.h"
 #include "cli/print_command.h"
 
 namespace qv::cli {
@@ -16,6 +17,14 @@ int RunCapsCommand(CommandContext& context);
 int RunQueryCommand(CommandContext& context);
 int RunPropertiesCommand(CommandContext& context);
 int RunCupsCommand(CommandContext& context);
+
+namespace {
+// print's three forms: pictures and PDF documents, one label image, labels from a table.
+const char* PrintUsage() {
+  static const std::string usage = std::string(kPrintUsage) + '\n' + kPrintLabelUsage + '\n' + kPrintBatchUsage;
+  return usage.c_str();
+}
+}  // namespace
 
 const std::vector<Command>& Commands() {
   // Usage lines start with the command word (or "qv620 "); the usage text puts "qv620 " before
@@ -101,7 +110,7 @@ const std::vector<Command>& Commands() {
        "                 the composite's dot colours (a stream does not carry them; default\n"
        "                 black,red): one colour for both heads or two, each black, red, blue, green,\n"
        "                 yellow, magenta, cyan, gold, silver, white or #RRGGBB\n"},
-      {"print", PrintCommand, kPrintUsage,
+      {"print", PrintCommand, PrintUsage(),
        "  prints PNG, BMP, JPEG and PDF files as the pages of one job, fitted to the paper (FILE -:\n"
        "  the picture or PDF document on standard input, told apart by its content); a label\n"
        "  image file (.lim) prints on its own, as the label editor prints it, on the paper of the\n"

@@ -19,7 +19,7 @@ namespace qv::cli {
 
 inline constexpr char kPrintBatchUsage[] =
     "print PRINTER FILE.lim (--data TABLE.csv [--rows FROM-TO] | --count N) [--start N] [--copies N] "
-    "[--set NAME=VALUE]... [--output FILE|-] [--preview PNG] [--timeout SECONDS]";
+    "[--set NAME=VALUE]... [--output FILE|-] [--preview PNG] [--timeout SECONDS] [--dialog]";
 
 struct BatchOptions {
   std::string data;                      // --data: the CSV table, a label per row

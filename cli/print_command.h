@@ -14,6 +14,10 @@ namespace qv::cli {
 inline constexpr char kPrintUsage[] =
     "print PRINTER FILE... [--paper NUMBER|NAME] [--copies N] [--landscape] [--set NAME=VALUE]... "
     "[--actual-size] [--output FILE|-] [--preview PNG] [--timeout SECONDS] [--dialog]";
+// A label image file prints on its own paper and in its own orientation.
+inline constexpr char kPrintLabelUsage[] =
+    "print PRINTER FILE.lim [--copies N] [--set NAME=VALUE]... [--output FILE|-] [--preview PNG] "
+    "[--timeout SECONDS] [--dialog]";
 
 // As FILE: the picture or PDF document on standard input; as --output: the job to standard output.
 inline constexpr char kStandardStream[] = "-";

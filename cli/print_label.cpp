@@ -16,7 +16,7 @@ namespace qv::cli {
 namespace {
 
 int Usage(std::ostream& err, const std::string& message) {
-  err << "qv620: " << message << "\nusage: qv620 " << kPrintUsage << '\n';
+  err << "qv620: " << message << "\nusage: qv620 " << kPrintLabelUsage << '\n';
   return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "cli/print_batch.h"
 #include "cli/print_command.h"
 #include "common/paper_table.h"
 #include "platform/codepage/codepage.h"
@@ -89,7 +90,9 @@ TEST(PrintSettings, OptionsLandInTheirFields) {
 TEST(PrintSettings, BadInputIsRefusedBeforeAnythingIsWritten) {
   qv::testing::TempStore store;
   const std::string output = (store.path() / "job.bin").string();
-  const std::string usage = std::string("usage: qv620 ") + kPrintUsage + "\n";
+  // Every form of print, pictures first, then the label image and the label table.
+  const std::string usage = std::string("usage: qv620 ") + kPrintUsage + "\nusage: qv620 " + kPrintLabelUsage +
+                            "\nusage: qv620 " + kPrintBatchUsage + "\n";
   const auto OneHead = [](const std::string& setting) {
     return "qv620: printer \"ZAM QV-610\" has one head and does not take " + setting.substr(0, setting.find('=')) +
            "; it takes draw_type=1 or 3, area_print=0, scratch=0 and head12_use=0\n";
