@@ -4,11 +4,22 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/usage.h"
+
 namespace qv::cli {
 namespace {
 
 bool Listed(std::initializer_list<const char*> names, std::string_view name) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
+std::nullopt_t Refuse(const AcceptedArguments& accepted, const std::string& message, std::ostream& err) {
+  if (accepted.command != nullptr) {
+    UsageError(err, accepted.command, message);
+  } else {
+    err << "qv620: " << message << "\n";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -36,15 +47,13 @@ std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& ar
     const std::string name = arg.substr(0, equals);
     if (Listed(accepted.switches, name)) {
       if (equals != std::string::npos) {
-        err << "qv620: " << name << " takes no value\n";
-        return std::nullopt;
+        return Refuse(accepted, name + " takes no value", err);
       }
       parsed.switches.insert(name);
       continue;
     }
     if (!Listed(accepted.options, name)) {
-      err << "qv620: unknown option " << name << "\n";
-      return std::nullopt;
+      return Refuse(accepted, "unknown option " + name, err);
     }
     std::string value;
     if (equals != std::string::npos) {
@@ -52,12 +61,10 @@ std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& ar
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      err << "qv620: " << name << " needs a value\n";
-      return std::nullopt;
+      return Refuse(accepted, name + " needs a value", err);
     }
     if (!parsed.options.emplace(name, value).second) {
-      err << "qv620: " << name << " given twice\n";
-      return std::nullopt;
+      return Refuse(accepted, name + " given twice", err);
     }
   }
   return parsed;

@@ -26,10 +26,11 @@ struct ParsedArguments {
 struct AcceptedArguments {
   std::initializer_list<const char*> switches;
   std::initializer_list<const char*> options;
+  const char* command = nullptr;  // the command word whose usage follows an error
 };
 
 // nullopt after writing "qv620: ..." to err for an unknown option, a missing value, a value given
-// to a switch or an option given twice.
+// to a switch or an option given twice, followed by the command's usage when it is named.
 std::optional<ParsedArguments> ParseArguments(const std::vector<std::string>& args,
                                               const AcceptedArguments& accepted, std::ostream& err);
 

@@ -188,7 +188,7 @@ void WriteText(std::ostream& out, const std::vector<Answer>& answers) {
 }  // namespace
 
 int RunCapsCommand(CommandContext& context) {
-  const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--json"}, {}, kCommand}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "caps needs one printer name");
   const std::string& printerName = parsed->words[0];

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/print_command.h"
 #include "cli/printer_access.h"
+#include "cli/usage.h"
 #include "common/paper_table.h"
 #include "common/printer_model.h"
 #include "cups/cups_queue.h"
@@ -19,16 +20,7 @@
 namespace qv::cli {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: qv620 cups ppd PRINTER [--output FILE]\n"
-    "       qv620 cups install PRINTER [--queue NAME] [--uri DEVICE-URI] [--server HOST:PORT]\n"
-    "       qv620 cups remove QUEUE [--server HOST:PORT]\n";
-
-int Usage(std::ostream& err, const std::string& message) {
-  err << "qv620: " << message << '\n'
-      << kUsage;
-  return 2;
-}
+int Usage(std::ostream& err, const std::string& message) { return UsageError(err, "cups", message); }
 
 struct CupsArguments {
   std::string word;

@@ -113,11 +113,11 @@ int RunDataCommand(CommandContext& context) {
   const std::string action = context.args[0];
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "get") {
-    const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
     return parsed ? Get(*parsed, context) : 2;
   }
   if (action == "set") {
-    const auto parsed = ParseArguments(rest, {{}, {"--binary", "--dword"}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {"--binary", "--dword"}, kCommand}, context.err);
     return parsed ? Set(*parsed, context) : 2;
   }
   return UsageError(context.err, kCommand, "unknown data action \"" + action + "\"");

@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/json_writer.h"
+#include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "tool/image/image_texts.h"
 #include "tool/image/lim_file.h"
@@ -233,11 +234,10 @@ void WriteJson(const LimFile& file, std::ostream& out) {
 }  // namespace
 
 int ImageCommand(CommandContext& context) {
-  const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--json"}, {}, "image"}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) {
-    context.err << "qv620: image needs one label image file\nusage: qv620 " << kImageUsage << '\n';
-    return 2;
+    return UsageError(context.err, "image", "image needs one label image file");
   }
   const std::string& path = parsed->words[0];
   bool tooLarge = false;

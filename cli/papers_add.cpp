@@ -16,7 +16,7 @@ void Show(TerminalMessageBox& box, const papers::Refusal& refusal) {
 
 int RunPapersAdd(PapersEditContext& context) {
   const auto parsed = ParseArguments(
-      context.args, {{}, {"--name", "--type", "--width", "--length", "--top", "--bottom", "--left", "--right"}},
+      context.args, {{}, {"--name", "--type", "--width", "--length", "--top", "--bottom", "--left", "--right"}, "papers"},
       context.err);
   if (!parsed) return 2;
   if (!parsed->words.empty()) return PapersUsageError(context.err, "add takes no further words");

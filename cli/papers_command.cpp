@@ -38,7 +38,7 @@ std::string Millimetres(LONG micrometres) {
 int RunPapersCommand(CommandContext& context) {
   // The sub-commands that change the papers follow the paper settings tool (papers_edit.cpp).
   if (IsPapersEditCommand(context.args)) return RunPapersEditCommand(context);
-  const auto parsed = ParseArguments(context.args, {{"--json"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--json"}, {}, kCommand}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() > 1) {
     return UsageError(context.err, kCommand,

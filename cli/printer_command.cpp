@@ -313,23 +313,23 @@ int RunPrinterCommand(CommandContext& context) {
   const std::string action = context.args[0];
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "list") {
-    const auto parsed = ParseArguments(rest, {{"--json"}, {}}, context.err);
+    const auto parsed = ParseArguments(rest, {{"--json"}, {}, kCommand}, context.err);
     return parsed ? List(*parsed, context) : 2;
   }
   if (action == "add") {
-    const auto parsed = ParseArguments(rest, {{}, {"--model", "--port"}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {"--model", "--port"}, kCommand}, context.err);
     return parsed ? Add(*parsed, context) : 2;
   }
   if (action == "remove") {
-    const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
     return parsed ? Remove(*parsed, context) : 2;
   }
   if (action == "default") {
-    const auto parsed = ParseArguments(rest, {{}, {}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
     return parsed ? MakeDefault(*parsed, context) : 2;
   }
   if (action == "set") {
-    const auto parsed = ParseArguments(rest, {{}, {"--port", "--timeout"}}, context.err);
+    const auto parsed = ParseArguments(rest, {{}, {"--port", "--timeout"}, kCommand}, context.err);
     return parsed ? Set(*parsed, context) : 2;
   }
   if (action == "upgrade") return RunPrinterUpgrade(rest, context);

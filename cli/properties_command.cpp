@@ -35,7 +35,7 @@ bool StoreDefaults(HANDLE printer, const std::string& printerName, std::vector<B
 }  // namespace
 
 int RunPropertiesCommand(CommandContext& context) {
-  const auto parsed = ParseArguments(context.args, {{"--device"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--device"}, {}, kCommand}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "properties needs one printer name");
   const std::string& printerName = parsed->words[0];

@@ -23,7 +23,7 @@ constexpr char kCommand[] = "settings";
 }  // namespace
 
 int RunSettingsCommand(CommandContext& context) {
-  const auto parsed = ParseArguments(context.args, {{"--json", "--driver-default"}, {}}, context.err);
+  const auto parsed = ParseArguments(context.args, {{"--json", "--driver-default"}, {}, kCommand}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "settings needs one printer name");
   const std::string& printerName = parsed->words[0];

@@ -17,7 +17,7 @@
 namespace qv::cli {
 
 int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& context) {
-  const auto parsed = ParseArguments(args, {{}, {}}, context.err);
+  const auto parsed = ParseArguments(args, {{}, {}, "printer"}, context.err);
   if (!parsed) return 2;
   if (parsed->words.size() != 1) return UsageError(context.err, "printer", "printer upgrade needs one printer name");
   const std::string& name = parsed->words[0];

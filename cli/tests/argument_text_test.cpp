@@ -102,6 +102,10 @@ TEST(ArgumentsTest, RefusesWhatTheCommandDoesNotTake) {
     EXPECT_FALSE(ParseArguments(c.args, {{"--json"}, {"--model"}}, err));
     EXPECT_EQ(err.str(), c.message);
   }
+  // Named, the command's usage follows.
+  std::ostringstream err;
+  EXPECT_FALSE(ParseArguments({"--jsn"}, {{"--json"}, {}, "caps"}, err));
+  EXPECT_EQ(err.str(), "qv620: unknown option --jsn\nusage: qv620 caps PRINTER [--json]\n");
 }
 
 TEST(DefaultPortTest, PrinterNamesCannotLeaveTheOutputDirectory) {

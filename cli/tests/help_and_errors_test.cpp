@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 
 #include "cli/commands.h"
 #include "cli/printer_access.h"
 #include "cli/tests/cli_runner.h"
+#include "cli/usage.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::cli {
@@ -71,6 +73,42 @@ TEST(HelpAndErrors, WrongCommandLinesAreNamedAndExitTwo) {
   const auto papers = RunCli({"papers", "ZAM QV-620", "copy"});
   EXPECT_NE(papers.err.find("\nusage: qv620 papers PRINTER [--json]\nusage: qv620 papers PRINTER add "), std::string::npos)
       << papers.err;
+}
+
+TEST(HelpAndErrors, UnknownOptionsAndMissingValuesShowTheCommandsUsage) {
+  qv::testing::TempStore store;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"printer", "list", "--bogus"}, "unknown option --bogus"},
+      {{"printer", "add", "X", "--model"}, "--model needs a value"},
+      {{"printer", "set", "ZAM QV-620", "--port", "a", "--port=b"}, "--port given twice"},
+      {{"printer", "upgrade", "ZAM QV-620", "--bogus"}, "unknown option --bogus"},
+      {{"data", "get", "ZAM QV-620", "LabelData", "--bogus"}, "unknown option --bogus"},
+      {{"papers", "ZAM QV-620", "--json=1"}, "--json takes no value"},
+      {{"papers", "ZAM QV-620", "add", "--name"}, "--name needs a value"},
+      {{"settings", "ZAM QV-620", "--bogus"}, "unknown option --bogus"},
+      {{"properties", "ZAM QV-620", "--bogus"}, "unknown option --bogus"},
+      {{"caps", "ZAM QV-620", "--bogus"}, "unknown option --bogus"},
+      {{"query", "ZAM QV-620", "--bogus"}, "unknown option --bogus"},
+      {{"decode", "job.bin", "--bogus"}, "unknown option --bogus"},
+      {{"print", "ZAM QV-620", "a.png", "--bogus"}, "unknown option --bogus"},
+      {{"image", "a.lim", "--bogus"}, "unknown option --bogus"},
+      {{"image"}, "image needs one label image file"},
+      {{"cups", "ppd", "ZAM QV-620", "--output"}, "--output needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream usage;
+    for (const Command& command : Commands()) {
+      if (c.args[0] == command.name) WriteCommandUsage(usage, command);
+    }
+    const auto result = RunCli(c.args);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.err, "qv620: " + c.message + "\n" + usage.str()) << c.args[0];
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 TEST(HelpAndErrors, PrinterNamesThatAreNotUtf8OrHoldControlCharactersAreRefused) {
