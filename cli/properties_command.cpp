@@ -32,6 +32,15 @@ bool StoreDefaults(HANDLE printer, const std::string& printerName, std::vector<B
   return false;
 }
 
+// True (and why on err) when the store does not hold what was written meanwhile.
+bool NotStored(const qv::spooler::WriteCheck& stored, const std::string& printerName, std::ostream& err) {
+  const DWORD error = stored.Verify();
+  if (error == ERROR_SUCCESS) return false;
+  if (!ReportStoreFailure(error, err))
+    err << "qv620: what the sheets of printer \"" << printerName << "\" changed was not stored (" << ErrorText(error) << ")\n";
+  return true;
+}
+
 }  // namespace
 
 int RunPropertiesCommand(CommandContext& context) {
@@ -41,8 +50,10 @@ int RunPropertiesCommand(CommandContext& context) {
   const std::string& printerName = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return 1;
+  // What the sheets store on the way (the paper-information dialog's papers) is read back too.
+  qv::spooler::WriteCheck sheetsStored;
   if (parsed->has("--device")) {
-    if (PrinterProperties(nullptr, printer.get())) return 0;
+    if (PrinterProperties(nullptr, printer.get())) return NotStored(sheetsStored, printerName, context.err) ? 1 : 0;
     context.err << "qv620: the properties of printer \"" << printerName
                 << "\" cannot be shown (no display, or the sheet host is missing)\n";
     return 1;
@@ -50,7 +61,8 @@ int RunPropertiesCommand(CommandContext& context) {
   std::vector<BYTE> settings;
   switch (ShowJobSettingsSheet(printer.get(), printerName, nullptr, settings, context.err)) {
     case SheetOutcome::Ok:
-      return StoreDefaults(printer.get(), printerName, settings, context.err) ? 0 : 1;
+      if (!StoreDefaults(printer.get(), printerName, settings, context.err)) return 1;
+      return NotStored(sheetsStored, printerName, context.err) ? 1 : 0;
     case SheetOutcome::Cancel:
       return 1;
     case SheetOutcome::Failed:

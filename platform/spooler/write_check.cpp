@@ -1,6 +1,8 @@
 // Recording what the spooler's writes meant to store, and reading it back.
 #include "platform/spooler/write_check.h"
 
+#include <algorithm>
+
 #include "platform/base/lasterror.h"
 #include "platform/spooler/store.h"
 #include "platform/spooler/store_failure.h"
@@ -30,20 +32,23 @@ std::optional<std::vector<unsigned char>> StoredNow(Store& store, const WriteChe
 
 }  // namespace
 
+// Every active check hears of every write: an outer one covers what the inner ones saw.
 void NoteIntendedWrite(const std::string& storeDirectory, const std::string& printer, StoredKind kind,
                        const std::string& valueName, const std::vector<unsigned char>& bytes) {
-  if (t_active == nullptr) return;
-  WriteCheck::Intended write{storeDirectory, printer, kind, valueName, bytes};
-  for (auto& earlier : t_active->intended_)
-    if (SameTarget(earlier, write)) {
-      earlier.bytes = bytes;  // only the last write of a target counts
-      return;
-    }
-  t_active->intended_.push_back(std::move(write));
+  const WriteCheck::Intended write{storeDirectory, printer, kind, valueName, bytes};
+  for (WriteCheck* check = t_active; check != nullptr; check = check->outer_) {
+    auto earlier = std::find_if(check->intended_.begin(), check->intended_.end(),
+                                [&](const WriteCheck::Intended& seen) { return SameTarget(seen, write); });
+    if (earlier != check->intended_.end())
+      earlier->bytes = bytes;  // only the last write of a target counts
+    else
+      check->intended_.push_back(write);
+  }
 }
 
 void NoteStoreFailure(DWORD reason) {
-  if (t_active != nullptr && t_active->failure_ == ERROR_SUCCESS) t_active->failure_ = reason;
+  for (WriteCheck* check = t_active; check != nullptr; check = check->outer_)
+    if (check->failure_ == ERROR_SUCCESS) check->failure_ = reason;
 }
 
 WriteCheck::WriteCheck() : outer_(t_active) { t_active = this; }
@@ -51,14 +56,16 @@ WriteCheck::WriteCheck() : outer_(t_active) { t_active = this; }
 WriteCheck::~WriteCheck() { t_active = outer_; }
 
 DWORD WriteCheck::Verify() const {
-  if (failure_ != ERROR_SUCCESS) return failure_;
+  // A store that failed a write is why what it holds differs; a later rewrite that took counts.
+  const DWORD mismatch = failure_ != ERROR_SUCCESS ? failure_ : ERROR_WRITE_FAULT;
+  if (intended_.empty()) return failure_;
   for (const Intended& write : intended_) {
     auto store = Store::Open(write.storeDirectory);
     if (!store) {
       const DWORD error = GetLastError();
-      return IsStoreFailure(error) ? error : ERROR_WRITE_FAULT;
+      return IsStoreFailure(error) ? error : mismatch;
     }
-    if (StoredNow(*store, write) != write.bytes) return ERROR_WRITE_FAULT;
+    if (StoredNow(*store, write) != write.bytes) return mismatch;
   }
   return ERROR_SUCCESS;
 }

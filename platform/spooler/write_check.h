@@ -18,9 +18,11 @@ void NoteIntendedWrite(const std::string& storeDirectory, const std::string& pri
 void NoteStoreFailure(DWORD reason);
 
 // While alive, records the printer values, default job settings and ports written through the
-// spooler on this thread. Verify() reads each back: ERROR_SUCCESS when the store holds the last
-// bytes written for every one, the store's reason (store_failure.h) when a write failed or the
-// store cannot be read, else ERROR_WRITE_FAULT (the store kept something else).
+// spooler on this thread (checks may nest: each sees every write made while it is alive).
+// Verify() reads each back: ERROR_SUCCESS when the store holds the last bytes written for every
+// one; otherwise the reason the store gave for a failed write or open (store_failure.h), else
+// ERROR_WRITE_FAULT (the store kept something else). Without writes: the reason of a failed
+// store open, if any.
 class WriteCheck {
  public:
   WriteCheck();
