@@ -6,7 +6,6 @@
 #include <sched.h>
 #include <signal.h>
 
-#include <QFile>
 #include <QVariant>
 
 #include <algorithm>
@@ -29,8 +28,9 @@ constexpr int kMostThreads = 64;
 // about ten cards, or one page of the largest paper.
 constexpr double kMostBytesAhead = 96.0 * 1024 * 1024;
 
-std::unique_ptr<Poppler::Document> LoadDocument(const QByteArray& bytes) {
-  std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+// Each copy reads the file as it renders, as one copy would: the file is never read whole.
+std::unique_ptr<Poppler::Document> LoadDocument(const QString& path) {
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
   if (!document || document->isLocked()) return nullptr;
   document->setRenderHint(Poppler::Document::Antialiasing, true);
   document->setRenderHint(Poppler::Document::TextAntialiasing, true);
@@ -123,10 +123,7 @@ int PdfRenderThreads() {
 }
 
 std::shared_ptr<PdfPageRenderer> PdfPageRenderer::Open(const QString& path, QString& error) {
-  QFile file(path);
-  QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  std::unique_ptr<Poppler::Document> document = bytes.isEmpty() ? nullptr : LoadDocument(bytes);
+  std::unique_ptr<Poppler::Document> document = LoadDocument(path);
   if (!document) {
     error = QStringLiteral("cannot read %1: not a readable PDF document").arg(path);
     return nullptr;
@@ -135,7 +132,7 @@ std::shared_ptr<PdfPageRenderer> PdfPageRenderer::Open(const QString& path, QStr
     error = QStringLiteral("cannot read %1: the PDF document has no pages").arg(path);
     return nullptr;
   }
-  std::shared_ptr<PdfPageRenderer> renderer(new PdfPageRenderer(bytes, std::move(document), PdfRenderThreads()));
+  std::shared_ptr<PdfPageRenderer> renderer(new PdfPageRenderer(path, std::move(document), PdfRenderThreads()));
   // The first worker prepares for the others while the job opens.
   if (renderer->threads_ > 1 && !g_warmUpStarted.exchange(true)) {
     std::lock_guard lock(renderer->lock_);
@@ -144,8 +141,8 @@ std::shared_ptr<PdfPageRenderer> PdfPageRenderer::Open(const QString& path, QStr
   return renderer;
 }
 
-PdfPageRenderer::PdfPageRenderer(QByteArray bytes, std::unique_ptr<Poppler::Document> document, int threads)
-    : bytes_(std::move(bytes)), threads_(threads), firstDocument_(std::move(document)) {
+PdfPageRenderer::PdfPageRenderer(QString path, std::unique_ptr<Poppler::Document> document, int threads)
+    : path_(std::move(path)), threads_(threads), firstDocument_(std::move(document)) {
   const int pages = firstDocument_->numPages();
   pageSizes_.reserve(static_cast<std::size_t>(pages));
   for (int i = 0; i < pages; ++i) {
@@ -239,7 +236,7 @@ void PdfPageRenderer::StartWorkers() {
 void PdfPageRenderer::Work(std::size_t worker) {
   std::unique_ptr<Poppler::Document> own;
   Poppler::Document* document = firstDocument_.get();
-  if (worker != 0) own = LoadDocument(bytes_);
+  if (worker != 0) own = LoadDocument(path_);
   if (worker == 0 || own) PrepareForThreads(own ? *own : *document);
   std::unique_lock lock(lock_);
   if (worker != 0 && !own) {

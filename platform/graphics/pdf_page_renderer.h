@@ -62,7 +62,7 @@ class PdfPageRenderer {
     QImage image;
   };
 
-  PdfPageRenderer(QByteArray bytes, std::unique_ptr<Poppler::Document> document, int threads);
+  PdfPageRenderer(QString path, std::unique_ptr<Poppler::Document> document, int threads);
   // Under lock_: aims at target from page first on and hands the workers what is now wanted.
   void Aim(const PdfRenderTarget& target, int first);
   void StartWorkers();
@@ -72,7 +72,7 @@ class PdfPageRenderer {
   // Lets go of the pages of the document printed before this one.
   void BecomeActive();
 
-  const QByteArray bytes_;
+  const QString path_;
   std::vector<QSizeF> pageSizes_;
   const int threads_;
   std::unique_ptr<Poppler::Document> firstDocument_;  // used by the first worker, or in place
