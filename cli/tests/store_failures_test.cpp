@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "cli/tests/cli_runner.h"
+#include "platform/spooler/spooler.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
@@ -117,12 +118,25 @@ class ReadOnlyStoreTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(RunCli({"papers", kTwoHead}).status, 0);  // the description cache is made now
     if (::geteuid() == 0) {
+      if (!NobodyReadsTheDriverLibraries()) GTEST_SKIP() << "user nobody cannot read " << qv::spooler::LibraryDirectory();
       Permit("go+rX");
     } else {
       Permit("a-w");
     }
   }
   void TearDown() override { Permit("u+w"); }
+
+  // A build tree in a private home is out of nobody's reach.
+  static bool NobodyReadsTheDriverLibraries() {
+    const std::string library = qv::spooler::LibraryDirectory() + "/libqv620ui.so";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool readable = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::access(library.c_str(), R_OK) == 0;
+      ::_exit(readable ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 
   void Permit(const char* mode) {
     const std::string command = std::string("chmod -R ") + mode + " '" + store.path().string() + "'";
