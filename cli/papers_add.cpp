@@ -24,6 +24,7 @@ int RunPapersAdd(PapersEditContext& context) {
   const std::string* type = parsed->option("--type");
   if (!name || !type) return PapersUsageError(context.err, "add needs --name and --type");
 
+  if (RefuseUnlistablePaperName(*name, context.err)) return 2;
   // Page 1: name and type.
   std::optional<std::string> ansiName = papers::Utf8ToAnsi(*name);
   if (!ansiName) {

@@ -58,6 +58,12 @@ int PapersNotStored(PapersEditContext& context) {
 
 int PapersUsageError(std::ostream& err, const std::string& message) { return UsageError(err, "papers", message); }
 
+bool RefuseUnlistablePaperName(const std::string& name, std::ostream& err) {
+  if (!HoldsControlCharacter(name)) return false;
+  err << "qv620: the paper name holds a control character (a tab, a newline or the like)\n";
+  return true;
+}
+
 std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::string& text, std::ostream& err) {
   std::optional<std::int64_t> index = ParseInteger(text, 0, tool.paperCount() - 1);
   if (!index) {

@@ -59,6 +59,9 @@ std::optional<int> PaperIndexArgument(const papers::PaperTool& tool, const std::
 // one, else "the papers could not be stored"; nothing more after a refusal the box showed).
 // Returns 1.
 int PapersNotStored(PapersEditContext& context);
+// True, after saying so on err, for a paper name with a control character: papers are listed
+// one per line, their fields separated by tabs.
+bool RefuseUnlistablePaperName(const std::string& name, std::ostream& err);
 // Writes "qv620: MESSAGE" and the papers usage to err; returns 2.
 int PapersUsageError(std::ostream& err, const std::string& message);
 

@@ -27,6 +27,7 @@ int RunPapersSet(PapersEditContext& context) {
     if (equals == std::string::npos) return PapersUsageError(context.err, "expected FIELD=VALUE, got \"" + assignment + "\"");
     std::string field = assignment.substr(0, equals);
     int control = papers::kPaperNameControl;
+    if (field == papers::kPaperNameField && RefuseUnlistablePaperName(assignment.substr(equals + 1), context.err)) return 2;
     if (field != papers::kPaperNameField) {
       // The two-head form shows every field the dialog sets.
       const papers::EditField* known = papers::FindEditFieldByName(papers::HeadForm::TwoHead, field);

@@ -1,6 +1,8 @@
 // Printer handles and buffered spooler queries for the commands.
 #include "cli/printer_access.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <ostream>
 
@@ -106,6 +108,10 @@ std::unique_ptr<Description> LoadPrinterDescription(HANDLE printer, const std::s
 }
 
 bool IsUtf8(const std::string& text) { return WideToUtf8(Utf8ToWide(text)) == text; }
+
+bool HoldsControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 ScopedPrinter OpenPrinterByName(const std::string& name, DWORD access, std::ostream& err) {
   if (!IsUtf8(name)) {

@@ -17,6 +17,9 @@ namespace qv::cli {
 
 // Whether text is valid UTF-8 (printer names are kept as UTF-16, which holds nothing else).
 bool IsUtf8(const std::string& text);
+// Whether a name holds a control character (a tab, a newline, DEL, ...), which would break the
+// tab-separated lines that list printers and papers.
+bool HoldsControlCharacter(const std::string& name);
 
 // Opens the printer named in UTF-8 with the access asked for. On failure writes
 // "qv620: printer "NAME" not found" (or the spooler's error) to err and returns no handle.

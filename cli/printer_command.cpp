@@ -153,8 +153,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     context.err << "qv620: the printer name is not valid UTF-8 text\n";
     return 2;
   }
-  // Listings separate their fields with tabs and end lines with newlines.
-  if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+  if (HoldsControlCharacter(name)) {
     context.err << "qv620: the printer name holds a control character (a tab, a newline or the like)\n";
     return 2;
   }

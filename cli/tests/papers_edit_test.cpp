@@ -76,6 +76,22 @@ TEST_F(PapersEditTest, RefusalsPrintTheToolsMessageAfterWhatWasGiven) {
   }
 }
 
+TEST_F(PapersEditTest, NamesWithControlCharactersAreRefusedAndNothingIsStored) {
+  // A newline or a tab would break the papers listing's lines and fields.
+  const std::string before = RunCli({"papers", kTwoHead, "--json"}).out;
+  for (const char* name : {"a\nb", "a\tb", "\x1b[31m", "x\x7F"}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"papers", kTwoHead, "add", "--name", name, "--type", "0"},
+          std::vector<std::string>{"papers", kTwoHead, "set", "0", std::string("name=") + name}}) {
+      const auto result = RunCli(args);
+      EXPECT_EQ(result.status, 2) << args[2];
+      EXPECT_EQ(result.err, "qv620: the paper name holds a control character (a tab, a newline or the like)\n")
+          << args[2];
+    }
+  }
+  EXPECT_EQ(RunCli({"papers", kTwoHead, "--json"}).out, before);
+}
+
 TEST_F(PapersEditTest, SeveralBadValuesGiveTheMessageOfTheFirstControlExchanged) {
   // The dialog reads its controls in its own order, whatever order the values were typed in.
   const std::string name61(61, 'n');
