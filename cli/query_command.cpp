@@ -86,7 +86,7 @@ JobSettings StoredSettings(HANDLE printer) {
 bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::ostream& err) {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0) {
-    err << "qv620: \"" << assignment << "\" is not NAME=VALUE\n";
+    err << "qv620: --set needs NAME=VALUE, not \"" << assignment << "\"\n";
     return false;
   }
   std::string name = assignment.substr(0, equals);
@@ -105,7 +105,7 @@ bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::
   if (!field) field = FindSettingsField(PrivateSettingsFields(), name);
   if (!field) field = FindSettingsField(ColorAdjustmentFields(), name);
   if (!field || field->kind == SettingsFieldKind::ColorAdjustment || field->kind == SettingsFieldKind::Paper) {
-    err << "qv620: no settings field \"" << name << "\"\n";
+    err << "qv620: unknown setting \"" << name << "\" (see qv620 settings for the names that can be set)\n";
     return false;
   }
   if (element >= field->count) {
@@ -118,8 +118,8 @@ bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::
   }
   const auto number = ParseNumber(value);
   if (!number || *number < field->min || *number > field->max) {
-    err << "qv620: \"" << value << "\" is not a value of " << name << " (" << field->min << " … "
-        << field->max << ")\n";
+    err << "qv620: " << name << " must be a whole number " << field->min << " … " << field->max << ", not \"" << value
+        << "\"\n";
     return false;
   }
   field->set(settings, element, *number);

@@ -58,6 +58,13 @@ TEST_F(QueryCommandTest, BadAssignmentsAreUsageErrors) {
     EXPECT_EQ(RunCli({"query", "ZAM QV-620", "--set", assignment}).status, 0) << assignment;
   }
   EXPECT_EQ(RunCli({"query", "ZAM QV-610", "--set", "draw_type=3"}).status, 0);
+  // Worded as print words the same mistake.
+  for (const char* assignment : {"x", "nothing=1", "draw_type=10", "contrast=-101", "brightness=abc"}) {
+    const auto query = RunCli({"query", "ZAM QV-620", "--set", assignment});
+    const auto print = RunCli({"print", "ZAM QV-620", "a.png", "--set", assignment});
+    EXPECT_EQ(print.status, 2) << assignment;
+    EXPECT_EQ(query.err.substr(0, query.err.find('\n')), print.err.substr(0, print.err.find('\n'))) << assignment;
+  }
   EXPECT_EQ(RunCli({"query", "ZAM QV-620", "--set"}).status, 2);
   EXPECT_EQ(RunCli({"query"}).status, 2);
   EXPECT_EQ(RunCli({"query", "no such printer"}).status, 1);
