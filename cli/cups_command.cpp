@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/file_problem.h"
 #include "cli/print_command.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
@@ -144,10 +145,8 @@ int Install(const CupsArguments& args, std::ostream& out, std::ostream& err) {
     return 1;
   }
   if (!installed) {
+    // The scheduler's reason says when it refused a file: device.
     err << "qv620: the CUPS queue \"" << request.queue << "\" cannot be set up: " << error << '\n';
-    if (request.deviceUri.rfind("file:", 0) == 0) {
-      err << "qv620: CUPS refuses file: devices unless cups-files.conf says FileDevice Yes; give a device with --uri\n";
-    }
     return 1;
   }
   out << "CUPS queue \"" << request.queue << "\" prints to " << request.deviceUri << " with " << source->papers.size()
@@ -170,7 +169,7 @@ int RunCupsCommand(CommandContext& context) {
       return 0;
     }
     if (!WriteText(args->output, ppd)) {
-      context.err << "qv620: cannot write " << args->output << '\n';
+      context.err << "qv620: cannot write " << args->output << WriteProblem(args->output) << '\n';
       return 1;
     }
     return 0;

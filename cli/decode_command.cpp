@@ -12,6 +12,7 @@
 #include "cli/bounded_read.h"
 #include "cli/colour_argument.h"
 #include "cli/exit_status.h"
+#include "cli/file_problem.h"
 #include "cli/stream_decoder.h"
 #include "cli/stream_png.h"
 #include "cli/usage.h"
@@ -159,12 +160,9 @@ int DecodeCommand(CommandContext& context) {
   }
 
   std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    context.err << "qv620: cannot read " << file << ": no such file\n";
-    return kExitFailure;
-  }
-  if (std::filesystem::is_directory(file, error)) {
-    context.err << "qv620: cannot read " << file << ": it is a folder\n";
+  // A folder opens as a stream on Linux; only reading it would fail.
+  if (const std::string problem = ReadProblem(file); !problem.empty()) {
+    context.err << "qv620: cannot read " << file << problem << '\n';
     return kExitFailure;
   }
   std::ifstream input(file, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/file_problem.h"
 #include "cli/json_writer.h"
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
@@ -243,7 +244,11 @@ int ImageCommand(CommandContext& context) {
   bool tooLarge = false;
   const auto bytes = image::ReadLimBytes(path, &tooLarge);
   if (!bytes) {
-    context.err << "qv620: " << path << (tooLarge ? ": larger than any label image file\n" : ": cannot be read\n");
+    if (tooLarge) {
+      context.err << "qv620: " << path << ": larger than any label image file\n";
+    } else {
+      context.err << "qv620: cannot read " << path << ReadProblem(path) << '\n';
+    }
     return 1;
   }
   const image::LimReadResult read = image::DecodeLimFile(*bytes);
