@@ -23,6 +23,8 @@ namespace qv::cli {
 namespace {
 
 constexpr char kCommand[] = "printer";
+// What the spooler takes as a printer name, besides the checks made here first.
+constexpr char kPrinterNameRule[] = "at most 220 bytes, no comma or backslash";
 
 struct PrinterEntry {
   std::string name;
@@ -179,7 +181,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     if (error == ERROR_PRINTER_ALREADY_EXISTS) {
       context.err << "qv620: printer \"" << name << "\" already exists\n";
     } else if (error == ERROR_INVALID_PRINTER_NAME) {
-      context.err << "qv620: \"" << name << "\" is not a valid printer name\n";
+      context.err << "qv620: \"" << name << "\" is not a valid printer name (" << kPrinterNameRule << ")\n";
     } else if (error == ERROR_UNKNOWN_PORT) {
       context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
     } else {

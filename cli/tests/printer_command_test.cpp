@@ -199,7 +199,10 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
   const Case cases[] = {
       {{"printer", "add", "ZAM QV-620", "--model", "QV-620"}, 1, "qv620: printer \"ZAM QV-620\" already exists\n"},
       {{"printer", "remove", "Nobody"}, 1, "qv620: printer \"Nobody\" not found\n"},
-      {{"printer", "add", "A,B", "--model", "QV-610"}, 1, "qv620: \"A,B\" is not a valid printer name\n"},
+      {{"printer", "add", "A,B", "--model", "QV-610"}, 1,
+       "qv620: \"A,B\" is not a valid printer name (at most 220 bytes, no comma or backslash)\n"},
+      {{"printer", "add", std::string(221, 'p'), "--model", "QV-610"}, 1,
+       "qv620: \"" + std::string(221, 'p') + "\" is not a valid printer name (at most 220 bytes, no comma or backslash)\n"},
       {{"printer", "add", "X", "--model", "QV-610", "--port", "lpt1"}, 1, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
       {{"printer", "add", "X", "--model", "QV-630"}, 2, "qv620: unknown model \"QV-630\" (QV-620 or QV-610)\n"},
       {{"printer", "add", "X", "--model", "QV-620", "--colour"}, 2,
