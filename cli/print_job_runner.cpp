@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/file_problem.h"
 #include "cli/model_offers.h"
 #include "cli/print_command.h"
 #include "cli/print_pages.h"
@@ -157,18 +158,14 @@ std::string JobFailure(const graphics::PrintJob& job) {
 }
 
 // Whether a file can be made at path: its folder exists.
-bool FolderExists(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  std::error_code error;
-  return folder.empty() || std::filesystem::is_directory(folder, error);
-}
-
 }  // namespace
 
 bool PreparePrintJob(const PrintOptions& options, std::ostream& err) {
+  // Refused before the job is made, so that a bad --preview leaves no job behind either.
   for (const std::string* path : {&options.output, &options.preview}) {
-    if (!path->empty() && !FolderExists(*path)) {
-      err << "qv620: cannot write " << *path << ": no such folder\n";
+    if (path->empty() || *path == kStandardStream) continue;
+    if (const std::string problem = WriteProblem(*path); !problem.empty()) {
+      err << "qv620: cannot write " << *path << problem << '\n';
       return false;
     }
   }

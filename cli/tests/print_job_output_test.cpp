@@ -280,6 +280,8 @@ TEST_F(PrintOutput, BadFilesLeaveTheOutputUntouched) {
       {{"ZAM QV-620", "/dev/zero"}, "qv620: cannot print /dev/zero: not a regular file\n"},
       {{"ZAM QV-620", page, "--preview", Path("no/such/folder/p.png")},
        "qv620: cannot write " + Path("no/such/folder/p.png") + ": no such folder\n"},
+      {{"ZAM QV-620", page, "--preview", store_.path().string()},
+       "qv620: cannot write " + store_.path().string() + ": it is a folder\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
