@@ -137,6 +137,12 @@ std::u16string DriverForModel(const std::string& model) {
   return {};
 }
 
+// The spooler's refusal of a port that printer add and printer set were given; returns 1.
+int UnknownPort(const std::string& port, std::ostream& err) {
+  err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
+  return 1;
+}
+
 int Add(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer add needs one printer name");
   const std::string& name = parsed.words[0];
@@ -183,7 +189,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     } else if (error == ERROR_INVALID_PRINTER_NAME) {
       context.err << "qv620: \"" << name << "\" is not a valid printer name (" << kPrinterNameRule << ")\n";
     } else if (error == ERROR_UNKNOWN_PORT) {
-      context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
+      UnknownPort(port, context.err);
     } else {
       context.err << "qv620: printer \"" << name << "\" cannot be added (" << ErrorText(error) << ")\n";
     }
@@ -295,10 +301,7 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     const DWORD error = SetPrinterW(handle.get(), 2, buffer->data(), 0) ? stored.Verify() : GetLastError();
     if (error != ERROR_SUCCESS) {
       if (ReportStoreFailure(error, context.err)) return 1;
-      if (error == ERROR_UNKNOWN_PORT) {
-        context.err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
-        return 2;
-      }
+      if (error == ERROR_UNKNOWN_PORT) return UnknownPort(port, context.err);
       context.err << "qv620: the port of printer \"" << name << "\" cannot be changed (" << ErrorText(error) << ")\n";
       return 1;
     }
