@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "cli/file_problem.h"
 #include "cli/json_writer.h"
+#include "cli/one_line_text.h"
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
 #include "tool/image/image_texts.h"
@@ -63,33 +64,9 @@ std::string RectText(const Rect& r) {
          std::to_string(r.bottom);
 }
 
-// Control characters (the line breaks of a text) shown as escapes, so each object keeps its line.
-std::string OneLine(const std::string& utf8) {
-  std::string out;
-  for (const char c : utf8) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char text[8];
-      std::snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += text;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void WriteText(const LimFile& file, std::ostream& out) {
   out << "version\t" << (file.version == 11 ? "1.1" : "1.0") << '\n';
-  out << "paper\t\"" << OneLine(Utf8(file.paperNameText())) << "\"\t" << file.paperWidth << " x " << file.paperLength
+  out << "paper\t\"" << OneLine(Utf8(file.paperNameText()), true) << "\"\t" << file.paperWidth << " x " << file.paperLength
       << " um\n";
   out << "orientation\t" << (file.orientation == 2 ? "landscape" : file.orientation == 1 ? "portrait"
                                                                                          : "unknown")
@@ -115,11 +92,11 @@ void WriteText(const LimFile& file, std::ostream& out) {
     }
     if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
       const image::Font font = r.font();
-      out << "\tfont \"" << OneLine(Utf8(font.face())) << "\" " << font.height << "pt weight " << font.weight
+      out << "\tfont \"" << OneLine(Utf8(font.face()), true) << "\" " << font.height << "pt weight " << font.weight
           << (font.italic ? " italic" : "") << (font.underline ? " underline" : "") << (font.strikeOut ? " strikeout" : "")
-          << "\tcolour " << Colour(r.textColour()) << "\ttext \"" << OneLine(Utf8(object.text)) << '"';
+          << "\tcolour " << Colour(r.textColour()) << "\ttext \"" << OneLine(Utf8(object.text), true) << '"';
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Image)) out << "\tbitmap \"" << OneLine(Utf8(r.bitmapPath())) << '"';
+    if (kind == static_cast<std::int32_t>(ObjectKind::Image)) out << "\tbitmap \"" << OneLine(Utf8(r.bitmapPath()), true) << '"';
     out << '\n';
   }
 }

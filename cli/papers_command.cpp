@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "cli/one_line_text.h"
 #include "cli/paper_json.h"
 #include "cli/papers_edit.h"
 #include "cli/printer_access.h"
@@ -62,11 +63,12 @@ int RunPapersCommand(CommandContext& context) {
     json.endArray();
     return 0;
   }
-  // index, paper-size number, name, width x length in mm; separated by tabs.
+  // index, paper-size number, name, width x length in mm; separated by tabs. A name from an
+  // imported file may hold what a typed one cannot.
   for (std::size_t i = 0; i < papers.size(); ++i) {
     const PaperRecord& paper = papers[i];
     context.out << i << '\t' << kFirstPaperNumber + static_cast<int>(i) << '\t'
-                << WideToUtf8(std::u16string_view(paper.name, WideLength(paper.name, kPaperNameUnits))) << '\t'
+                << OneLine(WideToUtf8(std::u16string_view(paper.name, WideLength(paper.name, kPaperNameUnits))), false) << '\t'
                 << Millimetres(paper.width) << " x " << Millimetres(paper.length) << " mm\n";
   }
   return 0;

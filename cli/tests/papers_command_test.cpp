@@ -152,6 +152,18 @@ TEST_F(PapersCommandTest, StoredTableIsShownAsStored) {
   EXPECT_NE(RunCli({"papers", "ZAM QV-610"}).out.find("12\t269\t"), std::string::npos);
 }
 
+TEST_F(PapersCommandTest, ControlCharactersInAStoredNameKeepToTheirLineAndField) {
+  // One 45 x 60 mm paper named "a<LF>b<TAB>c<ESC>\", as a table written elsewhere may hold it.
+  const std::string labelData = "01000000"
+                                "a0000000"
+                                "61000a00620009006300" "1b005c00" + std::string(2 * (64 - 14), '0') +
+                                "c8af0000"
+                                "60ea0000" + std::string(2 * (160 - 76), '0');
+  ASSERT_EQ(labelData.size(), 2u * (4 + 160));
+  ASSERT_EQ(RunCli({"data", "set", "ZAM QV-620", "LabelData", "--binary", labelData}).status, 0);
+  EXPECT_EQ(RunCli({"papers", "ZAM QV-620"}).out, "0\t257\ta\\nb\\tc\\x1b\\\t45 x 60 mm\n");
+}
+
 TEST_F(PapersCommandTest, MalformedTableFallsBackToTheBuiltInPapers) {
   // First record size 112 instead of 160: the drivers treat the table as absent.
   ASSERT_EQ(RunCli({"data", "set", "ZAM QV-620", "LabelData", "--binary", "0100000070000000"}).status, 0);
