@@ -2,10 +2,13 @@
 // all checked before anything is sent.
 #include "cli/print_batch.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 
+#include "cli/bounded_read.h"
+#include "cli/file_problem.h"
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
 #include "platform/codepage/codepage.h"
@@ -167,12 +170,31 @@ bool ExpandLabelTexts(const LabelBatch& batch, const std::vector<image::DrawingO
 int PrintLabelBatch(const PrintOptions& options, const BatchOptions& batchOptions, CommandContext& context) {
   LabelBatch batch{batchOptions, std::nullopt};
   if (!batchOptions.data.empty()) {
-    std::ifstream file(batchOptions.data, std::ios::binary);
-    if (!file) {
-      context.err << "qv620: cannot open " << batchOptions.data << '\n';
+    // A folder opens as a stream and throws when read; a device or pipe may never end.
+    const std::string& path = batchOptions.data;
+    if (const std::string problem = ReadProblem(path); !problem.empty()) {
+      context.err << "qv620: cannot read " << path << problem << '\n';
       return 1;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ifstream file(path, std::ios::binary);
+    std::error_code regularError;
+    const bool regular = std::filesystem::is_regular_file(path, regularError);
+    const std::size_t limit = regular ? kMostFileBytes : kMostDeviceBytes;
+    std::vector<std::uint8_t> read;
+    if (!file || file.bad()) {
+      context.err << "qv620: cannot read " << path << '\n';
+      return 1;
+    }
+    if (!ReadBounded(file, limit, read)) {
+      context.err << "qv620: cannot read " << path << ": more than " << limit / kMegabyte << " MB"
+                  << (regular ? "" : " from a device or pipe") << ", not a table\n";
+      return 1;
+    }
+    if (file.bad()) {
+      context.err << "qv620: cannot read " << path << '\n';
+      return 1;
+    }
+    const std::string bytes(read.begin(), read.end());
     std::string error;
     batch.table = image::ReadCsvTable(bytes, error);
     if (!batch.table) {

@@ -181,6 +181,20 @@ TEST_F(BatchPrint, BadTablesAreRefusedBeforeAnythingIsSent) {
     EXPECT_NE(error_.find(c.message), std::string::npos) << error_;
     EXPECT_FALSE(std::filesystem::exists(Path("job.prn"))) << c.table;
   }
+  // Tables that are no files: named with the reason, and an endless one read only so far.
+  const struct {
+    std::string table;
+    std::string message;
+  } unreadable[] = {
+      {store_.path().string(), "qv620: cannot read " + store_.path().string() + ": it is a folder\n"},
+      {Path("none.csv"), "qv620: cannot read " + Path("none.csv") + ": no such file\n"},
+      {"/dev/zero", "qv620: cannot read /dev/zero: more than 64 MB from a device or pipe, not a table\n"},
+  };
+  for (const auto& c : unreadable) {
+    EXPECT_EQ(Run({label, "--data", c.table, "--output", Path("job.prn")}), 1) << c.table;
+    EXPECT_EQ(error_, c.message);
+    EXPECT_FALSE(std::filesystem::exists(Path("job.prn"))) << c.table;
+  }
   EXPECT_EQ(Run({label, "--data", Path("rows.csv"), "--rows", "3-9"}), 1);
   EXPECT_EQ(Run({label, "--data", Path("rows.csv"), "--count", "2"}), 2);
   EXPECT_EQ(Run({label, "--rows", "1-2"}), 2);
