@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "cli/file_problem.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/papers_edit.h"
 #include "cli/print_batch.h"
@@ -64,7 +65,7 @@ int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBa
   switch (document.open(file)) {
     case image::OpenResult::Loaded: break;
     case image::OpenResult::CannotOpen:
-      context.err << "qv620: cannot open " << file << '\n';
+      context.err << "qv620: cannot read " << file << ReadProblem(file) << '\n';
       return 1;
     case image::OpenResult::Damaged:
       context.err << "qv620: " << file

@@ -139,6 +139,12 @@ TEST_F(LabelPrint, RefusedFilesGiveTheEditorsMessages) {
     EXPECT_EQ(error_, "qv620: " + path + ": " + c.message + "\n");
     EXPECT_FALSE(std::filesystem::exists(Path("job.bin"))) << c.name;
   }
+  // Files that cannot be opened are named with the reason.
+  std::filesystem::create_directory(Path("folder.lim"));
+  for (const auto& [path, reason] : {std::pair{Path("folder.lim"), ": it is a folder"}, std::pair{Path("none.lim"), ": no such file"}}) {
+    EXPECT_EQ(Run("print", {"ZAM QV-620", path, "--output", Path("job.bin")}), 1) << path;
+    EXPECT_EQ(error_, "qv620: cannot read " + path + reason + "\n");
+  }
   // The file decides the paper and the orientation.
   const std::string label = Write("rect.lim", RectangleLabel('\x01'));
   EXPECT_EQ(Run("print", {"ZAM QV-620", label, "--landscape"}), 2);
