@@ -73,6 +73,8 @@ TEST_F(PrinterCommandTest, DefaultAndPortChangeAreStoredAndRefusalsChangeNothing
       {{"printer", "set", "no such printer", "--port", "socket://h:1"}, 1, "qv620: printer \"no such printer\" not found\n"},
       // The spooler's refusal, as for printer add.
       {{"printer", "set", "ZAM QV-620", "--port", "lpt1"}, 1, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+      {{"printer", "set", "ZAM QV-620", "--port", "socket://h:0"}, 1, "qv620: \"socket://h:0\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
+      {{"printer", "set", "ZAM QV-620", "--port", "socket://h:65536"}, 1, "qv620: \"socket://h:65536\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
       {{"printer", "set", "ZAM QV-620", "--port", "file:no-such-folder/x.prn"}, 1,
        "qv620: cannot print to the port \"file:" + cwd + "/no-such-folder/x.prn\": no such folder\n"},
   };

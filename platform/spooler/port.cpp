@@ -61,7 +61,10 @@ bool SplitHostPort(std::string_view text, std::string* host, std::string* servic
   const std::string_view portPart = text.substr(colon + 1);
   for (char c : portPart)
     if (c < '0' || c > '9') return false;
+  // TCP ports are 1 … 65535; 0 would connect nowhere.
   if (portPart.size() > 5) return false;
+  const int number = std::stoi(std::string(portPart));
+  if (number < 1 || number > 65535) return false;
   *host = std::string(hostPart);
   *service = std::string(portPart);
   return !host->empty();
