@@ -12,6 +12,7 @@
 #include "platform/graphics/fit_centred.h"
 #include "platform/graphics/page_memory.h"
 #include "platform/graphics/page_source.h"
+#include "platform/graphics/picture_reader.h"
 
 namespace qv::graphics {
 namespace {
@@ -165,6 +166,7 @@ class RaisedAllocationLimit {
 
 bool ImagePage::Open(const QString& path, ImagePage& page, QString& error) {
   QImageReader reader(path);
+  TellAgreedFormat(reader);
   if (!IsPictureFormat(reader.format())) {
     error = QStringLiteral("cannot print %1: not a PNG, BMP, JPEG or PDF file").arg(path);
     return false;
@@ -189,6 +191,7 @@ PageDrawer ImagePage::Decode(PagePlacement placement, const PageGeometry& geomet
   std::shared_ptr<const DecodedPicture> picture;
   {
     QImageReader reader(path_);
+    TellAgreedFormat(reader);
     if (!IsPictureFormat(reader.format())) {
       error = QStringLiteral("cannot print %1: not a PNG, BMP, JPEG or PDF file").arg(path_);
       return {};
@@ -233,6 +236,7 @@ PageDrawer ImagePage::Decode(PagePlacement placement, const PageGeometry& geomet
 PageDrawer ImagePage::DecodeLarge(PagePlacement placement, const PageGeometry& geometry, QString& error) const {
   const RaisedAllocationLimit limit(kLargePictureMegabytes);
   QImageReader reader(path_);
+  TellAgreedFormat(reader);
   const QSize size = reader.size();
   if (size.isEmpty()) {
     error = QStringLiteral("cannot print %1: damaged picture (%2)").arg(path_, reader.errorString());
