@@ -301,6 +301,10 @@ TEST_F(PrintOutput, APortThatCannotBeOpenedIsNamed) {
   EXPECT_EQ(error_, "qv620: cannot open the port \"" + port + "\" of printer \"ポート無し\": no such folder\n");
   EXPECT_EQ(Print({"ポート無し", page, "--preview", Path("preview.png")}), 1);
   EXPECT_EQ(error_, "qv620: cannot send the job to the port \"" + port + "\" of printer \"ポート無し\": no such folder\n");
+  // A device path that names nothing is no device, not a missing folder.
+  ASSERT_EQ(Run("printer", {"add", "抜けた機器", "--model", "QV-620", "--port", "/dev/qv620-none"}), 0) << error_;
+  EXPECT_EQ(Print({"抜けた機器", page}), 1);
+  EXPECT_EQ(error_, "qv620: cannot open the port \"/dev/qv620-none\" of printer \"抜けた機器\": no such device\n");
   // A socket with nobody listening fails once the job is sent to it; a folder is no output file.
   ASSERT_EQ(Run("printer", {"add", "誰もいない", "--model", "QV-620", "--port", "socket://127.0.0.1:1"}), 0) << error_;
   EXPECT_EQ(Print({"誰もいない", page}), 1);

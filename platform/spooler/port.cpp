@@ -112,6 +112,13 @@ int ConnectTcp(const std::string& host, const std::string& service, int seconds,
 
 }  // namespace
 
+DWORD DeviceErrorFromErrno(int code, const std::string& path) {
+  if (code != ENOENT) return ErrorFromErrno(code);
+  std::error_code failed;
+  return std::filesystem::is_directory(std::filesystem::path(path).parent_path(), failed) ? ERROR_DEV_NOT_EXIST
+                                                                                         : ErrorFromErrno(code);
+}
+
 DWORD ErrorFromErrno(int code) {
   switch (code) {
     case ENOENT:
@@ -207,7 +214,7 @@ std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, co
   // A device: opened as it is, never created or truncated.
   const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    *error = ErrorFromErrno(errno);
+    *error = DeviceErrorFromErrno(errno, port);
     return nullptr;
   }
   return std::unique_ptr<PortConnection>(new PortConnection(fd, false));

@@ -59,6 +59,9 @@ class PortConnection {
 
 // The error for a failed system call's errno.
 DWORD ErrorFromErrno(int code);
+// The same for opening the device port at path: a device missing from a folder that is there
+// is unplugged, or never was.
+DWORD DeviceErrorFromErrno(int code, const std::string& path);
 
 // Whether a port text names a kind of port we can open.
 bool IsKnownPort(const std::string& port);

@@ -99,7 +99,7 @@ std::unique_ptr<SpoolJob> SpoolJob::Create(const std::string& storeDirectory, co
       return nullptr;
     }
   } else if (text.front() == '/' && ::access(destination.c_str(), F_OK) != 0) {
-    *error = ErrorFromErrno(errno);
+    *error = DeviceErrorFromErrno(errno, destination);
     return nullptr;
   }
   std::unique_ptr<SpoolJob> job(new SpoolJob);

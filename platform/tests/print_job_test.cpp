@@ -195,7 +195,8 @@ TEST_F(PrintJobTest, PortsThatCannotBeOpened) {
   const Case cases[] = {
       {"nobody listening", refused, ERROR_CONNECTION_REFUSED},
       {"a folder as the file", u"file:/tmp", ERROR_DIRECTORY},
-      {"missing device", u"/dev/qv620-no-such-device", ERROR_PATH_NOT_FOUND},
+      {"missing device", u"/dev/qv620-no-such-device", ERROR_DEV_NOT_EXIST},
+      {"device in a missing folder", u"/dev/qv620-no-such-folder/lp0", ERROR_PATH_NOT_FOUND},
       {"file in a missing folder", u"file:/nonexistent-qv620/job.prn", ERROR_PATH_NOT_FOUND},
   };
   ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
