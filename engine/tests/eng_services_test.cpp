@@ -1,6 +1,8 @@
 // Graphics engine services: bitmap layout, erase, handles, palettes and the test hooks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/ddi/ddi.h"
 
 namespace {
@@ -48,6 +50,23 @@ TEST(EngServices, AllocationLimitMakesLargeBitmapsFail) {
   EXPECT_TRUE(small);
   qv::graphics::SetBitmapAllocationLimit(0);
   EngDeleteSurface(small);
+}
+
+// A page-sized band (here 1299 x 2148 dots, a card at 600 dpi) is placed on whole huge pages of
+// its own, and erasing reaches every byte of it.
+TEST(EngServices, PageSizedBandIsAlignedToHugePagesAndErasedWhole) {
+  const SIZEL size{1299, 2148};
+  HBITMAP bitmap = EngCreateBitmap(size, 3 * size.cx, BMF_24BPP, BMF_TOPDOWN | BMF_NOZEROINIT | BMF_USERMEM, nullptr);
+  ASSERT_TRUE(bitmap);
+  SURFOBJ* surface = EngLockSurface(bitmap);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(surface->pvBits) % (std::uintptr_t{2} << 20), 0u);
+  ASSERT_TRUE(EngEraseSurface(surface, nullptr, 0xFFFFFF));
+  const auto* bytes = static_cast<const BYTE*>(surface->pvBits);
+  std::size_t white = 0;
+  for (ULONG i = 0; i < surface->cjBits; ++i) white += bytes[i] == 0xFF;
+  EXPECT_EQ(white, std::size_t{3} * 1299 * 2148);
+  EXPECT_TRUE(EngDeleteSurface(bitmap));
 }
 
 TEST(EngServices, EraseFillsTheClippedRectangleWithBgrBytes) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/ddi/bitmap_memory.h"
 #include "platform/ddi/ddi.h"
 
 namespace {
@@ -69,7 +70,7 @@ HBITMAP EngCreateBitmap(SIZEL size, LONG stride, ULONG format, FLONG flags, void
       delete surface;
       return nullptr;
     }
-    bits = (flags & BMF_NOZEROINIT) ? std::malloc(total) : std::calloc(1, total);
+    bits = (flags & BMF_NOZEROINIT) ? qv::ddi::AllocateBitmapBits(total) : std::calloc(1, total);
     if (!bits) {
       delete surface;
       return nullptr;
