@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (scripts/setup.sh installs it)"; exit 2; }
 cmake --preset fuzz >/dev/null
-targets=$(grep -o 'qv_add_fuzz_target(NAME [a-z_]*' fuzz/CMakeLists.txt | cut -d' ' -f2)
+# The targets this configuration has (some need parts the fuzz build leaves out, such as Qt Gui).
+targets=$(cmake --build --preset fuzz --target help | grep -oE '^fuzz_[a-z_]+:' | sed 's/^fuzz_//; s/:$//' | sort -u)
+[ -n "$targets" ] || { echo "fuzz.sh: no fuzz targets configured"; exit 1; }
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target $(printf 'fuzz_%s ' $targets)
 out=$PWD/build-fuzz
 for name in $targets; do
