@@ -20,11 +20,13 @@ constexpr std::size_t kSmallestHugeBitmap = 2 * kHugePageBytes;
 void* AllocateBitmapBits(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kSmallestHugeBitmap) {
-    // Aligned, so that the whole of every huge page the block spans is the block's own.
+    // Aligned and of whole huge pages, so that every huge page the bitmap spans is the block's
+    // own; the part of the last one beyond the bitmap is never written.
+    const std::size_t wholePages = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
     void* bits = nullptr;
-    if (posix_memalign(&bits, kHugePageBytes, bytes) != 0) return nullptr;
+    if (wholePages < bytes || posix_memalign(&bits, kHugePageBytes, wholePages) != 0) return nullptr;
     // Advice only: where huge pages are off or none is free, ordinary pages are used.
-    madvise(bits, bytes / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
+    madvise(bits, wholePages, MADV_HUGEPAGE);
     return bits;
   }
 #endif
