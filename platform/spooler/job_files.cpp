@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/spooler/port.h"
+#include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::spooler {
@@ -20,6 +21,22 @@ namespace {
 constexpr std::array<std::string_view, 3> kKinds = {"job", "preview", "input"};
 
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Makes the job file in folder after sweeping the folder's stale ones; errno tells a failure.
+int CreateJobFileIn(const std::string& folder, std::string_view kind, std::string* path) {
+  RemoveStaleJobFiles(folder);
+  // A job holds whatever was printed: mkstemp makes it readable by its user only.
+  std::string pattern = folder + "/" + std::string(kind) + "-" + std::to_string(::getpid()) + "-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) *path = pattern;
+  return fd;
+}
+
+bool SameFolder(const std::filesystem::path& folder, const std::filesystem::path& other) {
+  std::error_code error;
+  const auto canonical = std::filesystem::weakly_canonical(folder, error);
+  return !error && canonical == other;
+}
 
 }  // namespace
 
@@ -55,28 +72,35 @@ void RemoveStaleJobFiles(const std::string& spoolFolder) {
 
 int CreateJobFile(const std::string& storeDirectory, std::string_view kind, std::string* path, DWORD* error) {
   const std::string folder = SpoolFolder(storeDirectory);
-  if (!CreatePrivateDirectories(folder)) {
+  if (CreatePrivateDirectories(folder)) {
+    const int fd = CreateJobFileIn(folder, kind, path);
+    if (fd >= 0) return fd;
+    // A full disk is the store's own trouble, not a store this user may only read.
+    if (!IsWriteRefusal(errno)) {
+      *error = ErrorFromErrno(errno);
+      return -1;
+    }
+  }
+  // Printing only reads the store: a job of a store this user may not write is kept privately.
+  const std::string fallback = PrivateJobFolder();
+  if (fallback.empty()) {
     *error = ERROR_ACCESS_DENIED;
     return -1;
   }
-  RemoveStaleJobFiles(folder);
-  // A job holds whatever was printed: mkstemp makes it readable by its user only.
-  std::string pattern = folder + "/" + std::string(kind) + "-" + std::to_string(::getpid()) + "-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = ErrorFromErrno(errno);
-    return -1;
-  }
-  *path = pattern;
+  const int fd = CreateJobFileIn(fallback, kind, path);
+  if (fd < 0) *error = ErrorFromErrno(errno);
   return fd;
 }
 
 bool IsInSpoolFolder(const std::string& storeDirectory, const std::string& path) {
   std::error_code error;
-  const auto folder = std::filesystem::weakly_canonical(SpoolFolder(storeDirectory), error);
-  if (error) return false;
   const auto parent = std::filesystem::weakly_canonical(std::filesystem::path(path).parent_path(), error);
-  return !error && parent == folder;
+  if (error) return false;
+  if (SameFolder(SpoolFolder(storeDirectory), parent)) return true;
+  // Only a private folder counts (asking makes none): a job file the user made there.
+  for (const std::string& place : PrivateJobFolderPlaces())
+    if (SameFolder(place, parent) && IsPrivateFolder(place)) return true;
+  return false;
 }
 
 }  // namespace qv::spooler

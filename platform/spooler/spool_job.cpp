@@ -16,6 +16,7 @@
 #include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/port.h"
+#include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::spooler {
@@ -56,14 +57,36 @@ DWORD CheckFileTarget(const std::string& path) {
   return S_ISDIR(status.st_mode) ? ERROR_SUCCESS : ERROR_PATH_NOT_FOUND;
 }
 
-// The port's lock, held while the descriptor is open: the system releases it when a process
-// ends in any way, so a crashed job never blocks the port.
-int LockPort(const std::string& lockPath, DWORD* error) {
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
+// Opens the port's lock file: the one in the store's spool folder, which every job printed from
+// this store meets. A user who may not write that folder still locks the file there when the
+// store's owner has made it (a lock takes no write permission), so that the owner's jobs and
+// theirs exclude each other; else one in their private job folder, met by their own jobs.
+int OpenPortLock(const std::string& storeLockPath, DWORD* error) {
+  // Readable (it holds nothing), so that readers of a store opened to them can take it.
+  int fd = ::open(storeLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) return fd;
+  if (!IsWriteRefusal(errno) && errno != ENOENT) {
     *error = ErrorFromErrno(errno);
     return -1;
   }
+  fd = ::open(storeLockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  const std::string folder = PrivateJobFolder();
+  if (folder.empty()) {
+    *error = ERROR_ACCESS_DENIED;
+    return -1;
+  }
+  const std::string name = std::filesystem::path(storeLockPath).filename().string();
+  fd = ::open((folder + "/" + name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) *error = ErrorFromErrno(errno);
+  return fd;
+}
+
+// The port's lock, held while the descriptor is open: the system releases it when a process
+// ends in any way, so a crashed job never blocks the port.
+int LockPort(const std::string& lockPath, DWORD* error) {
+  const int fd = OpenPortLock(lockPath, error);
+  if (fd < 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
