@@ -112,8 +112,8 @@ std::string PortFailure(const std::string& printerName, const char* what) {
 // a killed print leaves it where the next job removes it. Removed when done.
 struct TemporaryFile {
   std::string path;
+  DWORD error = ERROR_SUCCESS;
   TemporaryFile() {
-    DWORD error = ERROR_SUCCESS;
     std::string made;
     const int descriptor = spooler::CreateJobFile(spooler::StoreDirectory(), "preview", &made, &error);
     if (descriptor >= 0) {
@@ -229,7 +229,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   if (target.empty() && (!options.preview.empty() || toStandardOutput)) {
     spool = std::make_unique<TemporaryFile>();
     if (spool->path.empty()) {
-      context.err << "qv620: cannot make a temporary file for the job\n";
+      context.err << "qv620: cannot make a temporary file for the job" << ReasonSuffix(spool->error) << '\n';
       return 1;
     }
     target = spool->path;

@@ -9,6 +9,7 @@
 #include "cli/number_argument.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/store_failure.h"
 
 namespace qv::cli {
@@ -40,6 +41,9 @@ std::string ErrorText(DWORD error) {
     case ERROR_CONNECTION_REFUSED: return "connection refused";
     case ERROR_TIMEOUT: return "another job kept the port busy too long";
     case WSAETIMEDOUT: return "the printer did not respond in time";
+    case qv::spooler::kNoPrivateJobFolder:
+      return "no private folder for the job's files: " + qv::spooler::PrivateJobFolderPlaces().back() +
+             " must be this user's own folder, closed to others";
     case qv::spooler::kStoreReadOnly: return "the printer store is read-only: " + qv::spooler::StoreDirectory();
     case qv::spooler::kStoreFull:
       return "no space left on the device holding the printer store: " + qv::spooler::StoreDirectory();
@@ -59,7 +63,8 @@ bool IsPortFailure(DWORD error) {
     case ERROR_DIRECTORY:
     case ERROR_CONNECTION_REFUSED:
     case ERROR_TIMEOUT:
-    case WSAETIMEDOUT: return true;
+    case WSAETIMEDOUT:
+    case qv::spooler::kNoPrivateJobFolder: return true;
     default: return false;
   }
 }

@@ -39,7 +39,8 @@ std::string Utf8Of(const WCHAR* text);
 
 // A spooler error code in words ("access denied"), or "error N" for a code without words.
 std::string ErrorText(DWORD error);
-// Whether the error is one a port gives (its text then says why a job did not arrive).
+// Whether the error is one a port gives, or the lack of a place for the job's files (its text
+// then says why a job did not arrive).
 bool IsPortFailure(DWORD error);
 // The spooler's last error as " (words)" for messages.
 std::string LastErrorSuffix();

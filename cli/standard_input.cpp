@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "cli/bounded_read.h"
+#include "cli/printer_access.h"
 #include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/job_files.h"
+#include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::cli {
@@ -65,7 +67,8 @@ bool StandardInputFile::Take(std::ostream& err) {
   std::string pattern;
   const int descriptor = spooler::CreateJobFile(spooler::StoreDirectory(), "input", &pattern, &why);
   if (descriptor < 0) {
-    err << "qv620: cannot make a temporary file for " << kStandardInputName << '\n';
+    err << "qv620: cannot make a temporary file for " << kStandardInputName
+        << (why == spooler::kNoPrivateJobFolder ? ": " + ErrorText(why) : std::string()) << '\n';
     return false;
   }
   path_ = pattern;

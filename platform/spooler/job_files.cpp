@@ -84,7 +84,7 @@ int CreateJobFile(const std::string& storeDirectory, std::string_view kind, std:
   // Printing only reads the store: a job of a store this user may not write is kept privately.
   const std::string fallback = PrivateJobFolder();
   if (fallback.empty()) {
-    *error = ERROR_ACCESS_DENIED;
+    *error = kNoPrivateJobFolder;
     return -1;
   }
   const int fd = CreateJobFileIn(fallback, kind, path);

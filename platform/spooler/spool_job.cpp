@@ -73,7 +73,7 @@ int OpenPortLock(const std::string& storeLockPath, DWORD* error) {
   if (fd >= 0) return fd;
   const std::string folder = PrivateJobFolder();
   if (folder.empty()) {
-    *error = ERROR_ACCESS_DENIED;
+    *error = kNoPrivateJobFolder;
     return -1;
   }
   const std::string name = std::filesystem::path(storeLockPath).filename().string();
