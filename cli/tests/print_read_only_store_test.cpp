@@ -157,13 +157,14 @@ TEST_F(ReadOnlyStorePrintTest, EveryWayOfPrintingWorksAndLeavesTheStoreAsItWas) 
 }
 
 TEST_F(ReadOnlyStorePrintTest, TheReadersJobWaitsForTheLockOfTheOwnersJobs) {
-  // A folder without the sticky bit, where the reader may replace the owner's job.
+  // A folder without the sticky bit and an output file open to all: the reader may replace it.
   const fs::path folder = shared.path() / "port";
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::all);
   const std::string port = (folder / "port.prn").string();
   ASSERT_EQ(OwnersPrint({"--output", port}).status, 0);
   const std::string ownersJob = FileBytes(port);
+  fs::permissions(port, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
   const std::string lockPath = qv::spooler::SpoolJob::LockPath(store.path().string(), port, true);
   const int lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(lock, 0) << lockPath;
