@@ -37,7 +37,8 @@ TEST(PageMemory, APageBufferIsReusedByTheNextPageAndReleasedAtTheEnd) {
   const struct mallinfo2 afterSecond = mallinfo2();
   EXPECT_EQ(afterSecond.arena, afterFirst.arena) << "the second page grew the heap again";
   ReleaseKeptBlocks();
-  EXPECT_LT(mallinfo2().fordblks, kPageBuffer) << "the job's end kept the memory";
+  // Measured against the start: tests run before this one may have left free memory of their own.
+  EXPECT_LT(mallinfo2().fordblks, start.fordblks + kPageBuffer / 2) << "the job's end kept the memory";
 }
 
 }  // namespace
