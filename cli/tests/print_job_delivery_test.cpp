@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/testing/folder_entries.h"
 #include "platform/testing/pdf_file.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
@@ -40,13 +41,7 @@ Bytes Read(const fs::path& path) {
   return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Entries(const fs::path& folder) { return qv::testing::FolderEntries(folder); }
 
 class PrintDelivery : public ::testing::Test {
  protected:

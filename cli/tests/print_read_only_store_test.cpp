@@ -18,6 +18,7 @@
 #include "cli/tests/read_only_store.h"
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/spool_job.h"
+#include "platform/testing/folder_entries.h"
 #include "platform/testing/picture_bytes.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
@@ -35,13 +36,7 @@ std::string FileBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Entries(const fs::path& folder) { return qv::testing::FolderEntries(folder); }
 
 class ReadOnlyStorePrintTest : public testing::ReadOnlyStoreTest {
  protected:

@@ -96,15 +96,6 @@ class FakePrinter {
   std::string received_;
 };
 
-void SetPort(HANDLE printer, std::u16string port) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
-  reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName = port.data();
-  ASSERT_TRUE(SetPrinterW(printer, 2, buffer.data(), 0)) << GetLastError();
-}
-
 void StoreTimeout(HANDLE printer, DWORD seconds) {
   ASSERT_EQ(SetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, REG_DWORD, reinterpret_cast<const BYTE*>(&seconds),
                             sizeof seconds),

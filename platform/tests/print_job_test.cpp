@@ -61,15 +61,6 @@ std::string ReadAll(int fd) {
   return data;
 }
 
-void SetPort(HANDLE printer, std::u16string port) {
-  DWORD needed = 0;
-  GetPrinterW(printer, 2, nullptr, 0, &needed);
-  std::vector<BYTE> buffer(needed);
-  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
-  reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName = port.data();
-  ASSERT_TRUE(SetPrinterW(printer, 2, buffer.data(), 0)) << GetLastError();
-}
-
 DWORD StartDoc(HANDLE printer, const std::u16string& outputFile = {}) {
   std::u16string name = u"ラベル";
   std::u16string file = outputFile;

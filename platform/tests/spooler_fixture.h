@@ -27,6 +27,16 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Points the printer at another port.
+inline void SetPort(HANDLE printer, std::u16string port) {
+  DWORD needed = 0;
+  GetPrinterW(printer, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed);
+  ASSERT_TRUE(GetPrinterW(printer, 2, buffer.data(), needed, &needed));
+  reinterpret_cast<PRINTER_INFO_2W*>(buffer.data())->pPortName = port.data();
+  ASSERT_TRUE(SetPrinterW(printer, 2, buffer.data(), 0)) << GetLastError();
+}
+
 class SpoolerTest : public ::testing::Test {
  protected:
   // libraryDirectory: where the printers' libraries are looked for (an empty folder when not
