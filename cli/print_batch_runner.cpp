@@ -10,6 +10,7 @@ namespace qv::cli {
 int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc& document,
                      const std::vector<LabelTexts>& labels, CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return 1;
+  PrepareTextDrawing();
   std::vector<graphics::PageDrawer> pages;
   pages.reserve(labels.size());
   for (const LabelTexts& texts : labels) {

@@ -306,6 +306,7 @@ int PrintCommand(CommandContext& context) {
   }
   if (batch->any()) return PrintLabelBatch(*options, *batch, context);
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
+  StartPreparingPages(options->files);
   JobSettings settings{};
   if (!BuildPrintSettings(*options, settings, context.err)) return kExitFailure;
   std::vector<std::string> names;

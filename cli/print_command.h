@@ -44,6 +44,10 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
 // unknown or fixed setting name, value out of range.
 bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err);
 
+// Starts, in the background, what the files' pages will need (the fonts of PDF pages) while
+// the job's settings are read. Changes nothing the job does.
+void StartPreparingPages(const std::vector<std::string>& files);
+
 // Prints the files with the settings; the part that draws (Qt). Returns the exit status.
 int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context);
 

@@ -27,6 +27,7 @@
 #include "cli/unprinted_pixels.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
+#include "platform/graphics/font_setup.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
 #include "platform/spooler/interrupt_cleanup.h"
@@ -44,10 +45,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "qv620: %s\n", qPrintable(message));
 }
 
-// Pages are drawn off screen; a display is never needed.
+// Text needs Qt's font database and so an application object; pages are drawn off screen, and
+// a display is never needed.
 void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
-  qInstallMessageHandler(QuietQtMessages);
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "qv620";
@@ -170,8 +171,24 @@ bool PreparePrintJob(const PrintOptions& options, std::ostream& err) {
     }
   }
   spooler::InstallInterruptCleanup();
-  EnsureApplication();
+  qInstallMessageHandler(QuietQtMessages);
   return true;
+}
+
+void PrepareTextDrawing() {
+  // The fonts are read while the application starts.
+  graphics::StartFontSetup();
+  EnsureApplication();
+}
+
+void StartPreparingPages(const std::vector<std::string>& files) {
+  // Only PDF pages use the fonts; a picture never does.
+  for (const std::string& file : files) {
+    if (file != kStandardStream && graphics::LooksLikePdf(QString::fromStdString(file))) {
+      graphics::StartFontSetup();
+      return;
+    }
+  }
 }
 
 int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {

@@ -8,6 +8,7 @@ namespace qv::cli {
 int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc& document,
                      CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return 1;
+  PrepareTextDrawing();
   const std::vector<graphics::PageDrawer> page = {
       [&document](QPainter& painter, const graphics::PageGeometry&) { image::DrawForPrinter(painter, document); }};
   return RunPrintPages(options, settings, page, context);

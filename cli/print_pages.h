@@ -13,9 +13,12 @@
 
 namespace qv::cli {
 
-// Checks that --output and --preview can be written and starts the off-screen drawing. False
+// Checks that --output and --preview can be written and readies the job's clean-up. False
 // after writing the error.
 bool PreparePrintJob(const PrintOptions& options, std::ostream& err);
+
+// Readies Qt's fonts for pages that draw text (labels); pictures and PDF pages need none.
+void PrepareTextDrawing();
 
 // Readies page `index` of the job for the printable area just before it is drawn (a picture
 // is decoded then) and gives its drawer, which is let go once the page is drawn. False with

@@ -7,6 +7,8 @@
 
 namespace qv::cli {
 
+void StartPreparingPages(const std::vector<std::string>&) {}
+
 int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context) {
   context.err << "qv620: this build of qv620 cannot print (it was built without Qt)\n";
   return 1;

@@ -11,17 +11,19 @@
 namespace qv::graphics {
 namespace {
 
-bool LooksLikePdf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return file.read(5) == "%PDF-";
-}
-
 PdfRenderTarget RenderTargetOf(const PageGeometry& geometry, PagePlacement placement) {
   return {QSize(geometry.width, geometry.height), geometry.dpi, placement == PagePlacement::ActualSize};
 }
 
 }  // namespace
+
+bool LooksLikePdf(const QString& path) {
+  // Only a regular file is opened: a pipe or device could keep the reader waiting.
+  if (!QFileInfo(path).isFile()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return file.read(5) == "%PDF-";
+}
 
 QImage OpaqueBgrImage(const QImage& image) {
   if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_BGR888);

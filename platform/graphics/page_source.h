@@ -40,6 +40,9 @@ class PageSource {
   int pageIndex_ = 0;
 };
 
+// Whether path is a regular file that begins as a PDF document does.
+bool LooksLikePdf(const QString& path);
+
 // The image flattened onto white and converted to the band's pixel format.
 QImage OpaqueBgrImage(const QImage& image);
 

@@ -1,7 +1,6 @@
 // PDF pages rendered ahead on worker threads, one copy of the document per thread.
 #include "platform/graphics/pdf_page_renderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <poppler-qt6.h>
 #include <sched.h>
 #include <signal.h>
@@ -14,6 +13,7 @@
 #include <system_error>
 
 #include "platform/graphics/fit_centred.h"
+#include "platform/graphics/font_setup.h"
 #include "platform/graphics/page_source.h"
 
 namespace qv::graphics {
@@ -44,12 +44,13 @@ bool ShouldStop(const QVariant& stop) {
 bool StopAtOnce(const QVariant&) { return true; }
 
 // Poppler sets up its colour management on the first render of the process without a lock, and
-// renders on several threads at once would corrupt memory doing so: one render of nothing comes
-// first, alone. The font configuration is read with it, so that the first page need not wait.
-void PrepareForThreads(Poppler::Document& document) {
+// renders on several threads at once would corrupt memory doing so: before a document is
+// rendered on several threads, one render of nothing comes first, alone. A document of one page
+// is rendered on one thread and needs none.
+void PrepareForThreads(Poppler::Document& document, bool severalThreads) {
+  if (!severalThreads) return;
   static std::once_flag prepared;
   std::call_once(prepared, [&] {
-    FcInit();
     std::unique_ptr<Poppler::Page> page(document.page(0));
     if (page) page->renderToImage(1, 1, 0, 0, 1, 1, Poppler::Page::Rotate0, nullptr, nullptr, StopAtOnce, {});
   });
@@ -67,6 +68,8 @@ QRect RenderedPart(QSizeF points, double dpi, const PdfRenderTarget& target) {
 // The page at dpi, opaque; null when it cannot be rendered or stop was set on the way.
 QImage RenderPage(Poppler::Document& document, int index, double dpi, QRect part, const std::atomic<bool>* stop) {
   if (!(dpi > 0)) return {};
+  // Read once, usually in the background while the job opened.
+  WaitForFontSetup();
   std::unique_ptr<Poppler::Page> page(document.page(index));
   if (!page) return {};
   QImage image;
@@ -237,7 +240,7 @@ void PdfPageRenderer::Work(std::size_t worker) {
   std::unique_ptr<Poppler::Document> own;
   Poppler::Document* document = firstDocument_.get();
   if (worker != 0) own = LoadDocument(path_);
-  if (worker == 0 || own) PrepareForThreads(own ? *own : *document);
+  if (worker == 0 || own) PrepareForThreads(own ? *own : *document, std::min(threads_, PageCount()) > 1);
   std::unique_lock lock(lock_);
   if (worker != 0 && !own) {
     --serving_;
