@@ -152,7 +152,11 @@ def picture_memory(print_job, scratch, photo, rounds):
 
 
 def run(command, env=None):
-    """Wall seconds and peak resident kilobytes of one child."""
+    """Wall seconds and peak resident kilobytes of one child. Written data is flushed first, so
+    that each side pays for its own writes: pdftoppm leaves megabytes of picture in the page
+    cache, and the next program to flush a file to disk (qv620 does, before it replaces an
+    output file) would otherwise wait for them too."""
+    os.sync()
     start = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              env=dict(os.environ, **env) if env else None)
