@@ -1,13 +1,101 @@
 // SQLite connection helpers: prepared statements and immediate transactions.
 #include "platform/spooler/sqlite_statement.h"
 
-namespace qv::spooler {
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
-Statement::Statement(sqlite3* db, const char* sql) {
-  if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+namespace qv::spooler {
+namespace {
+
+// A print runs some forty queries of about a dozen texts; the most recently used are kept.
+constexpr std::size_t kMostKept = 64;
+
+struct KeptStatement {
+  sqlite3* db;
+  std::string sql;
+  sqlite3_stmt* statement;
+};
+
+std::mutex g_keptMutex;
+std::vector<KeptStatement> g_kept;  // oldest first
+
+sqlite3_stmt* TakeKept(sqlite3* db, const char* sql) {
+  std::lock_guard lock(g_keptMutex);
+  for (auto it = g_kept.rbegin(); it != g_kept.rend(); ++it) {
+    if (it->db == db && it->sql == sql) {
+      sqlite3_stmt* statement = it->statement;
+      g_kept.erase(std::next(it).base());
+      return statement;
+    }
+  }
+  return nullptr;
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+void Keep(std::string sql, sqlite3_stmt* statement) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  sqlite3_stmt* dropped = nullptr;
+  {
+    std::lock_guard lock(g_keptMutex);
+    try {
+      g_kept.push_back({sqlite3_db_handle(statement), std::move(sql), statement});
+    } catch (const std::bad_alloc&) {
+      dropped = statement;
+    }
+    if (g_kept.size() > kMostKept) {
+      dropped = g_kept.front().statement;
+      g_kept.erase(g_kept.begin());
+    }
+  }
+  sqlite3_finalize(dropped);
+}
+
+// The connection's kept statements, taken out of the list.
+std::vector<sqlite3_stmt*> TakeAllKept(sqlite3* db) {
+  std::vector<sqlite3_stmt*> taken;
+  std::lock_guard lock(g_keptMutex);
+  for (const KeptStatement& kept : g_kept) {
+    if (kept.db == db) taken.push_back(kept.statement);
+  }
+  g_kept.erase(std::remove_if(g_kept.begin(), g_kept.end(), [db](const KeptStatement& kept) { return kept.db == db; }),
+               g_kept.end());
+  return taken;
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, const char* sql) {
+  statement_ = TakeKept(db, sql);
+  if (statement_ == nullptr &&
+      sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    return;
+  }
+  try {
+    sql_ = sql;
+  } catch (const std::bad_alloc&) {
+    // Not kept for reuse then: finalized when it goes.
+  }
+}
+
+Statement::~Statement() {
+  if (statement_ == nullptr) return;
+  if (sql_.empty()) {
+    sqlite3_finalize(statement_);
+    return;
+  }
+  Keep(std::move(sql_), statement_);
+}
+
+void CloseConnection(sqlite3* db) {
+  if (db == nullptr) return;
+  for (sqlite3_stmt* statement : TakeAllKept(db)) sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+void AbandonConnection(sqlite3* db) { TakeAllKept(db); }
 
 Statement& Statement::Bind(int index, std::string_view text) {
   if (statement_ &&

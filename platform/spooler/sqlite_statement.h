@@ -11,10 +11,12 @@
 
 namespace qv::spooler {
 
+// A prepared statement. Preparing costs more than running most of the store's queries, so a
+// statement that goes is kept, reset, for the next one of the same text on its connection.
 class Statement {
  public:
   Statement(sqlite3* db, const char* sql);
-  ~Statement();
+  ~Statement();  // resets the statement and keeps it for reuse
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -34,8 +36,15 @@ class Statement {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  std::string sql_;
   bool bound_ok_ = true;
 };
+
+// Closes the connection after finalizing the statements kept for it.
+void CloseConnection(sqlite3* db);
+// Forgets the statements kept for a connection this process must not touch (a parent's, after
+// fork) without finalizing them.
+void AbandonConnection(sqlite3* db);
 
 // One immediate transaction: committed by Commit(), rolled back otherwise (when it goes, so
 // that the connection still tells why a commit failed until then).

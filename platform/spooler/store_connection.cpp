@@ -39,14 +39,18 @@ struct StoreConnection {
 
   ~StoreConnection() {
     // A child's copy of its parent's connection is left alone: its locks and files are the parent's.
-    if (db == nullptr || process != ::getpid()) return;
+    if (db == nullptr) return;
+    if (process != ::getpid()) {
+      AbandonConnection(db);
+      return;
+    }
     // Closing removes the WAL files by name: those of a store made anew at the path stay.
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0 || file.st_dev != device || file.st_ino != inode) {
       int keep = 1;
       sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
     }
-    sqlite3_close(db);
+    CloseConnection(db);
   }
 };
 
@@ -173,7 +177,7 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
     return true;
   }
   const DWORD reason = StoreFailureOf(db);
-  sqlite3_close(db);
+  CloseConnection(db);
   const int primary = result & 0xFF;
   // A busy store is not one to fall back from: another process is writing it.
   if (reason == kStoreDamaged || primary == SQLITE_BUSY || primary == SQLITE_NOMEM) {
@@ -190,7 +194,7 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
       return true;
     }
     const DWORD again = StoreFailureOf(db);
-    sqlite3_close(db);
+    CloseConnection(db);
     if (again == kStoreDamaged) {
       *failure = again;
       return false;
