@@ -3,11 +3,18 @@
 // eight at a time when no head colour window takes in white.
 #include "engine/colour_separation.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -682,6 +689,44 @@ void AllowVectorSeparation(bool allowed) {
 #endif
 }
 
+namespace {
+
+// Below this many pixels a band is separated on the calling thread: starting threads would cost
+// more than they save.
+constexpr std::size_t kFewestPixelsToSlice = std::size_t{1} << 20;
+constexpr std::size_t kFewestRowsPerSlice = 128;
+constexpr int kMostSlices = 4;
+std::atomic<int> sliceLimit{kMostSlices};
+
+int ProcessorsAllowed() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Interruptions are left to the thread that prints: the slices' threads start with them blocked.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigfillset(&set);
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void Separate(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes);
+
+}  // namespace
+
+void LimitSeparationSlices(int slices) { sliceLimit.store(std::clamp(slices, 1, kMostSlices)); }
+
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes) {
   Pipeline pipe;
   if (!BuildPipeline(settings, pipe) || !band.bits || band.width <= 0 || band.height <= 0) return;
@@ -695,6 +740,42 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     height = std::min(height, planes.columns);
     width = planes.firstRow < planes.rows ? std::min(width, planes.rows - planes.firstRow) : 0;
   }
+  // In portrait every band row goes to a plane row of its own, and a pixel's dots depend on
+  // nothing but the pixel and its place: slices of rows share nothing and can be separated at
+  // once. (Rotated, eight band rows share each plane byte.)
+  const std::size_t bySize = height / kFewestRowsPerSlice;
+  const auto slices = static_cast<std::size_t>(
+      planes.rotated || width * height < kFewestPixelsToSlice
+          ? 1
+          : std::min<std::size_t>({static_cast<std::size_t>(sliceLimit.load()), bySize,
+                                   static_cast<std::size_t>(ProcessorsAllowed())}));
+  if (slices <= 1) return Separate(pipe, band, width, height, planes);
+  const std::size_t rowsPerSlice = (height + slices - 1) / slices;
+  std::vector<std::thread> workers;
+  std::vector<HeadPlanes> slicePlanes(slices, planes);
+  {
+    const SignalsBlocked blocked;
+    for (std::size_t i = 1; i < slices; ++i) {
+      const std::size_t first = i * rowsPerSlice;
+      if (first >= height) break;
+      BandPixels part = band;
+      part.bits = band.bits + static_cast<std::ptrdiff_t>(first) * band.stride;
+      slicePlanes[i].firstRow = planes.firstRow + first;
+      const std::size_t rows = std::min(rowsPerSlice, height - first);
+      try {
+        workers.emplace_back([&pipe, part, width, rows, &slice = slicePlanes[i]] { Separate(pipe, part, width, rows, slice); });
+      } catch (const std::system_error&) {
+        Separate(pipe, part, width, rows, slicePlanes[i]);  // no thread to spare: done here
+      }
+    }
+  }
+  Separate(pipe, band, width, std::min(rowsPerSlice, height), slicePlanes[0]);
+  for (std::thread& worker : workers) worker.join();
+}
+
+namespace {
+
+void Separate(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes) {
 #if defined(__x86_64__)
   if (VectorSweepAvailable() && pipe.whiteMask == 0 && (!pipe.contrastApplies || pipe.contrastArithmetic)) {
     switch (pipe.tail) {
@@ -712,5 +793,7 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
     case Tail::OtherColours: return SweepWithSlots<Tail::OtherColours>(pipe, band, width, height, planes);
   }
 }
+
+}  // namespace
 
 }  // namespace qv::engine

@@ -45,6 +45,10 @@ struct HeadPlanes {
 // contrast corrections stay in it) and ORs the dots into the planes.
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes);
 
+// Large portrait bands are separated in slices of rows on up to four threads (never more than
+// the processors the process may use), with the same result. Test hook: at most this many.
+void LimitSeparationSlices(int slices);
+
 // Test hook: whether the wide sweep (32 pixels at a time) may be used where the processor
 // offers it (the one-pixel sweep gives the same result and is the reference for it).
 void AllowVectorSeparation(bool allowed);

@@ -343,6 +343,59 @@ TEST(ColourSeparation, WideSweepMatchesThePixelByPixelSweep) {
         }
 }
 
+// A page-sized band is separated in slices of rows on several threads: every draw type, with
+// and without corrections, in both halftones and on both sweeps, gives the one-thread result.
+// The band is 1307 pixels wide (not a multiple of the sweeps' groups) and starts on plane row 5.
+TEST(ColourSeparation, SlicesOnSeveralThreadsGiveTheOneThreadResult) {
+  struct Case {
+    std::int64_t brightness, contrast;
+    int halftone;
+    bool wide;
+  };
+  const Case cases[] = {{0, 0, 0, true}, {0, 0, 1, false}, {12, -30, 0, true}, {-20, 40, 1, false}};
+  Band source(1307, 810);
+  std::uint32_t noise = 77;
+  auto next = [&] { return noise = noise * 1103515245u + 12345u, noise >> 16; };
+  const Pixel palette[] = {Pixel{255, 255, 255}, Pixel{0, 0, 0}, Pixel{0, 0, 255}, Pixel{128, 128, 128}};
+  for (int y = 0; y < source.h; ++y)
+    for (int x = 0; x < source.w; ++x) {
+      const unsigned pick = next();
+      // Runs of white as on a page, and colours the head slots take or miss.
+      source.paint(x, y, (pick & 0x300) == 0 ? Pixel{static_cast<std::uint8_t>(next()), static_cast<std::uint8_t>(next()),
+                                                     static_cast<std::uint8_t>(next())}
+                                               : palette[(x / 64 + y / 32) % 4]);
+    }
+  source.planes.rows += 5;
+  source.planes.firstRow = 5;
+  for (const Case& c : cases)
+    for (int drawType = 0; drawType <= 9; ++drawType) {
+      SeparationSettings s = Settings(drawType);
+      s.brightness = c.brightness;
+      s.contrast = c.contrast;
+      s.halftone = c.halftone;
+      AllowVectorSeparation(c.wide);
+      Band results[2] = {source, source};
+      for (int i = 0; i < 2; ++i) {
+        Band& band = results[i];
+        for (int k = 0; k < 2; ++k) {
+          band.plane[k].assign(band.planes.rows * band.planes.bytesPerRow, 0);
+          band.planes.plane[k] = band.plane[k].data();
+        }
+        LimitSeparationSlices(i == 0 ? 1 : 4);
+        band.separate(s);
+      }
+      LimitSeparationSlices(4);
+      AllowVectorSeparation(true);
+      const std::string name = "draw type " + std::to_string(drawType) + " brightness " + std::to_string(c.brightness) +
+                               " contrast " + std::to_string(c.contrast) + " halftone " + std::to_string(c.halftone) +
+                               (c.wide ? " wide" : " one pixel");
+      EXPECT_GT(results[0].dots(0) + results[0].dots(1), 0) << name;
+      EXPECT_EQ(results[1].plane[0], results[0].plane[0]) << name;
+      EXPECT_EQ(results[1].plane[1], results[0].plane[1]) << name;
+      EXPECT_EQ(results[1].pixels, results[0].pixels) << name;
+    }
+}
+
 // Every contrast step, with and without brightness, on every channel value: the wide
 // sweep computes the contrast where it can, and must give the table's values all the same.
 TEST(ColourSeparation, WideSweepContrastMatchesTheTableAtEveryStep) {
