@@ -4,8 +4,14 @@
 #include <cstddef>
 #include <mutex>
 
+#include <cstdint>
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace qv::graphics {
@@ -27,6 +33,23 @@ void KeepPageSizedBlocks() {
     mallopt(M_MMAP_THRESHOLD, kLargestKeptBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
   });
+#endif
+}
+
+void PreferHugePagesForNextBlocks(std::size_t bytes) {
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  if (bytes < 2 * kHugePage || bytes > static_cast<std::size_t>(kLargestKeptBlock)) return;
+  // A block taken and given back stays with this thread's heap (blocks are kept), and the next
+  // ones of such sizes are carved from the same memory: the advice given for it holds for them.
+  void* block = std::malloc(bytes);
+  if (block == nullptr) return;
+  const auto start = (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kHugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  std::free(block);
+#else
+  (void)bytes;
 #endif
 }
 

@@ -1,6 +1,8 @@
 // Page-sized memory of a print job: kept by the heap from one page to the next.
 #pragma once
 
+#include <cstddef>
+
 namespace qv::graphics {
 
 // From now on blocks up to the largest page buffer come from the process's heap and go back
@@ -12,5 +14,12 @@ void KeepPageSizedBlocks();
 
 // Gives the heap's unused memory back to the system, once a job has ended.
 void ReleaseKeptBlocks();
+
+// Asks for huge pages under the memory this thread's heap will hand out next, about bytes of
+// it: where the system gives them on request, a freshly rendered page then takes a few page
+// faults instead of one every 4 KB (thousands, each dearer than the drawing of its 4 KB on a
+// virtual machine). Blocks must be kept (KeepPageSizedBlocks) for the heap to hand the same
+// memory out again. Advice only: nothing changes where huge pages are off.
+void PreferHugePagesForNextBlocks(std::size_t bytes);
 
 }  // namespace qv::graphics

@@ -14,6 +14,7 @@
 
 #include "platform/graphics/fit_centred.h"
 #include "platform/graphics/font_setup.h"
+#include "platform/graphics/page_memory.h"
 #include "platform/graphics/page_source.h"
 
 namespace qv::graphics {
@@ -68,10 +69,15 @@ QRect RenderedPart(QSizeF points, double dpi, const PdfRenderTarget& target) {
 // The page at dpi, opaque; null when it cannot be rendered or stop was set on the way.
 QImage RenderPage(Poppler::Document& document, int index, double dpi, QRect part, const std::atomic<bool>* stop) {
   if (!(dpi > 0)) return {};
-  // Read once, usually in the background while the job opened.
-  WaitForFontSetup();
   std::unique_ptr<Poppler::Page> page(document.page(index));
   if (!page) return {};
+  // The renderer's bitmap and the picture made of it, 4 bytes a dot each, with room to spare.
+  const QSizeF points = page->pageSizeF();
+  const double dots = part.isValid() ? 1.0 * part.width() * part.height()
+                                     : (points.width() * dpi / kPointsPerInch + 1) * (points.height() * dpi / kPointsPerInch + 1);
+  if (dots > 0) PreferHugePagesForNextBlocks(static_cast<std::size_t>(std::min(dots * 8.5, 1e12)));
+  // Read once, usually in the background while the job opened.
+  WaitForFontSetup();
   QImage image;
   if (stop == nullptr) {
     image = page->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height());

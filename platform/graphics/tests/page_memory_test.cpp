@@ -1,8 +1,13 @@
 // Page-sized memory: a block the size of a page buffer is taken from the heap and reused.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "platform/graphics/page_memory.h"
 
@@ -39,6 +44,50 @@ TEST(PageMemory, APageBufferIsReusedByTheNextPageAndReleasedAtTheEnd) {
   ReleaseKeptBlocks();
   // Measured against the start: tests run before this one may have left free memory of their own.
   EXPECT_LT(mallinfo2().fordblks, start.fordblks + kPageBuffer / 2) << "the job's end kept the memory";
+}
+
+// Whether the mapping holding address is advised for huge pages ("hg" among its flags).
+bool AdvisedForHugePages(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t from = 0, to = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> from >> dash >> to && dash == '-') {
+      inside = from <= at && at < to;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line.find(" hg") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+// Whether the middle of a card page's bitmap taken now lies on memory advised for huge pages.
+constexpr std::size_t kCardBitmap = 1299u * 2150u * 4u;
+bool NextCardBitmapAdvised() {
+  keep = std::malloc(kCardBitmap);
+  const bool advised = keep != nullptr && AdvisedForHugePages(static_cast<char*>(keep) + kCardBitmap / 2);
+  std::free(keep);
+  return advised;
+}
+
+// A rendered page is taken on the renderer's own thread, whose heap is not the main one: the
+// bitmap and the picture made of it.
+TEST(PageMemory, TheNextPageSizedBlocksOfTheThreadAreOnMemoryAdvisedForHugePages) {
+  KeepPageSizedBlocks();
+  bool advisedUnasked = true, advised = false;
+  std::thread unasked([&advisedUnasked] { advisedUnasked = NextCardBitmapAdvised(); });
+  unasked.join();
+  // Threads take over the heaps of threads that ended: renders earlier in this process advise them.
+  if (advisedUnasked) GTEST_SKIP() << "the heaps were advised by earlier tests of this process";
+  std::thread renderer([&advised] {
+    PreferHugePagesForNextBlocks(2 * kCardBitmap + (2u << 20));
+    advised = NextCardBitmapAdvised();
+  });
+  renderer.join();
+  EXPECT_TRUE(advised);
 }
 
 }  // namespace
