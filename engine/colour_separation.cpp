@@ -3,9 +3,7 @@
 // eight at a time when no head colour window takes in white.
 #include "engine/colour_separation.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +17,8 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "platform/base/interruptions_blocked.h"
 
 namespace qv::engine {
 namespace {
@@ -705,22 +705,6 @@ int ProcessorsAllowed() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Interruptions are left to the thread that prints: the slices' threads start with them blocked.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t set;
-    sigfillset(&set);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 void Separate(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes);
 
 }  // namespace
@@ -754,7 +738,7 @@ void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlane
   std::vector<std::thread> workers;
   std::vector<HeadPlanes> slicePlanes(slices, planes);
   {
-    const SignalsBlocked blocked;
+    const InterruptionsBlocked blocked;  // the slices' threads start with them blocked
     for (std::size_t i = 1; i < slices; ++i) {
       const std::size_t first = i * rowsPerSlice;
       if (first >= height) break;

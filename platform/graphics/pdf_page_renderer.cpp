@@ -3,7 +3,6 @@
 
 #include <poppler-qt6.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <QVariant>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/interruptions_blocked.h"
 #include "platform/graphics/fit_centred.h"
 #include "platform/graphics/font_setup.h"
 #include "platform/graphics/page_memory.h"
@@ -90,24 +90,6 @@ QImage RenderPage(Poppler::Document& document, int index, double dpi, QRect part
   // The renderer's opaque pictures are drawn as they are; one with an alpha channel is flattened.
   return image.hasAlphaChannel() ? OpaqueBgrImage(image) : image;
 }
-
-// Interruptions are handled by the thread that prints, never in the middle of a render.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // The renderer whose pages are printed now; the one before it lets its pages go.
 std::mutex g_activeLock;
@@ -231,7 +213,7 @@ void PdfPageRenderer::Aim(const PdfRenderTarget& target, int first) {
 
 void PdfPageRenderer::StartWorkers() {
   const auto wanted = static_cast<std::size_t>(std::min(threads_, PageCount()));
-  const SignalsBlocked blocked;  // the threads start with these signals blocked
+  const InterruptionsBlocked blocked;  // the workers start with them blocked, never stopped mid-render
   while (workers_.size() < wanted) {
     try {
       workers_.emplace_back(&PdfPageRenderer::Work, this, workers_.size());
