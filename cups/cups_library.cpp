@@ -10,11 +10,11 @@ namespace {
 
 constexpr char kLibraryName[] = "libcups.so.2";
 
+// Looks the call up; the first one missing is named in missing.
 template <typename Function>
-bool Resolve(void* library, const char* name, Function& function, std::string& missing) {
+void Resolve(void* library, const char* name, Function& function, std::string& missing) {
   function = reinterpret_cast<Function>(dlsym(library, name));
   if (function == nullptr && missing.empty()) missing = name;
-  return function != nullptr;
 }
 
 struct Loaded {

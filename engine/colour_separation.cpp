@@ -3,8 +3,6 @@
 // eight at a time when no head colour window takes in white.
 #include "engine/colour_separation.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -19,6 +17,7 @@
 #endif
 
 #include "platform/base/interruptions_blocked.h"
+#include "platform/base/processors_allowed.h"
 
 namespace qv::engine {
 namespace {
@@ -697,13 +696,6 @@ constexpr std::size_t kFewestPixelsToSlice = std::size_t{1} << 20;
 constexpr std::size_t kFewestRowsPerSlice = 128;
 constexpr int kMostSlices = 4;
 std::atomic<int> sliceLimit{kMostSlices};
-
-int ProcessorsAllowed() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 void Separate(const Pipeline& pipe, BandPixels band, std::size_t width, std::size_t height, HeadPlanes& planes);
 

@@ -194,6 +194,13 @@ TEST_F(PrinterCommandTest, NameWithPathPartsGetsAPortInsideTheStore) {
 }
 
 TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
+  const std::string kUsage =
+      "usage: qv620 printer list [--json]\n"
+      "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
+      "usage: qv620 printer remove NAME\n"
+      "usage: qv620 printer default NAME\n"
+      "usage: qv620 printer set NAME [--port PORT] [--timeout SECONDS|default]\n"
+      "usage: qv620 printer upgrade NAME\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -209,21 +216,9 @@ TEST_F(PrinterCommandTest, FailuresAreReportedAndNonZero) {
       {{"printer", "add", "X", "--model", "QV-610", "--port", "lpt1"}, 1, "qv620: \"lpt1\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n"},
       {{"printer", "add", "X", "--model", "QV-630"}, 2, "qv620: unknown model \"QV-630\" (QV-620 or QV-610)\n"},
       {{"printer", "add", "X", "--model", "QV-620", "--colour"}, 2,
-       "qv620: unknown option --colour\n"
-       "usage: qv620 printer list [--json]\n"
-       "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
-       "usage: qv620 printer remove NAME\n"
-       "usage: qv620 printer default NAME\n"
-       "usage: qv620 printer set NAME [--port PORT] [--timeout SECONDS|default]\n"
-       "usage: qv620 printer upgrade NAME\n"},
+       "qv620: unknown option --colour\n" + kUsage},
       {{"printer", "list", "--json", "extra"}, 2,
-       "qv620: printer list takes no names\n"
-       "usage: qv620 printer list [--json]\n"
-       "usage: qv620 printer add NAME --model QV-620|QV-610 [--port PORT]\n"
-       "usage: qv620 printer remove NAME\n"
-       "usage: qv620 printer default NAME\n"
-       "usage: qv620 printer set NAME [--port PORT] [--timeout SECONDS|default]\n"
-       "usage: qv620 printer upgrade NAME\n"},
+       "qv620: printer list takes no names\n" + kUsage},
   };
   for (const Case& c : cases) {
     const auto result = RunCli(c.args);

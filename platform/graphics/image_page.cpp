@@ -77,9 +77,9 @@ void KeepDecoderNotice(QtMsgType, const QMessageLogContext&, const QString& mess
 // returned whole, with grey where the data ended, and a refusal for size looks like damage.
 PictureRead ReadPicture(QImageReader& reader) {
   // The decoded picture (4 bytes a pixel at most for the pictures printed) and its copy in the
-  // band's format, on huge pages where the system gives them.
+  // band's format.
   const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : reader.size();
-  if (!decoded.isEmpty()) PreferHugePagesForNextBlocks(static_cast<std::size_t>(8.5 * decoded.width() * decoded.height()));
+  if (!decoded.isEmpty()) PreferHugePagesForPicture(1.0 * decoded.width() * decoded.height());
   QStringList notices;
   g_decoderNotices = &notices;
   const QtMessageHandler previous = qInstallMessageHandler(KeepDecoderNotice);

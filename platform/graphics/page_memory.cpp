@@ -36,10 +36,13 @@ void KeepPageSizedBlocks() {
 #endif
 }
 
-void PreferHugePagesForNextBlocks(std::size_t bytes) {
+void PreferHugePagesForPicture(double pixels) {
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (bytes < 2 * kHugePage || bytes > static_cast<std::size_t>(kLargestKeptBlock)) return;
+  // Two pictures of 4 bytes a pixel, with room to spare.
+  const double wanted = 8.5 * pixels;
+  if (!(wanted >= 2.0 * kHugePage) || wanted > kLargestKeptBlock) return;
+  const auto bytes = static_cast<std::size_t>(wanted);
   // A block taken and given back stays with this thread's heap (blocks are kept), and the next
   // ones of such sizes are carved from the same memory: the advice given for it holds for them.
   void* block = std::malloc(bytes);
@@ -49,7 +52,7 @@ void PreferHugePagesForNextBlocks(std::size_t bytes) {
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
   std::free(block);
 #else
-  (void)bytes;
+  (void)pixels;
 #endif
 }
 

@@ -15,11 +15,13 @@ void KeepPageSizedBlocks();
 // Gives the heap's unused memory back to the system, once a job has ended.
 void ReleaseKeptBlocks();
 
-// Asks for huge pages under the memory this thread's heap will hand out next, about bytes of
-// it: where the system gives them on request, a freshly rendered page then takes a few page
-// faults instead of one every 4 KB (thousands, each dearer than the drawing of its 4 KB on a
-// virtual machine). Blocks must be kept (KeepPageSizedBlocks) for the heap to hand the same
-// memory out again. Advice only: nothing changes where huge pages are off.
-void PreferHugePagesForNextBlocks(std::size_t bytes);
+// Asks for huge pages under the memory this thread's heap will hand out next for a picture of
+// so many pixels, 4 bytes each, and one copy of it (a rendered page and the picture made of
+// it, a decoded picture and its copy in the band's format): where the system gives them on
+// request, the picture then takes a few page faults instead of one every 4 KB (thousands, each
+// dearer than the drawing of its 4 KB on a virtual machine). Blocks must be kept
+// (KeepPageSizedBlocks) for the heap to hand the same memory out again. Advice only: nothing
+// changes where huge pages are off.
+void PreferHugePagesForPicture(double pixels);
 
 }  // namespace qv::graphics

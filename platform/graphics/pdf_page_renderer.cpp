@@ -2,7 +2,6 @@
 #include "platform/graphics/pdf_page_renderer.h"
 
 #include <poppler-qt6.h>
-#include <sched.h>
 
 #include <QVariant>
 
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "platform/base/interruptions_blocked.h"
+#include "platform/base/processors_allowed.h"
 #include "platform/graphics/fit_centred.h"
 #include "platform/graphics/font_setup.h"
 #include "platform/graphics/page_memory.h"
@@ -71,11 +71,11 @@ QImage RenderPage(Poppler::Document& document, int index, double dpi, QRect part
   if (!(dpi > 0)) return {};
   std::unique_ptr<Poppler::Page> page(document.page(index));
   if (!page) return {};
-  // The renderer's bitmap and the picture made of it, 4 bytes a dot each, with room to spare.
+  // The renderer's bitmap and the picture made of it.
   const QSizeF points = page->pageSizeF();
-  const double dots = part.isValid() ? 1.0 * part.width() * part.height()
-                                     : (points.width() * dpi / kPointsPerInch + 1) * (points.height() * dpi / kPointsPerInch + 1);
-  if (dots > 0) PreferHugePagesForNextBlocks(static_cast<std::size_t>(std::min(dots * 8.5, 1e12)));
+  PreferHugePagesForPicture(part.isValid() ? 1.0 * part.width() * part.height()
+                                           : (points.width() * dpi / kPointsPerInch + 1) *
+                                                 (points.height() * dpi / kPointsPerInch + 1));
   // Read once, usually in the background while the job opened.
   WaitForFontSetup();
   QImage image;
@@ -104,13 +104,7 @@ int PdfRenderThreads() {
     const long wanted = std::strtol(text, &end, 10);
     if (*end == '\0' && wanted >= 1 && wanted <= kMostThreads) return static_cast<int>(wanted);
   }
-  // The processors this process may run on (taskset, cpusets), else all of them.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  const int processors = sched_getaffinity(0, sizeof(allowed), &allowed) == 0
-                             ? CPU_COUNT(&allowed)
-                             : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors, 1, kMostDefaultThreads);
+  return std::min(ProcessorsAllowed(), kMostDefaultThreads);
 }
 
 std::shared_ptr<PdfPageRenderer> PdfPageRenderer::Open(const QString& path, QString& error) {

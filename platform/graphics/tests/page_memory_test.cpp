@@ -83,7 +83,7 @@ TEST(PageMemory, TheNextPageSizedBlocksOfTheThreadAreOnMemoryAdvisedForHugePages
   // Threads take over the heaps of threads that ended: renders earlier in this process advise them.
   if (advisedUnasked) GTEST_SKIP() << "the heaps were advised by earlier tests of this process";
   std::thread renderer([&advised] {
-    PreferHugePagesForNextBlocks(2 * kCardBitmap + (2u << 20));
+    PreferHugePagesForPicture(kCardBitmap / 4.0);
     advised = NextCardBitmapAdvised();
   });
   renderer.join();
