@@ -117,7 +117,11 @@ std::shared_ptr<PdfPageRenderer> PdfPageRenderer::Open(const QString& path, QStr
     error = QStringLiteral("cannot read %1: the PDF document has no pages").arg(path);
     return nullptr;
   }
-  std::shared_ptr<PdfPageRenderer> renderer(new PdfPageRenderer(path, std::move(document), PdfRenderThreads()));
+  // Never more threads than pages. A document of one page is rendered where it is drawn: the
+  // printing thread would only wait for it, and a worker's fresh heap and the hand-over cost
+  // a card several milliseconds.
+  const int threads = std::min(PdfRenderThreads(), document->numPages());
+  std::shared_ptr<PdfPageRenderer> renderer(new PdfPageRenderer(path, std::move(document), threads));
   // The first worker prepares for the others while the job opens.
   if (renderer->threads_ > 1 && !g_warmUpStarted.exchange(true)) {
     std::lock_guard lock(renderer->lock_);
@@ -206,7 +210,7 @@ void PdfPageRenderer::Aim(const PdfRenderTarget& target, int first) {
 }
 
 void PdfPageRenderer::StartWorkers() {
-  const auto wanted = static_cast<std::size_t>(std::min(threads_, PageCount()));
+  const auto wanted = static_cast<std::size_t>(threads_);
   const InterruptionsBlocked blocked;  // the workers start with them blocked, never stopped mid-render
   while (workers_.size() < wanted) {
     try {
@@ -222,7 +226,7 @@ void PdfPageRenderer::Work(std::size_t worker) {
   std::unique_ptr<Poppler::Document> own;
   Poppler::Document* document = firstDocument_.get();
   if (worker != 0) own = LoadDocument(path_);
-  if (worker == 0 || own) PrepareForThreads(own ? *own : *document, std::min(threads_, PageCount()) > 1);
+  if (worker == 0 || own) PrepareForThreads(own ? *own : *document, threads_ > 1);
   std::unique_lock lock(lock_);
   if (worker != 0 && !own) {
     --serving_;

@@ -43,6 +43,9 @@ class PdfPageRenderer {
   ~PdfPageRenderer();  // abandons the pages being rendered and ends the threads
 
   int PageCount() const { return static_cast<int>(pageSizes_.size()); }
+  // The threads that render its pages: PdfRenderThreads(), never more than there are pages.
+  // One: each page is rendered where it is asked for.
+  int Threads() const { return threads_; }
   // The page's size in points, as it is rendered (its own rotation applied).
   QSizeF PageSize(int index) const { return pageSizes_[static_cast<std::size_t>(index)]; }
   // The resolution the page is rendered at for the target.

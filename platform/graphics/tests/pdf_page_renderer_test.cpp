@@ -107,6 +107,22 @@ TEST_F(PdfPageRendererTest, DocumentsAskedInTurnStillGiveTheirPages) {
 
 // A job that ends early (a failed port, an error) drops its renderer while pages are rendered
 // ahead: that must not wait for them, nor crash.
+TEST_F(PdfPageRendererTest, NoMoreThreadsThanPages) {
+  const struct {
+    int pages;
+    const char* threads;
+    int used;
+  } cases[] = {{1, "4", 1}, {1, "1", 1}, {3, "4", 3}, {9, "4", 4}, {9, "1", 1}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(qv::testing::WritePdf(dir_.path() / "pages.pdf", qv::testing::MixedPdfPages(c.pages)));
+    const ScopedEnv env("QV620_RENDER_THREADS", c.threads);
+    QString error;
+    const auto renderer = PdfPageRenderer::Open(QString::fromStdString((dir_.path() / "pages.pdf").string()), error);
+    ASSERT_TRUE(renderer) << error.toStdString();
+    EXPECT_EQ(renderer->Threads(), c.used) << c.pages << " pages, " << c.threads << " threads";
+  }
+}
+
 TEST_F(PdfPageRendererTest, DroppedWhilePagesAreRenderedAhead) {
   for (int round = 0; round < 3; ++round) {
     auto renderer = Open("4");
