@@ -48,6 +48,7 @@ std::string ErrorText(DWORD error) {
     case qv::spooler::kStoreFull:
       return "no space left on the device holding the printer store: " + qv::spooler::StoreDirectory();
     case qv::spooler::kStoreDamaged: return "the printer store is damaged: " + qv::spooler::StoreDirectory();
+    case qv::spooler::kStoreNotAFolder: return "the printer store is not a folder: " + qv::spooler::StoreDirectory();
     default: return "error " + std::to_string(error);
   }
 }

@@ -98,6 +98,27 @@ TEST(StoreFailuresTest, ADamagedStoreIsNamedByEveryCommandAndLeftAsItIs) {
   EXPECT_EQ(FileBytes(database), garbage);
 }
 
+TEST(StoreFailuresTest, AFileWhereTheStoreFolderShouldBeIsNamedAndLeftAsItIs) {
+  qv::testing::TempDir home;
+  const auto file = home.path() / "notes.txt";
+  std::ofstream(file) << "not a store";
+  std::vector<std::vector<std::string>> commands = ChangingCommands();
+  commands.push_back({"printer", "list"});
+  commands.push_back({"papers", kTwoHead});
+  for (const auto& where : {file, file / "store"}) {
+    const std::string message = "qv620: the printer store is not a folder: " + where.string() + "\n";
+    for (auto args : commands) {
+      SCOPED_TRACE(where.string() + " " + Joined(args));
+      args.insert(args.begin(), {"--home", where.string()});
+      const CliResult result = RunCli(args);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, message);
+    }
+  }
+  EXPECT_EQ(FileBytes(file), "not a store");
+}
+
 TEST(StoreFailuresTest, AStoreThatKeepsLessThanItWasGivenIsNoSuccess) {
   qv::testing::TempStore store;
   qv::testing::ScopedEnv truncate("QV620_TEST_TRUNCATE_VALUES", "100");

@@ -147,8 +147,8 @@ DWORD ReasonOfCreateError(int error) {
     case EACCES:
     case EPERM:
     case EROFS: return kStoreReadOnly;
-    case ENOENT:
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;  // the folder could not be made
+    case ENOENT: return ERROR_PATH_NOT_FOUND;  // the folder could not be made
+    case ENOTDIR: return kStoreNotAFolder;      // a file stands where a folder of its path should
     default: return ERROR_ACCESS_DENIED;
   }
 }
@@ -163,8 +163,11 @@ bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWO
   if (file >= 0) ::close(file);
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
-    // Missing because it could not be made, or there but out of this user's reach.
-    *failure = errno == ENOENT ? ReasonOfCreateError(createError) : ERROR_ACCESS_DENIED;
+    // Missing because it could not be made, below a file instead of a folder, or there but out
+    // of this user's reach.
+    *failure = errno == ENOENT ? ReasonOfCreateError(createError)
+               : errno == ENOTDIR ? kStoreNotAFolder
+                                  : ERROR_ACCESS_DENIED;
     return false;
   }
 

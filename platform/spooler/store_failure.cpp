@@ -26,7 +26,7 @@ DWORD StoreFailureOf(sqlite3* db) {
 }
 
 bool IsStoreFailure(DWORD error) {
-  return error == kStoreReadOnly || error == kStoreFull || error == kStoreDamaged;
+  return error == kStoreReadOnly || error == kStoreFull || error == kStoreDamaged || error == kStoreNotAFolder;
 }
 
 }  // namespace qv::spooler

@@ -11,6 +11,7 @@ namespace qv::spooler {
 inline constexpr DWORD kStoreReadOnly = ERROR_WRITE_PROTECT;
 inline constexpr DWORD kStoreFull = ERROR_HANDLE_DISK_FULL;
 inline constexpr DWORD kStoreDamaged = ERROR_FILE_CORRUPT;
+inline constexpr DWORD kStoreNotAFolder = ERROR_BAD_PATHNAME;  // a file where its folder should be
 
 // The reason of the connection's most recent failure (ask before anything else runs on db).
 DWORD StoreFailureOf(sqlite3* db);
