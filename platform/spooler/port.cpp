@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/spooler/host_lookup.h"
 #include "platform/spooler/interrupt_cleanup.h"
 
 namespace qv::spooler {
@@ -70,22 +71,20 @@ bool SplitHostPort(std::string_view text, std::string* host, std::string* servic
   return !host->empty();
 }
 
-// Connects to the first address of host that answers within the time limit (for all addresses
-// together); the socket stays non-blocking so that sending can be limited as well.
+// Connects to the first address of host that answers within the time limit (for the name's
+// lookup and all addresses together); the socket stays non-blocking so that sending can be
+// limited as well.
 int ConnectTcp(const std::string& host, const std::string& service, int seconds, DWORD* error) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* results = nullptr;
-  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &results) != 0) {
-    *error = ERROR_BAD_NET_NAME;
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  bool timedOut = false;
+  const AddressList results = LookUpHost(host, service, deadline, &timedOut);
+  if (!results) {
+    *error = timedOut ? WSAETIMEDOUT : ERROR_BAD_NET_NAME;
     return -1;
   }
-  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
   int fd = -1;
   int lastErrno = 0;
-  for (addrinfo* candidate = results; candidate; candidate = candidate->ai_next) {
+  for (addrinfo* candidate = results.get(); candidate; candidate = candidate->ai_next) {
     fd = ::socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                   candidate->ai_protocol);
     if (fd < 0) {
@@ -105,7 +104,6 @@ int ConnectTcp(const std::string& host, const std::string& service, int seconds,
     fd = -1;
     if (lastErrno == ETIMEDOUT) break;  // the time is up for the other addresses too
   }
-  freeaddrinfo(results);
   if (fd < 0) *error = ErrorFromErrno(lastErrno);
   return fd;
 }
