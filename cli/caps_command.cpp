@@ -9,6 +9,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
@@ -189,15 +190,15 @@ void WriteText(std::ostream& out, const std::vector<Answer>& answers) {
 
 int RunCapsCommand(CommandContext& context) {
   const auto parsed = ParseArguments(context.args, {{"--json"}, {}, kCommand}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "caps needs one printer name");
   const std::string& printerName = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   const auto printerBuffer = GetPrinterInfo2(printer.get());
   if (!printerBuffer) {
     context.err << "qv620: printer \"" << printerName << "\" cannot be read" << LastErrorSuffix() << "\n";
-    return 1;
+    return kExitFailure;
   }
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerBuffer->data());
   const std::u16string device = Utf8ToWide(printerName);
@@ -212,14 +213,14 @@ int RunCapsCommand(CommandContext& context) {
   // A driver that answers nothing has failed: say why when its description is the cause.
   const bool noneAnswered =
       std::all_of(answers.begin(), answers.end(), [](const Answer& answer) { return answer.result == -1; });
-  if (!noneAnswered) return 0;
+  if (!noneAnswered) return kExitSuccess;
   std::ostringstream unreadable;
   if (LoadPrinterDescription(printer.get(), printerName, unreadable)) {
     context.err << "qv620: the driver of printer \"" << printerName << "\" answers no capabilities\n";
   } else {
     context.err << unreadable.str();
   }
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace qv::cli

@@ -124,7 +124,7 @@ int Run(int argc, char** argv) {
   // Output lost to a full disk or a closed file is a failure, whatever the command did.
   if (!std::cout) {
     std::cerr << "qv620: the output cannot be written\n";
-    return status == 0 ? 1 : status;
+    return status == kExitSuccess ? kExitFailure : status;
   }
   return status;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/print_command.h"
 #include "cli/printer_access.h"
@@ -118,7 +119,7 @@ std::string QueueNameOf(const std::string& printer) {
 int Install(const CupsArguments& args, std::ostream& out, std::ostream& err) {
   std::string port;
   const auto source = SourceOf(args.name, port, err);
-  if (!source) return 1;
+  if (!source) return kExitFailure;
   cups::QueueRequest request;
   request.server = args.server;
   request.queue = args.queue.empty() ? QueueNameOf(args.name) : args.queue;
@@ -132,7 +133,7 @@ int Install(const CupsArguments& args, std::ostream& out, std::ostream& err) {
   char directory[] = "/tmp/qv620-ppd-XXXXXX";
   if (::mkdtemp(directory) == nullptr) {
     err << "qv620: cannot make a temporary folder for the PPD\n";
-    return 1;
+    return kExitFailure;
   }
   request.ppdPath = std::string(directory) + "/queue.ppd";
   const bool written = WriteText(request.ppdPath, cups::WritePpd(*source));
@@ -142,46 +143,46 @@ int Install(const CupsArguments& args, std::ostream& out, std::ostream& err) {
   ::rmdir(directory);
   if (!written) {
     err << "qv620: cannot write the PPD\n";
-    return 1;
+    return kExitFailure;
   }
   if (!installed) {
     // The scheduler's reason says when it refused a file: device.
     err << "qv620: the CUPS queue \"" << request.queue << "\" cannot be set up: " << error << '\n';
-    return 1;
+    return kExitFailure;
   }
   out << "CUPS queue \"" << request.queue << "\" prints to " << request.deviceUri << " with " << source->papers.size()
       << " papers\n";
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace
 
 int RunCupsCommand(CommandContext& context) {
   const auto args = Parse(context.args, context.err);
-  if (!args) return 2;
+  if (!args) return kExitUsage;
   if (args->word == "ppd") {
     std::string port;
     const auto source = SourceOf(args->name, port, context.err);
-    if (!source) return 1;
+    if (!source) return kExitFailure;
     const std::string ppd = cups::WritePpd(*source);
     if (args->output.empty()) {
       context.out << ppd;
-      return 0;
+      return kExitSuccess;
     }
     if (!WriteText(args->output, ppd)) {
       context.err << "qv620: cannot write " << args->output << WriteProblem(args->output) << '\n';
-      return 1;
+      return kExitFailure;
     }
-    return 0;
+    return kExitSuccess;
   }
   if (args->word == "install") return Install(*args, context.out, context.err);
   std::string error;
   if (!cups::RemoveQueue(args->server, args->name, error)) {
     context.err << "qv620: the CUPS queue \"" << args->name << "\" cannot be removed: " << error << '\n';
-    return 1;
+    return kExitFailure;
   }
   context.out << "removed CUPS queue \"" << args->name << "\"\n";
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

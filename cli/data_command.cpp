@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/hex.h"
 #include "cli/number_argument.h"
 #include "cli/printer_access.h"
@@ -28,7 +29,7 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
   const std::string& printerName = parsed.words[0];
   const std::string& valueName = parsed.words[1];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   const std::u16string wideValue = Utf8ToWide(valueName);
 
   DWORD type = 0;
@@ -42,18 +43,18 @@ int Get(const ParsedArguments& parsed, CommandContext& context) {
   }
   if (status == ERROR_FILE_NOT_FOUND) {
     context.err << "qv620: printer \"" << printerName << "\" has no value \"" << valueName << "\"\n";
-    return 1;
+    return kExitFailure;
   }
-  if (ReportStoreFailure(status, context.err)) return 1;
+  if (ReportStoreFailure(status, context.err)) return kExitFailure;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
                 << "\" cannot be read (" << ErrorText(status) << ")\n";
-    return 1;
+    return kExitFailure;
   }
   bytes.resize(std::min<std::size_t>(bytes.size(), needed));
   context.out << TypeName(type) << ' ' << bytes.size() << '\n'
               << ToHex(bytes) << '\n';
-  return 0;
+  return kExitSuccess;
 }
 
 int Set(const ParsedArguments& parsed, CommandContext& context) {
@@ -67,7 +68,7 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
   }
   if (valueName.empty()) {
     context.err << "qv620: the value name is empty\n";
-    return 2;
+    return kExitUsage;
   }
 
   // Everything is checked before the printer is touched, so bad input stores nothing.
@@ -77,33 +78,33 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     auto parsedBytes = ParseHex(*binary);
     if (!parsedBytes) {
       context.err << "qv620: \"" << *binary << "\" is not hexadecimal bytes (two digits 0-9, a-f per byte)\n";
-      return 2;
+      return kExitUsage;
     }
     bytes = std::move(*parsedBytes);
   } else {
     const auto value = ParseDword(*dword);
     if (!value) {
       context.err << "qv620: \"" << *dword << "\" is not a 32-bit number\n";
-      return 2;
+      return kExitUsage;
     }
     type = REG_DWORD;
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(*value >> shift));
   }
 
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   const std::u16string wideValue = Utf8ToWide(valueName);
   qv::spooler::WriteCheck stored;
   DWORD status = SetPrinterDataW(printer.get(), wideValue.c_str(), type, bytes.data(),
                                  static_cast<DWORD>(bytes.size()));
   if (status == ERROR_SUCCESS) status = stored.Verify();
-  if (ReportStoreFailure(status, context.err)) return 1;
+  if (ReportStoreFailure(status, context.err)) return kExitFailure;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: value \"" << valueName << "\" of printer \"" << printerName
                 << "\" cannot be stored (" << ErrorText(status) << ")\n";
-    return 1;
+    return kExitFailure;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace
@@ -114,11 +115,11 @@ int RunDataCommand(CommandContext& context) {
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "get") {
     const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
-    return parsed ? Get(*parsed, context) : 2;
+    return parsed ? Get(*parsed, context) : kExitUsage;
   }
   if (action == "set") {
     const auto parsed = ParseArguments(rest, {{}, {"--binary", "--dword"}, kCommand}, context.err);
-    return parsed ? Set(*parsed, context) : 2;
+    return parsed ? Set(*parsed, context) : kExitUsage;
   }
   return UsageError(context.err, kCommand, "unknown data action \"" + action + "\"");
 }

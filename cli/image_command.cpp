@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/json_writer.h"
 #include "cli/one_line_text.h"
@@ -213,7 +214,7 @@ void WriteJson(const LimFile& file, std::ostream& out) {
 
 int ImageCommand(CommandContext& context) {
   const auto parsed = ParseArguments(context.args, {{"--json"}, {}, "image"}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() != 1) {
     return UsageError(context.err, "image", "image needs one label image file");
   }
@@ -226,16 +227,16 @@ int ImageCommand(CommandContext& context) {
     } else {
       context.err << "qv620: cannot read " << path << ReadProblem(path) << '\n';
     }
-    return 1;
+    return kExitFailure;
   }
   const image::LimReadResult read = image::DecodeLimFile(*bytes);
   if (read.status == image::LimStatus::Unusable) {
     context.err << "qv620: " << path << ": " << image::ImageString(image::kStrFileUnusable) << " (not a label image file)\n";
-    return 1;
+    return kExitFailure;
   }
   if (read.status == image::LimStatus::Damaged) {
     context.err << "qv620: " << path << ": the label image file is damaged (its objects do not fit the file)\n";
-    return 1;
+    return kExitFailure;
   }
   std::ostringstream listing;
   if (parsed->has("--json")) {
@@ -244,7 +245,7 @@ int ImageCommand(CommandContext& context) {
     WriteText(read.file, listing);
   }
   context.out << listing.str();
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/exit_status.h"
 #include "cli/papers_edit.h"
 #include "tool/papers/paper_rules.h"
 #include "tool/papers/paper_table_edits.h"
@@ -18,27 +19,27 @@ int RunPapersAdd(PapersEditContext& context) {
   const auto parsed = ParseArguments(
       context.args, {{}, {"--name", "--type", "--width", "--length", "--top", "--bottom", "--left", "--right"}, "papers"},
       context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (!parsed->words.empty()) return PapersUsageError(context.err, "add takes no further words");
   const std::string* name = parsed->option("--name");
   const std::string* type = parsed->option("--type");
   if (!name || !type) return PapersUsageError(context.err, "add needs --name and --type");
 
-  if (RefuseUnlistablePaperName(*name, context.err)) return 2;
+  if (RefuseUnlistablePaperName(*name, context.err)) return kExitUsage;
   // Page 1: name and type.
   std::optional<std::string> ansiName = papers::Utf8ToAnsi(*name);
   if (!ansiName) {
     context.err << "qv620: the paper name holds characters that the system code page cannot hold\n";
-    return 1;
+    return kExitFailure;
   }
   // The page reads the name box before the type list, then checks the name.
   context.box.about("--name \"" + *name + "\"");
-  if (auto refusal = papers::ExchangeName(*ansiName)) return Show(context.box, *refusal), 1;
+  if (auto refusal = papers::ExchangeName(*ansiName)) return Show(context.box, *refusal), kExitFailure;
   context.box.about("--type " + *type);
   papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
-  if (paperType.refusal) return Show(context.box, *paperType.refusal), 1;
+  if (paperType.refusal) return Show(context.box, *paperType.refusal), kExitFailure;
   context.box.about("--name \"" + *name + "\"");
-  if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames())) return Show(context.box, *refusal), 1;
+  if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames())) return Show(context.box, *refusal), kExitFailure;
 
   // Page 2: the type's sizes, then what was given.
   papers::PaperSize size = papers::SizeDefaultsForType(paperType.value);
@@ -62,22 +63,22 @@ int RunPapersAdd(PapersEditContext& context) {
     const papers::EditField& field = *papers::FindSizeField(box.value).field;
     papers::Exchanged value = papers::ExchangeNumber(*text, field.kind, field.low, field.high);
     context.box.about(std::string(box.option) + " " + *text);
-    if (value.refusal) return Show(context.box, *value.refusal), 1;
+    if (value.refusal) return Show(context.box, *value.refusal), kExitFailure;
     size.*box.value = value.value;
   }
   context.box.about("");
-  if (auto refusal = papers::CheckNewPaperSize(size)) return Show(context.box, *refusal), 1;
+  if (auto refusal = papers::CheckNewPaperSize(size)) return Show(context.box, *refusal), kExitFailure;
 
   std::optional<PaperRecord> record = papers::NewPaperRecord(*ansiName, paperType.value, size, context.tool.platform);
   if (!record) {
     context.err << "qv620: the paper name does not fit the paper record\n";
-    return 1;
+    return kExitFailure;
   }
   // The index the paper gets in the table written (what the driver reads back may differ).
   const int newIndex = context.tool.paperCount();
   if (!papers::AppendPaper(context.tool, *record, *ansiName) || context.box.refused()) return PapersNotStored(context);
   context.out << newIndex << '\n';
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

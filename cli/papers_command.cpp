@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/one_line_text.h"
 #include "cli/paper_json.h"
@@ -40,7 +41,7 @@ int RunPapersCommand(CommandContext& context) {
   // The sub-commands that change the papers follow the paper settings tool (papers_edit.cpp).
   if (IsPapersEditCommand(context.args)) return RunPapersEditCommand(context);
   const auto parsed = ParseArguments(context.args, {{"--json"}, {}, kCommand}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() > 1) {
     return UsageError(context.err, kCommand,
                       "unknown papers sub-command \"" + parsed->words[1] +
@@ -49,11 +50,11 @@ int RunPapersCommand(CommandContext& context) {
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "papers needs one printer name");
   const std::string& printerName = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   const std::optional<PaperTable> table = ReadPaperTable(printer.get());
   if (!table) {
     context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
-    return 1;
+    return kExitFailure;
   }
   const auto& papers = table->records();
   if (parsed->has("--json")) {
@@ -61,7 +62,7 @@ int RunPapersCommand(CommandContext& context) {
     json.beginArray();
     for (std::size_t i = 0; i < papers.size(); ++i) WritePaperJson(json, papers[i], static_cast<int>(i));
     json.endArray();
-    return 0;
+    return kExitSuccess;
   }
   // index, paper-size number, name, width x length in mm; separated by tabs. A name from an
   // imported file may hold what a typed one cannot.
@@ -71,7 +72,7 @@ int RunPapersCommand(CommandContext& context) {
                 << OneLine(WideToUtf8(std::u16string_view(paper.name, WideLength(paper.name, kPaperNameUnits))), false) << '\t'
                 << Millimetres(paper.width) << " x " << Millimetres(paper.length) << " mm\n";
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/exit_status.h"
 #include "cli/number_argument.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
@@ -53,7 +54,7 @@ bool IsPapersEditCommand(const std::vector<std::string>& args) { return FindSubC
 int PapersNotStored(PapersEditContext& context) {
   if (!context.box.refused() && !ReportStoreFailure(context.stored.Verify(), context.err))
     context.err << "qv620: the papers could not be stored\n";
-  return 1;
+  return kExitFailure;
 }
 
 int PapersUsageError(std::ostream& err, const std::string& message) { return UsageError(err, "papers", message); }
@@ -84,7 +85,7 @@ int RunPapersEditCommand(CommandContext& context) {
   std::optional<papers::PlatformFamily> family = papers::SupportedPlatform();
   if (!family) {
     context.err << "qv620: the paper settings do not run on this platform\n";
-    return 1;
+    return kExitFailure;
   }
   tool.platform = *family;
   // The tool's table store does not look at its write results: what it wrote is read back.
@@ -92,19 +93,19 @@ int RunPapersEditCommand(CommandContext& context) {
   if (!ansiName || ansiName->empty() || !tool.enumeratePrinters(*ansiName) || tool.printerName() != *ansiName) {
     if (!ReportStoreFailure(stored.Verify(), context.err))
       context.err << "qv620: printer \"" << printerName << "\" not found\n";
-    return 1;
+    return kExitFailure;
   }
   if (!tool.loadPapers(true)) {
     if (!ReportStoreFailure(stored.Verify(), context.err))
       context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
-    return 1;
+    return kExitFailure;
   }
   std::ostringstream out;
   PapersEditContext edit{tool, box, std::vector<std::string>(context.args.begin() + 2, context.args.end()),
                          out, context.err, stored};
   int status = sub->run(edit);
-  if (status == 0 && stored.Verify() != ERROR_SUCCESS) status = PapersNotStored(edit);
-  if (status == 0) context.out << out.str();
+  if (status == kExitSuccess && stored.Verify() != ERROR_SUCCESS) status = PapersNotStored(edit);
+  if (status == kExitSuccess) context.out << out.str();
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/exit_status.h"
 #include "cli/papers_edit.h"
 #include "tool/papers/paper_rules.h"
 #include "tool/papers/paper_table_edits.h"
@@ -13,7 +14,7 @@ namespace qv::cli {
 int RunPapersSet(PapersEditContext& context) {
   if (context.args.size() < 2) return PapersUsageError(context.err, "set needs an index and FIELD=VALUE");
   std::optional<int> index = PaperIndexArgument(context.tool, context.args[0], context.err);
-  if (!index) return 1;
+  if (!index) return kExitFailure;
   papers::PaperTool& tool = context.tool;
   const papers::HeadForm form = tool.form();
   const papers::Paper& paper = tool.paper(*index);
@@ -27,17 +28,17 @@ int RunPapersSet(PapersEditContext& context) {
     if (equals == std::string::npos) return PapersUsageError(context.err, "expected FIELD=VALUE, got \"" + assignment + "\"");
     std::string field = assignment.substr(0, equals);
     int control = papers::kPaperNameControl;
-    if (field == papers::kPaperNameField && RefuseUnlistablePaperName(assignment.substr(equals + 1), context.err)) return 2;
+    if (field == papers::kPaperNameField && RefuseUnlistablePaperName(assignment.substr(equals + 1), context.err)) return kExitUsage;
     if (field != papers::kPaperNameField) {
       // The two-head form shows every field the dialog sets.
       const papers::EditField* known = papers::FindEditFieldByName(papers::HeadForm::TwoHead, field);
       if (!known) {
         context.err << "qv620: \"" << field << "\" is not a field the paper edit dialog sets\n";
-        return 2;
+        return kExitUsage;
       }
       if (!papers::FindEditField(form, known->control)) {
         context.err << "qv620: \"" << field << "\" is not a setting of the one-head model\n";
-        return 1;
+        return kExitFailure;
       }
       control = known->control;
     }
@@ -61,20 +62,20 @@ int RunPapersSet(PapersEditContext& context) {
     return true;
   };
   for (const papers::EditField& edit : papers::EditFields(form)) {
-    if (edit.value == &papers::PaperValues::width && !exchangeName()) return 1;
+    if (edit.value == &papers::PaperValues::width && !exchangeName()) return kExitFailure;
     auto given = typed.find(edit.control);
     if (given == typed.end()) continue;
     papers::Exchanged value = papers::ExchangeNumber(given->second, edit.kind, edit.low, edit.high);
     context.box.about(std::string(edit.name) + "=" + given->second);
-    if (value.refusal) return papers::Warn(context.box, value.refusal->caption, value.refusal->text), 1;
+    if (value.refusal) return papers::Warn(context.box, value.refusal->caption, value.refusal->text), kExitFailure;
     values.*edit.value = value.value;
   }
 
   // As the register button: nothing to do for an unmodified paper.
-  if (!papers::IsModified(values, paper.record, paper.name, form)) return 0;
+  if (!papers::IsModified(values, paper.record, paper.name, form)) return kExitSuccess;
   context.box.about("");
   if (!papers::RegisterPaper(tool, *index, values) || context.box.refused()) return PapersNotStored(context);
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

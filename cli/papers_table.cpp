@@ -2,6 +2,7 @@
 // list's move to top and bottom.
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/papers_edit.h"
 #include "tool/papers/paper_table_edits.h"
 
@@ -9,7 +10,7 @@ namespace qv::cli {
 
 namespace {
 int Stored(PapersEditContext& context, bool stored) {
-  if (stored && !context.box.refused()) return 0;
+  if (stored && !context.box.refused()) return kExitSuccess;
   return PapersNotStored(context);
 }
 }  // namespace
@@ -17,21 +18,21 @@ int Stored(PapersEditContext& context, bool stored) {
 int RunPapersCopy(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "copy needs one index");
   std::optional<int> index = PaperIndexArgument(context.tool, context.args[0], context.err);
-  if (!index) return 1;
+  if (!index) return kExitFailure;
   const int newIndex = context.tool.paperCount();
   if (!papers::CopyPaper(context.tool, *index)) return Stored(context, false);
   int status = Stored(context, true);
-  if (status == 0) context.out << newIndex << '\n';
+  if (status == kExitSuccess) context.out << newIndex << '\n';
   return status;
 }
 
 int RunPapersRemove(PapersEditContext& context) {
   if (context.args.size() != 1) return PapersUsageError(context.err, "remove needs one index");
   std::optional<int> index = PaperIndexArgument(context.tool, context.args[0], context.err);
-  if (!index) return 1;
+  if (!index) return kExitFailure;
   if (context.tool.paperCount() <= 1) {
     context.err << "qv620: the last paper of a printer is never removed\n";
-    return 1;
+    return kExitFailure;
   }
   bool stored = false;
   papers::DeletePaper(context.tool, *index, &stored);
@@ -42,11 +43,11 @@ int RunPapersMove(PapersEditContext& context) {
   if (context.args.size() != 2 || (context.args[1] != "top" && context.args[1] != "bottom"))
     return PapersUsageError(context.err, "move needs an index and top or bottom");
   std::optional<int> index = PaperIndexArgument(context.tool, context.args[0], context.err);
-  if (!index) return 1;
+  if (!index) return kExitFailure;
   bool top = context.args[1] == "top";
   if (top ? !papers::CanMoveToTop(context.tool, *index) : !papers::CanMoveToBottom(context.tool, *index)) {
     context.err << "qv620: paper " << *index << " is already " << (top ? "first" : "last") << "\n";
-    return 1;
+    return kExitFailure;
   }
   return Stored(context, top ? papers::MoveToTop(context.tool, *index) : papers::MoveToBottom(context.tool, *index));
 }

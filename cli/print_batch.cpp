@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/bounded_read.h"
+#include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
@@ -174,7 +175,7 @@ int PrintLabelBatch(const PrintOptions& options, const BatchOptions& batchOption
     const std::string& path = batchOptions.data;
     if (const std::string problem = ReadProblem(path); !problem.empty()) {
       context.err << "qv620: cannot read " << path << problem << '\n';
-      return 1;
+      return kExitFailure;
     }
     std::ifstream file(path, std::ios::binary);
     std::error_code regularError;
@@ -183,30 +184,30 @@ int PrintLabelBatch(const PrintOptions& options, const BatchOptions& batchOption
     std::vector<std::uint8_t> read;
     if (!file || file.bad()) {
       context.err << "qv620: cannot read " << path << '\n';
-      return 1;
+      return kExitFailure;
     }
     if (!ReadBounded(file, limit, read)) {
       context.err << "qv620: cannot read " << path << ": more than " << limit / kMegabyte << " MB"
                   << (regular ? "" : " from a device or pipe") << ", not a table\n";
-      return 1;
+      return kExitFailure;
     }
     if (file.bad()) {
       context.err << "qv620: cannot read " << path << '\n';
-      return 1;
+      return kExitFailure;
     }
     const std::string bytes(read.begin(), read.end());
     std::string error;
     batch.table = image::ReadCsvTable(bytes, error);
     if (!batch.table) {
       context.err << "qv620: " << batchOptions.data << ": " << error << '\n';
-      return 1;
+      return kExitFailure;
     }
     if (batchOptions.firstRow) {
       auto& rows = batch.table->rows;
       if (static_cast<std::size_t>(*batchOptions.lastRow) > rows.size()) {
         context.err << "qv620: --rows " << *batchOptions.firstRow << '-' << *batchOptions.lastRow << ": "
                     << batchOptions.data << " has " << rows.size() << (rows.size() == 1 ? " row\n" : " rows\n");
-        return 1;
+        return kExitFailure;
       }
       rows.erase(rows.begin() + *batchOptions.lastRow, rows.end());
       rows.erase(rows.begin(), rows.begin() + (*batchOptions.firstRow - 1));
@@ -221,7 +222,7 @@ int PrintOpenLabelBatch(const PrintOptions& options, const JobSettings& settings
   std::string error;
   if (!ExpandLabelTexts(batch, document.objects(), labels, error)) {
     context.err << "qv620: " << options.files.front() << ": " << error << '\n';
-    return 1;
+    return kExitFailure;
   }
   return RunLabelBatchJob(options, settings, document, labels, context);
 }

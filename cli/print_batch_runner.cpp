@@ -1,5 +1,6 @@
 // qv620 print FILE.lim with a table, the drawing part: the design drawn once per label with
 // that label's texts.
+#include "cli/exit_status.h"
 #include "cli/print_batch.h"
 #include "cli/print_pages.h"
 #include "tool/image/image_document.h"
@@ -9,7 +10,7 @@ namespace qv::cli {
 
 int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc& document,
                      const std::vector<LabelTexts>& labels, CommandContext& context) {
-  if (!PreparePrintJob(options, context.err)) return 1;
+  if (!PreparePrintJob(options, context.err)) return kExitFailure;
   PrepareTextDrawing();
   std::vector<graphics::PageDrawer> pages;
   pages.reserve(labels.size());

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/model_offers.h"
 #include "cli/print_command.h"
@@ -192,19 +193,19 @@ void StartPreparingPages(const std::vector<std::string>& files) {
 }
 
 int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
-  if (!PreparePrintJob(options, context.err)) return 1;
+  if (!PreparePrintJob(options, context.err)) return kExitFailure;
   std::vector<graphics::PageSource> pages;
   // Kept until the job is done: a PDF document's pages are read from it as they are drawn.
   StandardInputFile standardInput;
   for (const std::string& file : options.files) {
     const bool fromStandardInput = file == kStandardStream;
-    if (fromStandardInput && !standardInput.Take(context.err)) return 1;
+    if (fromStandardInput && !standardInput.Take(context.err)) return kExitFailure;
     const QString path = QString::fromStdString(fromStandardInput ? standardInput.path() : file);
     QString error;
     if (!graphics::PageSource::Load(path, pages, error)) {
       if (fromStandardInput) error.replace(path, QString::fromUtf8(kStandardInputName));
       context.err << "qv620: " << error.toStdString() << '\n';
-      return 1;
+      return kExitFailure;
     }
   }
   const auto placement = options.actualSize ? graphics::PagePlacement::ActualSize : graphics::PagePlacement::Fit;
@@ -236,7 +237,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   graphics::PrintJob job;
   if (!job.Open(Utf8ToWide(options.printer), &settings.pub)) {
     context.err << "qv620: " << job.Error() << '\n';
-    return 1;
+    return kExitFailure;
   }
   // With a preview and no output file the job is made in a file first, then sent to the port;
   // a job for standard output too, which is written once the job is whole.
@@ -247,7 +248,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
     spool = std::make_unique<TemporaryFile>();
     if (spool->path.empty()) {
       context.err << "qv620: cannot make a temporary file for the job" << ReasonSuffix(spool->error) << '\n';
-      return 1;
+      return kExitFailure;
     }
     target = spool->path;
   }
@@ -261,7 +262,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
       context.err << JobFailure(job);
     }
     // The output file may never have been opened: whatever is there stays.
-    return 1;
+    return kExitFailure;
   }
   bool printed = true;
   // A job of several pages says how far it got, on a terminal only; the line is cleared again.
@@ -319,21 +320,21 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   }
   job.Close();
   // A job cut short never reached the output file: the previous one is still there.
-  if (!printed) return 1;
+  if (!printed) return kExitFailure;
 
-  if (options.preview.empty() && !toStandardOutput) return 0;
+  if (options.preview.empty() && !toStandardOutput) return kExitSuccess;
   const std::vector<std::uint8_t> bytes = ReadBytes(target);
   if (toStandardOutput) {
     spool.reset();  // a reader that stops early ends the process (SIGPIPE): leave no file behind
     context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     // Output that cannot be written is reported by the program's entry for every command.
-    if (!context.out.flush()) return 1;
+    if (!context.out.flush()) return kExitFailure;
   } else if (spool && !SendToPort(options.printer, bytes)) {
     context.err << PortFailure(options.printer, "send the job to");
-    return 1;
+    return kExitFailure;
   }
-  if (options.preview.empty()) return 0;
-  return WritePreview(bytes, options.preview, settings, context.err) ? 0 : 1;
+  if (options.preview.empty()) return kExitSuccess;
+  return WritePreview(bytes, options.preview, settings, context.err) ? kExitSuccess : kExitFailure;
 }
 
 }  // namespace qv::cli

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/papers_edit.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Usage(std::ostream& err, const std::string& message) {
   err << "qv620: " << message << "\nusage: qv620 " << kPrintLabelUsage << '\n';
-  return 2;
+  return kExitUsage;
 }
 
 bool EndsWithLim(const std::string& path) {
@@ -48,17 +49,17 @@ int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBa
   const std::optional<papers::PlatformFamily> family = papers::SupportedPlatform();
   if (!family) {
     context.err << "qv620: the paper settings do not run on this platform\n";
-    return 1;
+    return kExitFailure;
   }
   tool.platform = *family;
   const std::optional<std::string> ansiName = papers::Utf8ToAnsi(options.printer);
   if (!ansiName || ansiName->empty() || !tool.enumeratePrinters(*ansiName) || tool.printerName() != *ansiName) {
     context.err << "qv620: printer \"" << options.printer << "\" not found\n";
-    return 1;
+    return kExitFailure;
   }
   if (!tool.loadPapers(true)) {
     context.err << "qv620: the papers of printer \"" << options.printer << "\" cannot be read\n";
-    return 1;
+    return kExitFailure;
   }
   image::CQV620PAPDoc document(tool, box);
   box.about(file);
@@ -66,20 +67,20 @@ int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBa
     case image::OpenResult::Loaded: break;
     case image::OpenResult::CannotOpen:
       context.err << "qv620: cannot read " << file << ReadProblem(file) << '\n';
-      return 1;
+      return kExitFailure;
     case image::OpenResult::Damaged:
       context.err << "qv620: " << file
                   << ": the label image cannot be read (its objects are damaged or a bitmap file it names is "
                      "missing or unreadable)\n";
-      return 1;
-    default: return 1;  // 700, 701 or 702, written by the message box
+      return kExitFailure;
+    default: return kExitFailure;  // 700, 701 or 702, written by the message box
   }
   // The job is laid out on the label's paper in the label's orientation.
   options.paper = std::to_string(kFirstPaperNumber + tool.currentPaper());
   options.landscape = tool.orientation() == 2;
   JobSettings settings{};
-  if (!BuildPrintSettings(options, settings, context.err)) return 1;
-  if (options.dialog && !ConfirmJobSettings(options.printer, settings, context.err)) return 1;
+  if (!BuildPrintSettings(options, settings, context.err)) return kExitFailure;
+  if (options.dialog && !ConfirmJobSettings(options.printer, settings, context.err)) return kExitFailure;
   if (batch) return PrintOpenLabelBatch(options, settings, *batch, document, context);
   return RunLabelPrintJob(options, settings, document, context);
 }

@@ -1,4 +1,5 @@
 // qv620 print FILE.lim, the drawing part: the label drawn as the editor prints it.
+#include "cli/exit_status.h"
 #include "cli/print_label.h"
 #include "cli/print_pages.h"
 #include "tool/image/object_painter.h"
@@ -7,7 +8,7 @@ namespace qv::cli {
 
 int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc& document,
                      CommandContext& context) {
-  if (!PreparePrintJob(options, context.err)) return 1;
+  if (!PreparePrintJob(options, context.err)) return kExitFailure;
   PrepareTextDrawing();
   const std::vector<graphics::PageDrawer> page = {
       [&document](QPainter& painter, const graphics::PageGeometry&) { image::DrawForPrinter(painter, document); }};

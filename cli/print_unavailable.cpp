@@ -1,6 +1,7 @@
 // qv620 print in a build without the Qt drawing layer: everything is checked, nothing printed.
 #include <ostream>
 
+#include "cli/exit_status.h"
 #include "cli/print_batch.h"
 #include "cli/print_command.h"
 #include "cli/print_label.h"
@@ -11,7 +12,7 @@ void StartPreparingPages(const std::vector<std::string>&) {}
 
 int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context) {
   context.err << "qv620: this build of qv620 cannot print (it was built without Qt)\n";
-  return 1;
+  return kExitFailure;
 }
 
 int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc&,

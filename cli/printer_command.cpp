@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/default_port.h"
+#include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/port_folder.h"
 #include "cli/printer_access.h"
@@ -80,9 +81,9 @@ int List(const ParsedArguments& parsed, CommandContext& context) {
     return EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, data, size, needed, &returned);
   });
   if (!buffer) {
-    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
+    if (ReportStoreFailure(GetLastError(), context.err)) return kExitFailure;
     context.err << "qv620: the printers cannot be listed" << LastErrorSuffix() << "\n";
-    return 1;
+    return kExitFailure;
   }
   if (buffer->size() < static_cast<std::size_t>(returned) * sizeof(PRINTER_INFO_2W)) returned = 0;
   const std::u16string defaultName = DefaultPrinterName();
@@ -127,7 +128,7 @@ int List(const ParsedArguments& parsed, CommandContext& context) {
                   << printer.port << '\n';
     }
   }
-  return 0;
+  return kExitSuccess;
 }
 
 // "QV-620" and "QV-610", or the driver names themselves.
@@ -140,7 +141,7 @@ std::u16string DriverForModel(const std::string& model) {
 // The spooler's refusal of a port that printer add and printer set were given; returns 1.
 int UnknownPort(const std::string& port, std::ostream& err) {
   err << "qv620: \"" << port << "\" is not a port (file:PATH, socket://HOST:PORT or a device path)\n";
-  return 1;
+  return kExitFailure;
 }
 
 int Add(const ParsedArguments& parsed, CommandContext& context) {
@@ -151,28 +152,28 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   std::u16string driver = DriverForModel(*model);
   if (driver.empty()) {
     context.err << "qv620: unknown model \"" << *model << "\" (QV-620 or QV-610)\n";
-    return 2;
+    return kExitUsage;
   }
   if (name.empty()) {
     context.err << "qv620: the printer name is empty\n";
-    return 2;
+    return kExitUsage;
   }
   if (!IsUtf8(name)) {
     context.err << "qv620: the printer name is not valid UTF-8 text\n";
-    return 2;
+    return kExitUsage;
   }
   if (HoldsControlCharacter(name)) {
     context.err << "qv620: the printer name holds a control character (a tab, a newline or the like)\n";
-    return 2;
+    return kExitUsage;
   }
   const std::string* givenPort = parsed.option("--port");
   const std::string store = qv::spooler::StoreDirectory();
   std::string port = StoredPort(givenPort ? *givenPort : DefaultPortFor(store, name));
   if (port.empty()) {
     context.err << "qv620: the port is empty\n";
-    return 2;
+    return kExitUsage;
   }
-  if (givenPort && RefuseMissingPortFolder(port, context.err)) return 1;
+  if (givenPort && RefuseMissingPortFolder(port, context.err)) return kExitFailure;
 
   std::u16string wideName = Utf8ToWide(name);
   std::u16string widePort = Utf8ToWide(port);
@@ -183,7 +184,7 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
   ScopedPrinter handle(AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info)));
   if (!handle) {
     const DWORD error = GetLastError();
-    if (ReportStoreFailure(error, context.err)) return 1;
+    if (ReportStoreFailure(error, context.err)) return kExitFailure;
     if (error == ERROR_PRINTER_ALREADY_EXISTS) {
       context.err << "qv620: printer \"" << name << "\" already exists\n";
     } else if (error == ERROR_INVALID_PRINTER_NAME) {
@@ -193,56 +194,56 @@ int Add(const ParsedArguments& parsed, CommandContext& context) {
     } else {
       context.err << "qv620: printer \"" << name << "\" cannot be added (" << ErrorText(error) << ")\n";
     }
-    return 1;
+    return kExitFailure;
   }
   if (StoredPortOf(name) != port) {
     context.err << "qv620: printer \"" << name << "\" was not stored\n";
-    return 1;
+    return kExitFailure;
   }
   if (!givenPort) {
     // The job file's directory; a failure here shows as a port failure when printing.
     qv::spooler::CreatePrivateDirectories((std::filesystem::path(store) / "output").string());
   }
   context.out << "added printer \"" << name << "\" (" << WideToUtf8(driver) << ", " << port << ")\n";
-  return 0;
+  return kExitSuccess;
 }
 
 int Remove(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer remove needs one printer name");
   const std::string& name = parsed.words[0];
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
-  if (!handle) return 1;
+  if (!handle) return kExitFailure;
   if (!DeletePrinter(handle.get())) {
-    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
+    if (ReportStoreFailure(GetLastError(), context.err)) return kExitFailure;
     context.err << "qv620: printer \"" << name << "\" cannot be removed" << LastErrorSuffix() << "\n";
-    return 1;
+    return kExitFailure;
   }
   if (StoredPortOf(name)) {
     context.err << "qv620: printer \"" << name << "\" is still stored\n";
-    return 1;
+    return kExitFailure;
   }
   context.out << "removed printer \"" << name << "\"\n";
-  return 0;
+  return kExitSuccess;
 }
 
 int MakeDefault(const ParsedArguments& parsed, CommandContext& context) {
   if (parsed.words.size() != 1) return UsageError(context.err, kCommand, "printer default needs one printer name");
   const std::string& name = parsed.words[0];
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ACCESS_USE, context.err);
-  if (!handle) return 1;
+  if (!handle) return kExitFailure;
   if (!SetDefaultPrinterW(Utf8ToWide(name).c_str())) {
-    if (ReportStoreFailure(GetLastError(), context.err)) return 1;
+    if (ReportStoreFailure(GetLastError(), context.err)) return kExitFailure;
     context.err << "qv620: printer \"" << name << "\" cannot be made the default" << LastErrorSuffix() << "\n";
-    return 1;
+    return kExitFailure;
   }
   // The store keeps the printer's name as it was added, whatever case was typed here.
   const auto info = GetPrinterInfo2(handle.get());
   if (!info || DefaultPrinterName() != Utf8ToWide(Utf8Of(reinterpret_cast<const PRINTER_INFO_2W*>(info->data())->pPrinterName))) {
     context.err << "qv620: printer \"" << name << "\" was not stored as the default\n";
-    return 1;
+    return kExitFailure;
   }
   context.out << "\"" << name << "\" is the default printer\n";
-  return 0;
+  return kExitSuccess;
 }
 
 // Stores how long jobs wait for the printer's port: seconds, or "default" (the value 0).
@@ -251,22 +252,22 @@ int SetTimeout(HANDLE printer, const std::string& name, const std::string& given
   const DWORD stored = static_cast<DWORD>(seconds.value_or(0));
   const DWORD status = SetPrinterDataW(printer, qv::spooler::kPortTimeoutValue, REG_DWORD,
                                        reinterpret_cast<const BYTE*>(&stored), sizeof stored);
-  if (ReportStoreFailure(status, context.err)) return 1;
+  if (ReportStoreFailure(status, context.err)) return kExitFailure;
   if (status != ERROR_SUCCESS) {
     context.err << "qv620: the timeout of printer \"" << name << "\" cannot be changed (" << ErrorText(status) << ")\n";
-    return 1;
+    return kExitFailure;
   }
   // Read back: a store short of room may keep less than was written.
   if (StoredPortTimeout(printer) != *seconds) {
     context.err << "qv620: the timeout of printer \"" << name << "\" was not stored\n";
-    return 1;
+    return kExitFailure;
   }
   if (stored == 0) {
     context.out << "printer \"" << name << "\" waits for its port as long as by default (30 s to connect, 60 s while sending)\n";
   } else {
     context.out << "printer \"" << name << "\" waits up to " << stored << " s for its port\n";
   }
-  return 0;
+  return kExitSuccess;
 }
 
 int Set(const ParsedArguments& parsed, CommandContext& context) {
@@ -277,22 +278,22 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
   // Everything is checked before anything is stored.
   if (givenTimeout && *givenTimeout != "default" && !ParsePortTimeout(*givenTimeout)) {
     context.err << "qv620: " << PortTimeoutProblem(*givenTimeout) << " (or default)\n";
-    return 2;
+    return kExitUsage;
   }
   const std::string& name = parsed.words[0];
   const std::string port = givenPort ? StoredPort(*givenPort) : std::string();
   if (givenPort && port.empty()) {
     context.err << "qv620: the port is empty\n";
-    return 2;
+    return kExitUsage;
   }
-  if (givenPort && RefuseMissingPortFolder(port, context.err)) return 1;
+  if (givenPort && RefuseMissingPortFolder(port, context.err)) return kExitFailure;
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
-  if (!handle) return 1;
+  if (!handle) return kExitFailure;
   if (givenPort) {
     auto buffer = GetPrinterInfo2(handle.get());
     if (!buffer) {
       context.err << "qv620: printer \"" << name << "\" cannot be read" << LastErrorSuffix() << "\n";
-      return 1;
+      return kExitFailure;
     }
     std::u16string widePort = Utf8ToWide(port);
     auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
@@ -300,14 +301,14 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     qv::spooler::WriteCheck stored;
     const DWORD error = SetPrinterW(handle.get(), 2, buffer->data(), 0) ? stored.Verify() : GetLastError();
     if (error != ERROR_SUCCESS) {
-      if (ReportStoreFailure(error, context.err)) return 1;
+      if (ReportStoreFailure(error, context.err)) return kExitFailure;
       if (error == ERROR_UNKNOWN_PORT) return UnknownPort(port, context.err);
       context.err << "qv620: the port of printer \"" << name << "\" cannot be changed (" << ErrorText(error) << ")\n";
-      return 1;
+      return kExitFailure;
     }
     context.out << "printer \"" << name << "\" prints to " << port << "\n";
   }
-  return givenTimeout ? SetTimeout(handle.get(), name, *givenTimeout, context) : 0;
+  return givenTimeout ? SetTimeout(handle.get(), name, *givenTimeout, context) : kExitSuccess;
 }
 
 }  // namespace
@@ -318,23 +319,23 @@ int RunPrinterCommand(CommandContext& context) {
   const std::vector<std::string> rest(context.args.begin() + 1, context.args.end());
   if (action == "list") {
     const auto parsed = ParseArguments(rest, {{"--json"}, {}, kCommand}, context.err);
-    return parsed ? List(*parsed, context) : 2;
+    return parsed ? List(*parsed, context) : kExitUsage;
   }
   if (action == "add") {
     const auto parsed = ParseArguments(rest, {{}, {"--model", "--port"}, kCommand}, context.err);
-    return parsed ? Add(*parsed, context) : 2;
+    return parsed ? Add(*parsed, context) : kExitUsage;
   }
   if (action == "remove") {
     const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
-    return parsed ? Remove(*parsed, context) : 2;
+    return parsed ? Remove(*parsed, context) : kExitUsage;
   }
   if (action == "default") {
     const auto parsed = ParseArguments(rest, {{}, {}, kCommand}, context.err);
-    return parsed ? MakeDefault(*parsed, context) : 2;
+    return parsed ? MakeDefault(*parsed, context) : kExitUsage;
   }
   if (action == "set") {
     const auto parsed = ParseArguments(rest, {{}, {"--port", "--timeout"}, kCommand}, context.err);
-    return parsed ? Set(*parsed, context) : 2;
+    return parsed ? Set(*parsed, context) : kExitUsage;
   }
   if (action == "upgrade") return RunPrinterUpgrade(rest, context);
   return UsageError(context.err, kCommand, "unknown printer action \"" + action + "\"");

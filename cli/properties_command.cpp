@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
@@ -45,30 +46,30 @@ bool NotStored(const qv::spooler::WriteCheck& stored, const std::string& printer
 
 int RunPropertiesCommand(CommandContext& context) {
   const auto parsed = ParseArguments(context.args, {{"--device"}, {}, kCommand}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "properties needs one printer name");
   const std::string& printerName = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   // What the sheets store on the way (the paper-information dialog's papers) is read back too.
   qv::spooler::WriteCheck sheetsStored;
   if (parsed->has("--device")) {
-    if (PrinterProperties(nullptr, printer.get())) return NotStored(sheetsStored, printerName, context.err) ? 1 : 0;
+    if (PrinterProperties(nullptr, printer.get())) return NotStored(sheetsStored, printerName, context.err) ? kExitFailure : kExitSuccess;
     context.err << "qv620: the properties of printer \"" << printerName
                 << "\" cannot be shown (no display, or the sheet host is missing)\n";
-    return 1;
+    return kExitFailure;
   }
   std::vector<BYTE> settings;
   switch (ShowJobSettingsSheet(printer.get(), printerName, nullptr, settings, context.err)) {
     case SheetOutcome::Ok:
-      if (!StoreDefaults(printer.get(), printerName, settings, context.err)) return 1;
-      return NotStored(sheetsStored, printerName, context.err) ? 1 : 0;
+      if (!StoreDefaults(printer.get(), printerName, settings, context.err)) return kExitFailure;
+      return NotStored(sheetsStored, printerName, context.err) ? kExitFailure : kExitSuccess;
     case SheetOutcome::Cancel:
-      return 1;
+      return kExitFailure;
     case SheetOutcome::Failed:
       break;
   }
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace qv::cli

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/model_offers.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
@@ -130,9 +131,9 @@ bool ApplyAssignment(JobSettings& settings, const std::string& assignment, std::
 
 int RunQueryCommand(CommandContext& context) {
   const auto parsed = ParseQueryArguments(context.args, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   ScopedPrinter printer = OpenPrinterByName(parsed->printer, PRINTER_ACCESS_USE, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
 
   // The printer's default settings as its driver makes them, then the fields given.
   std::u16string device = Utf8ToWide(parsed->printer);
@@ -144,17 +145,17 @@ int RunQueryCommand(CommandContext& context) {
   }
   std::vector<std::string> names;
   for (const std::string& assignment : parsed->assignments) {
-    if (!ApplyAssignment(settings, assignment, context.err)) return 2;
+    if (!ApplyAssignment(settings, assignment, context.err)) return kExitUsage;
     names.push_back(assignment.substr(0, assignment.find_first_of("=[")));
   }
-  if (!SettingsFitTheModel(parsed->printer, settings, names, context.err)) return 2;
+  if (!SettingsFitTheModel(parsed->printer, settings, names, context.err)) return kExitUsage;
 
   auto library = UiLibrary::ForPrinter(printer.get(), parsed->printer, context.err);
-  if (!library) return 1;
+  if (!library) return kExitFailure;
   auto query = library->entry<DevQueryPrintExFn>(kDevQueryPrintExName);
   if (!query) {
     context.err << "qv620: the driver of printer \"" << parsed->printer << "\" answers no print queries\n";
-    return 1;
+    return kExitFailure;
   }
   // The sizes given may claim a record larger than the settings: the query reads within a
   // buffer of the size claimed, zero beyond the settings.
@@ -172,10 +173,10 @@ int RunQueryCommand(CommandContext& context) {
   info.cchErrorStr = kReasonUnits;
   if (query(&info)) {
     context.out << "OK\n";
-    return 0;
+    return kExitSuccess;
   }
   context.out << WideToUtf8(std::u16string_view(reason.data(), WideLength(reason.data(), kReasonUnits))) << "\n";
-  return 1;
+  return kExitFailure;
 }
 
 }  // namespace qv::cli

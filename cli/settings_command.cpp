@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
@@ -24,36 +25,36 @@ constexpr char kCommand[] = "settings";
 
 int RunSettingsCommand(CommandContext& context) {
   const auto parsed = ParseArguments(context.args, {{"--json", "--driver-default"}, {}, kCommand}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() != 1) return UsageError(context.err, kCommand, "settings needs one printer name");
   const std::string& printerName = parsed->words[0];
   if (parsed->has("--driver-default")) {
     const auto defaults = DriverDefaultSettings(printerName, context.err);
-    if (!defaults) return 1;
+    if (!defaults) return kExitFailure;
     if (parsed->has("--json")) {
       JsonWriter json(context.out);
       WriteSettingsJson(json, *defaults);
     } else {
       WriteSettingsText(context.out, *defaults);
     }
-    return 0;
+    return kExitSuccess;
   }
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ACCESS_USE, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
 
   const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), printerName, context.err);
-  if (!description) return 1;
+  if (!description) return kExitFailure;
 
   const std::u16string wideName = Utf8ToWide(printerName);
   JobSettings settings{};
   if (!DefaultJobSettings(settings, wideName.c_str(), *description)) {
     context.err << "qv620: the default settings of printer \"" << printerName << "\" cannot be made\n";
-    return 1;
+    return kExitFailure;
   }
   const auto printerBuffer = GetPrinterInfo2(printer.get());
   if (!printerBuffer) {
     context.err << "qv620: printer \"" << printerName << "\" cannot be read" << LastErrorSuffix() << "\n";
-    return 1;
+    return kExitFailure;
   }
   const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printerBuffer->data());
   if (info->pDevMode &&
@@ -69,7 +70,7 @@ int RunSettingsCommand(CommandContext& context) {
   } else {
     WriteSettingsText(context.out, settings);
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/exit_status.h"
 #include "cli/printer_access.h"
 #include "cli/query_ui_library.h"
 #include "cli/upgrade_command.h"
@@ -18,23 +19,23 @@ namespace qv::cli {
 
 int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& context) {
   const auto parsed = ParseArguments(args, {{}, {}, "printer"}, context.err);
-  if (!parsed) return 2;
+  if (!parsed) return kExitUsage;
   if (parsed->words.size() != 1) return UsageError(context.err, "printer", "printer upgrade needs one printer name");
   const std::string& name = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
-  if (!printer) return 1;
+  if (!printer) return kExitFailure;
   auto library = UiLibrary::ForPrinter(printer.get(), name, context.err);
-  if (!library) return 1;
+  if (!library) return kExitFailure;
   auto upgrade = library->entry<DrvUpgradePrinterFn>(kDrvUpgradePrinterName);
   if (!upgrade) {
     context.err << "qv620: the driver of printer \"" << name << "\" has no upgrade\n";
-    return 1;
+    return kExitFailure;
   }
   std::u16string wideName = Utf8ToWide(name);
   DRIVER_UPGRADE_INFO_1 info{wideName.data(), nullptr};
   qv::spooler::WriteCheck stored;
   if (!upgrade(1, reinterpret_cast<LPBYTE>(&info))) {
-    if (ReportStoreFailure(stored.Verify(), context.err)) return 1;
+    if (ReportStoreFailure(stored.Verify(), context.err)) return kExitFailure;
     const std::string reason = LastErrorSuffix();
     // The upgrade reads the printer's description: name the file when it is why.
     std::ostringstream unreadable;
@@ -43,15 +44,15 @@ int RunPrinterUpgrade(const std::vector<std::string>& args, CommandContext& cont
     } else {
       context.err << unreadable.str();
     }
-    return 1;
+    return kExitFailure;
   }
   if (const DWORD error = stored.Verify(); error != ERROR_SUCCESS) {
     if (!ReportStoreFailure(error, context.err))
       context.err << "qv620: the upgrade of printer \"" << name << "\" was not stored (" << ErrorText(error) << ")\n";
-    return 1;
+    return kExitFailure;
   }
   context.out << "upgraded printer \"" << name << "\"\n";
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace qv::cli
