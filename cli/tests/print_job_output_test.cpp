@@ -165,6 +165,14 @@ TEST_F(PrintOutput, PdfJobsAreTheSameOnOneRenderThreadOrSeveral) {
     EXPECT_GT(one.size(), kPreamble.size() + 7 * 10000);  // seven pages with something on each
     EXPECT_TRUE(one == Read(Path("4"))) << "the streams differ";
   }
+  // A one-page document, rendered where it is drawn, before one rendered on workers: whichever
+  // renders first does so alone, and the pages are the same.
+  ASSERT_TRUE(qv::testing::WritePdf(Path("one.pdf"), qv::testing::MixedPdfPages(1)));
+  for (const char* threads : {"1", "4"}) {
+    shellPrefix_ = std::string("QV620_RENDER_THREADS=") + threads + " ";
+    ASSERT_EQ(Print({"ZAM QV-620", Path("one.pdf"), Path("mixed.pdf"), "--output", Path(threads)}), 0) << error_;
+  }
+  EXPECT_TRUE(Read(Path("1")) == Read(Path("4"))) << "the streams of the two documents differ";
 }
 
 TEST_F(PrintOutput, PreviewShowsWhatTheHeadsPrint) {

@@ -45,15 +45,31 @@ bool ShouldStop(const QVariant& stop) {
 bool StopAtOnce(const QVariant&) { return true; }
 
 // Poppler sets up its colour management on the first render of the process without a lock, and
-// renders on several threads at once would corrupt memory doing so: before a document is
-// rendered on several threads, one render of nothing comes first, alone. A document of one page
-// is rendered on one thread and needs none.
+// renders on several threads at once would corrupt memory doing so: the process's first render
+// runs alone, whichever thread and document it is, while any other waits for it.
+std::once_flag g_firstRender;
+
+// Renders, alone when it is the process's first render.
+template <typename Render>
+QImage RenderAloneIfFirst(const Render& render) {
+  QImage image;
+  bool rendered = false;
+  std::call_once(g_firstRender, [&] {
+    image = render();
+    rendered = true;
+  });
+  return rendered ? image : render();
+}
+
+// Before a document is rendered on several threads, that first render is one of nothing, so
+// that the workers do not wait for a whole page. A document of one page is rendered where it is
+// drawn and needs none: its own render is the one that runs alone, if it is the first.
 void PrepareForThreads(Poppler::Document& document, bool severalThreads) {
   if (!severalThreads) return;
-  static std::once_flag prepared;
-  std::call_once(prepared, [&] {
+  RenderAloneIfFirst([&] {
     std::unique_ptr<Poppler::Page> page(document.page(0));
-    if (page) page->renderToImage(1, 1, 0, 0, 1, 1, Poppler::Page::Rotate0, nullptr, nullptr, StopAtOnce, {});
+    return page ? page->renderToImage(1, 1, 0, 0, 1, 1, Poppler::Page::Rotate0, nullptr, nullptr, StopAtOnce, {})
+                : QImage();
   });
 }
 
@@ -78,14 +94,12 @@ QImage RenderPage(Poppler::Document& document, int index, double dpi, QRect part
                                                  (points.height() * dpi / kPointsPerInch + 1));
   // Read once, usually in the background while the job opened.
   WaitForFontSetup();
-  QImage image;
-  if (stop == nullptr) {
-    image = page->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height());
-  } else {
-    image = page->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
-                                nullptr, nullptr, ShouldStop, QVariant::fromValue(reinterpret_cast<quintptr>(stop)));
-    if (stop->load()) return {};
-  }
+  const QImage image = RenderAloneIfFirst([&] {
+    if (stop == nullptr) return page->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height());
+    return page->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
+                               nullptr, nullptr, ShouldStop, QVariant::fromValue(reinterpret_cast<quintptr>(stop)));
+  });
+  if (stop != nullptr && stop->load()) return {};
   if (image.isNull()) return {};
   // The renderer's opaque pictures are drawn as they are; one with an alpha channel is flattened.
   return image.hasAlphaChannel() ? OpaqueBgrImage(image) : image;
