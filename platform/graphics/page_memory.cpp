@@ -2,10 +2,9 @@
 #include "platform/graphics/page_memory.h"
 
 #include <cstddef>
-#include <mutex>
-
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -61,11 +61,9 @@ QImage RenderAloneIfFirst(const Render& render) {
   return rendered ? image : render();
 }
 
-// Before a document is rendered on several threads, that first render is one of nothing, so
-// that the workers do not wait for a whole page. A document of one page is rendered where it is
-// drawn and needs none: its own render is the one that runs alone, if it is the first.
-void PrepareForThreads(Poppler::Document& document, bool severalThreads) {
-  if (!severalThreads) return;
+// Workers make that first render one of nothing, so that they do not wait for a whole page. (A
+// document of one page has no workers: its own render is the one that runs alone, if first.)
+void PrepareForThreads(Poppler::Document& document) {
   RenderAloneIfFirst([&] {
     std::unique_ptr<Poppler::Page> page(document.page(0));
     return page ? page->renderToImage(1, 1, 0, 0, 1, 1, Poppler::Page::Rotate0, nullptr, nullptr, StopAtOnce, {})
@@ -240,7 +238,7 @@ void PdfPageRenderer::Work(std::size_t worker) {
   std::unique_ptr<Poppler::Document> own;
   Poppler::Document* document = firstDocument_.get();
   if (worker != 0) own = LoadDocument(path_);
-  if (worker == 0 || own) PrepareForThreads(own ? *own : *document, threads_ > 1);
+  if (worker == 0 || own) PrepareForThreads(own ? *own : *document);
   std::unique_lock lock(lock_);
   if (worker != 0 && !own) {
     --serving_;
