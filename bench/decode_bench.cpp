@@ -4,12 +4,12 @@
 
 #include <span>
 
-#include "cli/stream_decoder.h"
-#include "cli/tests/hostile_streams.h"
+#include "stream/stream_decoder.h"
+#include "stream/tests/hostile_streams.h"
 
 namespace {
 
-using namespace qv::cli::stream;
+using namespace qv::stream;
 
 void DecodeStream(benchmark::State& state, const std::string& bytes) {
   const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

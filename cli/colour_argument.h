@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/stream_png.h"
+#include "stream/stream_png.h"
 
 namespace qv::cli {
 

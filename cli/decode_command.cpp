@@ -13,8 +13,8 @@
 #include "cli/colour_argument.h"
 #include "cli/exit_status.h"
 #include "cli/file_problem.h"
-#include "cli/stream_decoder.h"
-#include "cli/stream_png.h"
+#include "stream/stream_decoder.h"
+#include "stream/stream_png.h"
 #include "cli/usage.h"
 
 namespace qv::cli {

@@ -14,9 +14,9 @@
 #include "cli/one_line_text.h"
 #include "cli/usage.h"
 #include "platform/codepage/codepage.h"
-#include "tool/image/image_texts.h"
-#include "tool/image/lim_file.h"
-#include "tool/image/lim_io.h"
+#include "label/image_texts.h"
+#include "label/lim_file.h"
+#include "label/lim_io.h"
 
 namespace qv::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/codepage/codepage.h"
-#include "tool/papers/paper_fields.h"
+#include "papers/paper_fields.h"
 
 namespace qv::cli {
 namespace {

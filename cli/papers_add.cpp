@@ -4,8 +4,8 @@
 #include "cli/arguments.h"
 #include "cli/exit_status.h"
 #include "cli/papers_edit.h"
-#include "tool/papers/paper_rules.h"
-#include "tool/papers/paper_table_edits.h"
+#include "papers/paper_rules.h"
+#include "papers/paper_table_edits.h"
 
 namespace qv::cli {
 

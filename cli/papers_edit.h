@@ -8,8 +8,8 @@
 
 #include "cli/commands.h"
 #include "platform/spooler/write_check.h"
-#include "tool/papers/message_box.h"
-#include "tool/papers/paper_tool.h"
+#include "papers/message_box.h"
+#include "papers/paper_tool.h"
 
 namespace qv::cli {
 

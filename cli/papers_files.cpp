@@ -3,7 +3,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/papers_edit.h"
-#include "tool/papers/paper_file.h"
+#include "papers/paper_file.h"
 
 namespace qv::cli {
 

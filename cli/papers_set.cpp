@@ -6,8 +6,8 @@
 
 #include "cli/exit_status.h"
 #include "cli/papers_edit.h"
-#include "tool/papers/paper_rules.h"
-#include "tool/papers/paper_table_edits.h"
+#include "papers/paper_rules.h"
+#include "papers/paper_table_edits.h"
 
 namespace qv::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/papers_edit.h"
-#include "tool/papers/paper_table_edits.h"
+#include "papers/paper_table_edits.h"
 
 namespace qv::cli {
 

@@ -13,8 +13,8 @@
 #include "cli/number_argument.h"
 #include "cli/print_label.h"
 #include "platform/codepage/codepage.h"
-#include "tool/image/image_document.h"
-#include "tool/image/placeholders.h"
+#include "label/image_document.h"
+#include "label/placeholders.h"
 
 namespace qv::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/print_command.h"
-#include "tool/image/csv_table.h"
-#include "tool/image/drawing_object.h"
+#include "label/csv_table.h"
+#include "label/drawing_object.h"
 
 namespace qv::image {
 class CQV620PAPDoc;

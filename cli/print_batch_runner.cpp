@@ -3,8 +3,8 @@
 #include "cli/exit_status.h"
 #include "cli/print_batch.h"
 #include "cli/print_pages.h"
-#include "tool/image/image_document.h"
-#include "tool/image/object_painter.h"
+#include "label/image_document.h"
+#include "label/object_painter.h"
 
 namespace qv::cli {
 

@@ -11,8 +11,8 @@
 #include "cli/job_settings_dialog.h"
 #include "cli/papers_edit.h"
 #include "cli/print_batch.h"
-#include "tool/image/image_document.h"
-#include "tool/papers/paper_names.h"
+#include "label/image_document.h"
+#include "papers/paper_names.h"
 
 namespace qv::cli {
 namespace {

@@ -2,7 +2,7 @@
 #include "cli/exit_status.h"
 #include "cli/print_label.h"
 #include "cli/print_pages.h"
-#include "tool/image/object_painter.h"
+#include "label/object_painter.h"
 
 namespace qv::cli {
 

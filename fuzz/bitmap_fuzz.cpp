@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/base/little_endian.h"
-#include "tool/image/bitmap_file.h"
+#include "label/bitmap_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;

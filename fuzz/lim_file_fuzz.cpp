@@ -1,7 +1,7 @@
 // Fuzz target: label image (.lim) files, header and whole file.
 #include <cstdint>
 
-#include "tool/image/lim_file.h"
+#include "label/lim_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "cli/stream_decoder.h"
+#include "stream/stream_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace qv::cli::stream;
+  using namespace qv::stream;
   Decoded decoded;
   DecodeError error;
   const bool ok = Decode({data, size}, decoded, error, [](const Page& page) {

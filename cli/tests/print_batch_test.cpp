@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/stream_decoder.h"
+#include "stream/stream_decoder.h"
 #include "platform/testing/temp_store.h"
 
 namespace {
 
 using Bytes = std::string;
-namespace stream = qv::cli::stream;
+namespace stream = qv::stream;
 
 Bytes TextRecord(const Bytes& position, const Bytes& text) {
   Bytes record(304, '\0');

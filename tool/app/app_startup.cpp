@@ -11,8 +11,8 @@
 #include "tool/app/bar_pictures.h"
 #include "tool/app/form_list_pane.h"
 #include "tool/app/image_view_pane.h"
-#include "tool/papers/tool_texts.h"
-#include "tool/papers/window_placement.h"
+#include "papers/tool_texts.h"
+#include "papers/window_placement.h"
 
 using namespace qv::papers;
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "tool/app/main_window.h"
-#include "tool/papers/paper_tool.h"
-#include "tool/papers/tool_arguments.h"
+#include "papers/paper_tool.h"
+#include "papers/tool_arguments.h"
 
 // Japanese standard buttons, the font substitutions, the application's names and icon.
 void PrepareApplication(QApplication& application);

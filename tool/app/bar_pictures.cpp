@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <functional>
 
-#include "tool/papers/frame_commands.h"
+#include "papers/frame_commands.h"
 
 namespace bar_pictures {
 

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "tool/app/spin_edit.h"
-#include "tool/papers/paper_fields.h"
-#include "tool/papers/tool_texts.h"
+#include "papers/paper_fields.h"
+#include "papers/tool_texts.h"
 
 namespace qv::app {
 

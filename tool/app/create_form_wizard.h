@@ -6,7 +6,7 @@
 #include <QWizardPage>
 #include <array>
 
-#include "tool/papers/new_paper_wizard.h"
+#include "papers/new_paper_wizard.h"
 
 class QComboBox;
 class QLineEdit;

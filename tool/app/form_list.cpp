@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "tool/papers/paper_list_columns.h"
+#include "papers/paper_list_columns.h"
 
 namespace qv::app {
 

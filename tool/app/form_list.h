@@ -6,8 +6,8 @@
 #include <QTreeView>
 #include <map>
 
-#include "tool/papers/paper_list.h"
-#include "tool/papers/paper_rules.h"
+#include "papers/paper_list.h"
+#include "papers/paper_rules.h"
 
 class QMenu;
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "tool/app/paper_pane.h"
-#include "tool/papers/paper_list_host.h"
-#include "tool/papers/paper_tool.h"
+#include "papers/paper_list_host.h"
+#include "papers/paper_tool.h"
 
 namespace qv::app {
 class CFormList;

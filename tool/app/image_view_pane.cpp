@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "tool/image/editing/editor_commands.h"
-#include "tool/image/widgets/image_edit_view.h"
-#include "tool/papers/frame_commands.h"
-#include "tool/papers/tool_texts.h"
+#include "label/editing/editor_commands.h"
+#include "label/widgets/image_edit_view.h"
+#include "papers/frame_commands.h"
+#include "papers/tool_texts.h"
 
 namespace {
 using namespace qv::papers::command;

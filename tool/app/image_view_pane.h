@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "tool/app/image_pane.h"
-#include "tool/image/image_document.h"
+#include "label/image_document.h"
 
 namespace qv::image {
 class CQV620PAPView;

@@ -35,8 +35,8 @@
 #include "tool/app/navigation_bar.h"
 #include "tool/app/paper_bar.h"
 #include "tool/app/right_pane_frame.h"
-#include "tool/papers/tool_texts.h"
-#include "tool/papers/window_placement.h"
+#include "papers/tool_texts.h"
+#include "papers/window_placement.h"
 
 namespace {
 

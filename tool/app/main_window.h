@@ -11,9 +11,9 @@
 #include "platform/windows/windows.h"
 #include "tool/app/image_pane.h"
 #include "tool/app/paper_pane.h"
-#include "tool/papers/frame_commands.h"
-#include "tool/papers/frame_selections.h"
-#include "tool/papers/paper_tool.h"
+#include "papers/frame_commands.h"
+#include "papers/frame_selections.h"
+#include "papers/paper_tool.h"
 
 class QAction;
 class QLabel;

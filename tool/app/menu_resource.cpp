@@ -1,7 +1,7 @@
 // The main window's menu and accelerators.
 #include "tool/app/menu_resource.h"
 
-#include "tool/papers/frame_commands.h"
+#include "papers/frame_commands.h"
 
 namespace {
 using namespace qv::papers::command;

@@ -16,9 +16,9 @@
 
 #include "tool/app/create_form_wizard.h"
 #include "tool/app/spin_edit.h"
-#include "tool/papers/paper_fields.h"
-#include "tool/papers/paper_names.h"
-#include "tool/papers/tool_texts.h"
+#include "papers/paper_fields.h"
+#include "papers/paper_names.h"
+#include "papers/tool_texts.h"
 
 namespace qv::app {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <map>
 
-#include "tool/papers/paper_edit_dialog.h"
+#include "papers/paper_edit_dialog.h"
 
 class QAbstractButton;
 class QComboBox;

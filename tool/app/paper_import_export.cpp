@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tool/papers/store_failure.h"
+#include "papers/store_failure.h"
 
 namespace qv::app {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "tool/papers/paper_file.h"
+#include "papers/paper_file.h"
 
 class QFileDialog;
 class QWidget;

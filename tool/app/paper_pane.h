@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "tool/papers/frame_selections.h"
+#include "papers/frame_selections.h"
 
 class PaperPane {
  public:

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "tool/papers/message_box.h"
+#include "papers/message_box.h"
 
 class QtMessageBox : public qv::papers::MessageBox {
  public:

@@ -15,7 +15,7 @@
 
 #include "platform/testing/temp_store.h"
 #include "tool/app/app_startup.h"
-#include "tool/papers/tests/recording_message_box.h"
+#include "papers/tests/recording_message_box.h"
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -24,7 +24,7 @@
 #include "tool/app/navigation_bar.h"
 #include "tool/app/right_pane_frame.h"
 #include "tool/app/tests/app_fixture.h"
-#include "tool/papers/tool_texts.h"
+#include "papers/tool_texts.h"
 
 namespace qv::app::testing {
 namespace {

@@ -32,8 +32,8 @@
 #include "tool/app/paper_edit_dialog_window.h"
 #include "tool/app/paper_import_export.h"
 #include "tool/app/spin_edit.h"
-#include "tool/papers/paper_list_columns.h"
-#include "tool/papers/tests/recording_message_box.h"
+#include "papers/paper_list_columns.h"
+#include "papers/tests/recording_message_box.h"
 
 namespace qv::app {
 namespace {

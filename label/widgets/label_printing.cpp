@@ -1,0 +1,194 @@
+// Printing the label image and what the printer makes of it.
+#include "label/widgets/label_printing.h"
+
+#include <QMessageBox>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "stream/stream_decoder.h"
+#include "common/job_settings.h"
+#include "platform/codepage/codepage.h"
+#include "platform/graphics/print_job.h"
+#include "platform/spooler/devmode_forms.h"
+#include "platform/spooler/spooler.h"
+#include "label/editing/editor_texts.h"
+#include "label/image_document.h"
+#include "label/object_painter.h"
+#include "label/widgets/print_dialog.h"
+#include "label/widgets/print_preview_window.h"
+#include "papers/message_box.h"
+#include "papers/tool_texts.h"
+
+namespace qv::image {
+namespace {
+
+constexpr SHORT kFirstPaperSizeNumber = 257;
+
+// A file of our own for the job the preview decodes, removed when done.
+struct TemporaryJobFile {
+  std::string path;
+  TemporaryJobFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv620pap-preview-XXXXXX").string();
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor >= 0) {
+      close(descriptor);
+      path = pattern;
+    }
+  }
+  ~TemporaryJobFile() {
+    if (!path.empty()) std::filesystem::remove(path);
+  }
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+LabelPrinting::LabelPrinting(CQV620PAPDoc& document, papers::MessageBox& messages) : document_(document), messages_(messages) {}
+
+const std::string& LabelPrinting::currentPrinter() const {
+  return printerName.empty() ? document_.tool().printerName() : printerName;
+}
+
+std::vector<BYTE> LabelPrinting::jobSettings() const {
+  if (!settings.empty()) return settings;
+  std::u16string name = AnsiToWide(currentPrinter());
+  HANDLE printer = nullptr;
+  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
+  if (!OpenPrinterW(name.c_str(), &printer, &access)) return {};
+  std::vector<BYTE> bytes;
+  const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    if (DocumentPropertiesW(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(bytes.data()), nullptr, DM_OUT_BUFFER) < 0)
+      bytes.clear();
+  }
+  ClosePrinter(printer);
+  if (bytes.size() < sizeof(DEVMODEW)) return {};
+  // The label is laid out on the image's paper in the image's orientation: the job takes both
+  // on the tool's printer. Another printer's paper numbers name its own papers: it keeps its own.
+  auto* devMode = reinterpret_cast<DEVMODEW*>(bytes.data());
+  const papers::PaperTool& tool = document_.tool();
+  if (currentPrinter() != tool.printerName()) return bytes;
+  devMode->dmPaperSize = static_cast<SHORT>(kFirstPaperSizeNumber + tool.currentPaper());
+  devMode->dmOrientation = static_cast<SHORT>(tool.orientation());
+  devMode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+  return bytes;
+}
+
+bool LabelPrinting::printLabel(const std::string& outputFile, std::string& error) {
+  const std::vector<BYTE> job = jobSettings();
+  if (job.empty()) {
+    error = "the printer's job settings cannot be read";
+    return false;
+  }
+  graphics::PrintJob printJob;
+  if (!printJob.Open(AnsiToWide(currentPrinter()), reinterpret_cast<const DEVMODEW*>(job.data()))) {
+    error = printJob.Error();
+    return false;
+  }
+  if (copies > 1) printJob.SetCopyCount(copies);
+  const CQV620PAPDoc& document = document_;
+  const bool ok = printJob.StartDocument(u"用紙設定ツール", Utf8ToWide(outputFile)) &&
+                  printJob.AddPage([&document](QPainter& painter, const graphics::PageGeometry&) {
+                    DrawForPrinter(painter, document);
+                  }) &&
+                  printJob.EndDocument();
+  if (!ok) error = printJob.Error();
+  printJob.Close();
+  return ok;
+}
+
+bool LabelPrinting::renderPreview(std::vector<PrintedLabel>& pages, std::string& error) {
+  TemporaryJobFile file;
+  if (file.path.empty()) {
+    error = "no temporary file for the preview";
+    return false;
+  }
+  const int chosenCopies = copies;
+  copies = 1;
+  const bool printed = printLabel(file.path, error);
+  copies = chosenCopies;
+  if (!printed) return false;
+
+  std::array<std::uint32_t, 2> colours{0, 0};
+  const std::vector<BYTE> job = jobSettings();
+  if (const BYTE* privatePart = job.size() >= kJobSettingsSize ? PrivatePartOf(reinterpret_cast<const DEVMODEW*>(job.data())) : nullptr) {
+    PrivateSettings priv;
+    std::memcpy(&priv, privatePart, sizeof priv);
+    colours = {priv.head1Colour & 0xffffff, priv.head2Colour & 0xffffff};
+  }
+  const std::vector<std::uint8_t> bytes = ReadBytes(file.path);
+  stream::Decoded decoded;
+  stream::DecodeError decodeError;
+  const bool ok = stream::Decode(bytes, decoded, decodeError, [&](const stream::Page& page) {
+    std::array<HeadDots, 2> heads;
+    for (int h = 0; h < 2; ++h) {
+      const stream::HeadPlane& plane = (*page.heads)[static_cast<std::size_t>(h)];
+      heads[static_cast<std::size_t>(h)] = {plane.width, plane.height, plane.stride, plane.bits.data(),
+                                            page.headInUse[static_cast<std::size_t>(h)] && !plane.bits.empty(),
+                                            colours[static_cast<std::size_t>(h)]};
+    }
+    pages.push_back({PictureOfHeads(page.width, page.height, heads), page.width, page.height});
+  });
+  if (!ok) {
+    error = "the printer's output cannot be read: " + decodeError.message;
+    return false;
+  }
+  return true;
+}
+
+QImage PictureOfHeads(int width, int height, const std::array<HeadDots, 2>& heads) {
+  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  // Head 2 first, so Head 1's dots lie over it.
+  for (int h : {1, 0}) {
+    const HeadDots& head = heads[static_cast<std::size_t>(h)];
+    if (!head.inUse || head.bits == nullptr) continue;
+    const QRgb colour = qRgb(head.colour & 0xff, (head.colour >> 8) & 0xff, (head.colour >> 16) & 0xff);
+    const int rows = std::min(head.height, picture.height());
+    const int columns = std::min(head.width, picture.width());
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* row = head.bits + static_cast<std::size_t>(y) * head.stride;
+      auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < columns; ++x)
+        if ((row[x >> 3] >> (7 - (x & 7))) & 1) out[x] = colour;
+    }
+  }
+  return picture;
+}
+
+void LabelPrinting::print(QWidget* parent) {
+  CPrintDialog dialog(*this, CPrintDialog::Mode::Print, parent);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::string error;
+  if (!printLabel({}, error)) {
+    papers::Warn(messages_, papers::ToolString(papers::kStrAppTitle), text::kPrintFailed);
+  }
+}
+
+void LabelPrinting::setup(QWidget* parent) {
+  CPrintDialog dialog(*this, CPrintDialog::Mode::Setup, parent);
+  dialog.exec();
+}
+
+void LabelPrinting::preview(QWidget* parent) {
+  std::vector<PrintedLabel> pages;
+  std::string error;
+  if (!renderPreview(pages, error) || pages.empty()) {
+    papers::Warn(messages_, papers::ToolString(papers::kStrAppTitle), text::kPrintFailed);
+    return;
+  }
+  CPrintPreviewWindow window(*this, pages.front(), parent);
+  window.exec();
+}
+
+}  // namespace qv::image
