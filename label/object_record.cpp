@@ -9,8 +9,11 @@
 namespace qv::image {
 
 bool IsObjectKind(std::int32_t kind) { return kind >= 1 && kind <= 6; }
-bool HasPen(std::int32_t kind) { return kind >= 2 && kind <= 5; }
-bool HasFill(std::int32_t kind) { return kind >= 3 && kind <= 5; }
+bool KindIn(std::int32_t kind, KindSet kinds) {
+  return IsObjectKind(kind) && (KindBit(static_cast<ObjectKind>(kind)) & kinds) != 0;
+}
+bool HasPen(std::int32_t kind) { return KindIn(kind, kPenKinds); }
+bool HasFill(std::int32_t kind) { return KindIn(kind, kFillKinds); }
 
 Rect Rect::normalized() const {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -104,20 +107,27 @@ namespace {
 
 // The font's fields at their offsets inside the font, for reading and writing alike; the face
 // name follows at 28.
-struct FontInteger {
+template <typename Value>
+struct FontField {
   std::size_t offset;
-  std::int32_t Font::*field;
+  Value Font::*field;
 };
-constexpr FontInteger kFontIntegers[] = {
-    {0, &Font::height}, {4, &Font::width}, {8, &Font::escapement}, {12, &Font::orientation}, {16, &Font::weight},
+constexpr FontField<std::int32_t> kFontIntegers[] = {
+    {0, &Font::height},
+    {4, &Font::width},
+    {8, &Font::escapement},
+    {12, &Font::orientation},
+    {16, &Font::weight},
 };
-struct FontByte {
-  std::size_t offset;
-  std::uint8_t Font::*field;
-};
-constexpr FontByte kFontBytes[] = {
-    {20, &Font::italic},       {21, &Font::underline},     {22, &Font::strikeOut}, {23, &Font::charSet},
-    {24, &Font::outPrecision}, {25, &Font::clipPrecision}, {26, &Font::quality},   {27, &Font::pitchAndFamily},
+constexpr FontField<std::uint8_t> kFontBytes[] = {
+    {20, &Font::italic},
+    {21, &Font::underline},
+    {22, &Font::strikeOut},
+    {23, &Font::charSet},
+    {24, &Font::outPrecision},
+    {25, &Font::clipPrecision},
+    {26, &Font::quality},
+    {27, &Font::pitchAndFamily},
 };
 constexpr std::size_t kFaceNameOffset = 28;
 static_assert(kFaceNameOffset + kFaceNameBytes == 60);
@@ -127,16 +137,16 @@ static_assert(kFaceNameOffset + kFaceNameBytes == 60);
 Font ObjectRecord::font() const {
   const std::uint8_t* p = &bytes_[field::kFont];
   Font font;
-  for (const FontInteger& f : kFontIntegers) font.*f.field = LoadI32(p + f.offset);
-  for (const FontByte& f : kFontBytes) font.*f.field = p[f.offset];
+  for (const auto& f : kFontIntegers) font.*f.field = LoadI32(p + f.offset);
+  for (const auto& f : kFontBytes) font.*f.field = p[f.offset];
   std::memcpy(font.faceName.data(), p + kFaceNameOffset, kFaceNameBytes);
   return font;
 }
 
 void ObjectRecord::setFont(const Font& font) {
   std::uint8_t* p = &bytes_[field::kFont];
-  for (const FontInteger& f : kFontIntegers) StoreI32(p + f.offset, font.*f.field);
-  for (const FontByte& f : kFontBytes) p[f.offset] = font.*f.field;
+  for (const auto& f : kFontIntegers) StoreI32(p + f.offset, font.*f.field);
+  for (const auto& f : kFontBytes) p[f.offset] = font.*f.field;
   std::memcpy(p + kFaceNameOffset, font.faceName.data(), kFaceNameBytes);
 }
 

@@ -1,7 +1,6 @@
 // Checking an object record against the bounds table.
 #include "label/record_bounds.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "label/byte_fields.h"
@@ -39,9 +38,8 @@ bool FieldWithin(const ObjectRecord::Bytes& record, const FieldBound& bound) {
 bool WithinBounds(const ObjectRecord::Bytes& record) {
   const std::int32_t kind = LoadI32(&record[field::kKind]);
   if (!IsObjectKind(kind)) return false;
-  const KindSet bit = KindBit(static_cast<ObjectKind>(kind));
   for (const FieldBound& bound : kRecordBounds) {
-    if ((bound.kinds & bit) != 0 && !FieldWithin(record, bound)) return false;
+    if (KindIn(kind, bound.kinds) && !FieldWithin(record, bound)) return false;
   }
   return true;
 }

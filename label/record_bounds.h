@@ -18,18 +18,11 @@ enum class FieldType {
   ZeroEnded,  // bytes up to a zero byte; the range bounds that length
 };
 
-// A set of object kinds, one bit a kind.
-using KindSet = std::uint32_t;
-constexpr KindSet KindBit(ObjectKind kind) { return KindSet{1} << static_cast<int>(kind); }
-inline constexpr KindSet kPenKinds = KindBit(ObjectKind::Line) | KindBit(ObjectKind::Rectangle) |
-                                     KindBit(ObjectKind::RoundRectangle) | KindBit(ObjectKind::Ellipse);
-inline constexpr KindSet kAllKinds = KindBit(ObjectKind::Image) | kPenKinds | KindBit(ObjectKind::Text);
-
 struct FieldBound {
   std::size_t offset;
   std::size_t bytes;  // a rectangle's 16 bytes are four values under the same bounds
   FieldType type;
-  KindSet kinds;       // the kinds that use the field
+  KindSet kinds;  // the kinds that use the field
   double lowest;
   double highest;
 };

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/base/little_endian.h"
 #include "label/record_bounds.h"
+#include "platform/base/little_endian.h"
 
 namespace qv::image {
 namespace {
