@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "label/byte_fields.h"
+#include "label/record_bounds.h"
 
 namespace qv::image {
 namespace {
@@ -25,12 +26,7 @@ constexpr char kVersion10[] = "Version 1.0";
 constexpr char kVersion11[] = "Version 1.1";
 constexpr char kCrLf[] = "\r\n";
 
-// Bounds no label object goes beyond: they keep every conversion inside its integers.
-constexpr std::int32_t kLargestPosition = 100000;  // tenths of a millimetre: 10 m
-constexpr std::int32_t kLargestViewCoordinate = 1000000;
-constexpr float kLargestPenWidth = 100;  // millimetres
-constexpr std::int32_t kLargestCornerSize = 1000;
-constexpr std::int32_t kLargestFontSize = 10000;
+// The corner-mark dimensions are millimetres on a paper: 1 m is beyond any.
 constexpr float kLargestCornerDimension = 1000;
 
 bool EqualsIgnoringCase(const std::uint8_t* bytes, const char* text, std::size_t length) {
@@ -51,37 +47,7 @@ void AppendI32(std::vector<std::uint8_t>& out, std::int32_t value) {
   Append(out, field, 4);
 }
 
-bool InRange(const Rect& rect, std::int32_t limit) {
-  for (std::int32_t v : {rect.left, rect.top, rect.right, rect.bottom}) {
-    if (v < -limit || v > limit) return false;
-  }
-  return true;
-}
-
 bool FiniteWithin(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
-
-// Values a record of its kind can hold; anything else marks the file as damaged.
-bool PlausibleRecord(const ObjectRecord& record) {
-  const std::int32_t kind = record.kind();
-  if (!IsObjectKind(kind)) return false;
-  if (!InRange(record.position(), kLargestPosition) || !InRange(record.viewRect(), kLargestViewCoordinate)) return false;
-  if (HasPen(kind)) {
-    if (!FiniteWithin(record.penWidth(), 0, kLargestPenWidth) || record.pen().style > kPenNone) return false;
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
-    if (std::abs(record.cornerWidth()) > kLargestCornerSize || std::abs(record.cornerHeight()) > kLargestCornerSize) {
-      return false;
-    }
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
-    if (std::abs(record.font().height) > kLargestFontSize || record.textLength() < 0) return false;
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Image)) {
-    const std::string path = record.bitmapPath();
-    if (path.empty() || path.size() >= kBitmapPathBytes) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -174,7 +140,7 @@ LimReadResult DecodeLimFile(const std::vector<std::uint8_t>& bytes) {
     DrawingObject object;
     object.record = ObjectRecord::FromBytes(bytes.data() + at);
     at += kObjectRecordSize;
-    if (!PlausibleRecord(object.record)) return result;
+    if (!WithinBounds(object.record.bytes())) return result;
     object.record.clearRuntimeSlots();
     if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
       const auto length = static_cast<std::size_t>(object.record.textLength());

@@ -55,8 +55,8 @@ LimHeaderResult DecodeLimHeader(const std::vector<std::uint8_t>& bytes);
 
 // The whole file. Damaged when a corner-mark value is not 0, 1 or 2, a dimension is not a
 // finite 0 … 1000 mm, the count is negative or more than the bytes left can hold, a record
-// has no known kind or values beyond any label (rectangles, pen width, font size, corner
-// sizes), a text runs past the end, or an image path is empty or not terminated.
+// is outside the record bounds (record_bounds.h: kind, rectangles, pen, corner sizes, font
+// size, text length, image path), or a text runs past the end.
 struct LimReadResult {
   LimStatus status = LimStatus::Unusable;
   LimFile file;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/codepage/codepage.h"
+#include "platform/graphics/colour_value.h"
 #include "platform/graphics/font_substitution.h"
 #include "label/bitmap_file.h"
 #include "label/byte_fields.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int kPrinterDpi = 600;
 constexpr int kScreenDashDpi = 96;
 constexpr std::uint32_t kYellow = 0x00ffff;
-
-QColor ColourOf(std::uint32_t colourRef) {
-  return QColor(static_cast<int>(colourRef & 0xff), static_cast<int>((colourRef >> 8) & 0xff),
-                static_cast<int>((colourRef >> 16) & 0xff));
-}
 
 // Dash patterns of the styled pens in pixels of a 96-dpi screen: dash, dot, dash-dot, dash-dot-dot.
 QList<qreal> DashPattern(std::uint32_t style, qreal unit) {
@@ -67,7 +63,7 @@ Stroke StrokeOf(const ObjectRecord& record, const DrawTarget& target) {
   Stroke stroke;
   const Pen pen = record.pen();
   stroke.style = pen.style > kPenNone ? kPenSolid : pen.style;
-  stroke.colour = ColourOf(pen.colour);
+  stroke.colour = graphics::QColorOfValue(pen.colour);
   stroke.width = stroke.style == kPenSolid ? std::max(1, target.penWidth(record.penWidth())) : 1;
   const int dpi = target.printer ? kPrinterDpi : target.screen.dpiX;
   stroke.dashUnit = std::max<qreal>(1, std::floor(static_cast<qreal>(dpi) / kScreenDashDpi));
@@ -144,7 +140,7 @@ void DrawShape(QPainter& painter, const ObjectRecord& record, const Rect& r, con
     const Brush brush = record.brush();
     const QRectF area = FillRect(frame, stroke);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ColourOf(brush.colour));
+    painter.setBrush(graphics::QColorOfValue(brush.colour));
     painter.drawPath(ShapePath(kind, area, cornerWidth, cornerHeight));
   }
   if (frame.width() > 0 && frame.height() > 0) {
@@ -185,7 +181,7 @@ void DrawText(QPainter& painter, const DrawingObject& object, const Rect& r, con
   // small to see.
   const std::int32_t points = record.font().height != 0 ? record.font().height : kDefaultTextPoints;
   painter.setFont(FontOf(record.font(), target.fontHeight(points)));
-  painter.setPen(ColourOf(record.textColour()));
+  painter.setPen(graphics::QColorOfValue(record.textColour()));
   painter.setBackgroundMode(Qt::TransparentMode);
   // Left and top aligned, no word wrapping, '&' marking the next character as the text drawing
   // of the label image has always done.
@@ -322,7 +318,7 @@ void DrawCornerMarks(QPainter& painter, const CornerMarks& marks, const Rect& r,
       DrawLinePixels(painter, at(x, r.bottom - vstart), at(x, r.bottom - vstart - vlength), vertical);
     }
   } else {
-    const Stroke pen{kPenSolid, widthOf(marks.horizontalWidth), ColourOf(kYellow)};
+    const Stroke pen{kPenSolid, widthOf(marks.horizontalWidth), graphics::QColorOfValue(kYellow)};
     const std::int32_t left = r.left + d(marks.horizontalDistance);
     const std::int32_t top = r.top + d(marks.verticalDistance);
     const std::int32_t right = r.right - d(marks.horizontalDistance);

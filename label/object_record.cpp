@@ -9,8 +9,11 @@
 namespace qv::image {
 
 bool IsObjectKind(std::int32_t kind) { return kind >= 1 && kind <= 6; }
-bool HasPen(std::int32_t kind) { return kind >= 2 && kind <= 5; }
-bool HasFill(std::int32_t kind) { return kind >= 3 && kind <= 5; }
+bool KindIn(std::int32_t kind, KindSet kinds) {
+  return IsObjectKind(kind) && (KindBit(static_cast<ObjectKind>(kind)) & kinds) != 0;
+}
+bool HasPen(std::int32_t kind) { return KindIn(kind, kPenKinds); }
+bool HasFill(std::int32_t kind) { return KindIn(kind, kFillKinds); }
 
 Rect Rect::normalized() const {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -100,42 +103,51 @@ void ObjectRecord::setCorner(std::int32_t width, std::int32_t height) {
   StoreI32(&bytes_[field::kCornerHeight], height);
 }
 
+namespace {
+
+// The font's fields at their offsets inside the font, for reading and writing alike; the face
+// name follows at 28.
+template <typename Value>
+struct FontField {
+  std::size_t offset;
+  Value Font::*field;
+};
+constexpr FontField<std::int32_t> kFontIntegers[] = {
+    {0, &Font::height},
+    {4, &Font::width},
+    {8, &Font::escapement},
+    {12, &Font::orientation},
+    {16, &Font::weight},
+};
+constexpr FontField<std::uint8_t> kFontBytes[] = {
+    {20, &Font::italic},
+    {21, &Font::underline},
+    {22, &Font::strikeOut},
+    {23, &Font::charSet},
+    {24, &Font::outPrecision},
+    {25, &Font::clipPrecision},
+    {26, &Font::quality},
+    {27, &Font::pitchAndFamily},
+};
+constexpr std::size_t kFaceNameOffset = 28;
+static_assert(kFaceNameOffset + kFaceNameBytes == 60);
+
+}  // namespace
+
 Font ObjectRecord::font() const {
   const std::uint8_t* p = &bytes_[field::kFont];
   Font font;
-  font.height = LoadI32(p);
-  font.width = LoadI32(p + 4);
-  font.escapement = LoadI32(p + 8);
-  font.orientation = LoadI32(p + 12);
-  font.weight = LoadI32(p + 16);
-  font.italic = p[20];
-  font.underline = p[21];
-  font.strikeOut = p[22];
-  font.charSet = p[23];
-  font.outPrecision = p[24];
-  font.clipPrecision = p[25];
-  font.quality = p[26];
-  font.pitchAndFamily = p[27];
-  std::memcpy(font.faceName.data(), p + 28, kFaceNameBytes);
+  for (const auto& f : kFontIntegers) font.*f.field = LoadI32(p + f.offset);
+  for (const auto& f : kFontBytes) font.*f.field = p[f.offset];
+  std::memcpy(font.faceName.data(), p + kFaceNameOffset, kFaceNameBytes);
   return font;
 }
 
 void ObjectRecord::setFont(const Font& font) {
   std::uint8_t* p = &bytes_[field::kFont];
-  StoreI32(p, font.height);
-  StoreI32(p + 4, font.width);
-  StoreI32(p + 8, font.escapement);
-  StoreI32(p + 12, font.orientation);
-  StoreI32(p + 16, font.weight);
-  p[20] = font.italic;
-  p[21] = font.underline;
-  p[22] = font.strikeOut;
-  p[23] = font.charSet;
-  p[24] = font.outPrecision;
-  p[25] = font.clipPrecision;
-  p[26] = font.quality;
-  p[27] = font.pitchAndFamily;
-  std::memcpy(p + 28, font.faceName.data(), kFaceNameBytes);
+  for (const auto& f : kFontIntegers) StoreI32(p + f.offset, font.*f.field);
+  for (const auto& f : kFontBytes) p[f.offset] = font.*f.field;
+  std::memcpy(p + kFaceNameOffset, font.faceName.data(), kFaceNameBytes);
 }
 
 std::uint32_t ObjectRecord::textColour() const { return LoadU32(&bytes_[field::kTextColour]); }

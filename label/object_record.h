@@ -20,11 +20,21 @@ enum class ObjectKind : std::int32_t {
   Ellipse = 5,
   Text = 6,
 };
+// A set of object kinds, one bit a kind.
+using KindSet = std::uint32_t;
+constexpr KindSet KindBit(ObjectKind kind) { return KindSet{1} << static_cast<int>(kind); }
+// Kinds 3–5: the shapes with a fill.
+inline constexpr KindSet kFillKinds =
+    KindBit(ObjectKind::Rectangle) | KindBit(ObjectKind::RoundRectangle) | KindBit(ObjectKind::Ellipse);
+// Kinds 2–5: the shapes with a pen.
+inline constexpr KindSet kPenKinds = KindBit(ObjectKind::Line) | kFillKinds;
+inline constexpr KindSet kAllKinds = KindBit(ObjectKind::Image) | kPenKinds | KindBit(ObjectKind::Text);
+
 // True for 1 … 6.
 bool IsObjectKind(std::int32_t kind);
-// Kinds 2–5: the shapes with a pen.
+// Whether a kind, known or not, is in the set.
+bool KindIn(std::int32_t kind, KindSet kinds);
 bool HasPen(std::int32_t kind);
-// Kinds 3–5: the shapes with a fill.
 bool HasFill(std::int32_t kind);
 
 struct Rect {

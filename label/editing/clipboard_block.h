@@ -2,7 +2,6 @@
 // object, its text with a terminating zero. Reading treats the block as outside input.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "label/object_record.h"
+
 namespace qv::image {
 
-inline constexpr std::size_t kClipRecordSize = 304;
-using ClipRecordBytes = std::array<std::uint8_t, kClipRecordSize>;
+inline constexpr std::size_t kClipRecordSize = kObjectRecordSize;
+using ClipRecordBytes = ObjectRecord::Bytes;
 
 struct ClipboardObject {
   ClipRecordBytes record{};  // run-time slots zeroed
@@ -25,7 +26,8 @@ struct ClipboardObject {
 std::vector<std::uint8_t> EncodeClipboardBlock(const ClipRecordBytes& record, std::string_view text);
 
 // The object of a block, or nothing when the block is short, its length does not fit the
-// record's kind and text length, or a field holds a value no object can have.
+// record's kind and text length, or the record is outside the record bounds (the same ones
+// a label image file is read with, so any object of a file that loads can be pasted).
 std::optional<ClipboardObject> DecodeClipboardBlock(std::span<const std::uint8_t> block);
 
 }  // namespace qv::image

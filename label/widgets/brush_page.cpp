@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "platform/graphics/colour_value.h"
 #include "label/properties/property_texts.h"
 #include "label/widgets/colour_button.h"
 #include "label/widgets/property_fonts.h"
@@ -27,10 +28,10 @@ void BrushPreview::display(bool transparent, std::uint32_t colour) {
 void BrushPreview::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!transparent_) {
-    p.fillRect(rect(), ColourOfRef(colour_));
+    p.fillRect(rect(), graphics::QColorOfValue(colour_));
     return;
   }
-  p.fillRect(rect(), ColourOfRef(BrushPageLogic::kTransparentField));
+  p.fillRect(rect(), graphics::QColorOfValue(BrushPageLogic::kTransparentField));
   p.setFont(TransparentPreviewFont());
   p.setPen(Qt::black);
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(text::kTransparentPreview));

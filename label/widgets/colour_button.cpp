@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/graphics/colour_value.h"
+
 namespace qv::image {
 namespace {
 
@@ -36,11 +38,6 @@ void Bevel(QPainter& p, const QRect& r, bool raised) {
 }
 
 }  // namespace
-
-QColor ColourOfRef(std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
-std::uint32_t RefOfColour(const QColor& c) {
-  return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 | static_cast<std::uint32_t>(c.blue()) << 16;
-}
 
 QPixmap ColourButtonPicture(const char* name, QSize size) {
   QPixmap picture(size);
@@ -88,7 +85,7 @@ const char* ColourButton::pictureName() const {
 void ColourButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, ColourButtonPicture(pictureName(), size()));
-  if (fill_) p.fillRect(rect().adjusted(4, 4, -4, -4), ColourOfRef(*fill_));
+  if (fill_) p.fillRect(rect().adjusted(4, 4, -4, -4), graphics::QColorOfValue(*fill_));
 }
 
 }  // namespace qv::image

@@ -35,8 +35,4 @@ class ColourButton : public QAbstractButton {
   std::optional<std::uint32_t> fill_;
 };
 
-// 0x00BBGGRR to Qt and back.
-QColor ColourOfRef(std::uint32_t colourRef);
-std::uint32_t RefOfColour(const QColor& colour);
-
 }  // namespace qv::image

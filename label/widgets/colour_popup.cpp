@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/graphics/colour_value.h"
 #include "label/properties/property_texts.h"
 #include "label/widgets/colour_button.h"
 
@@ -77,8 +78,8 @@ void CColorPopup::paintEvent(QPaintEvent* event) {
     // A grey line in the gap keeps the light cells apart from the ground.
     p.setPen(palette().mid().color());
     p.drawRect(r.adjusted(-1, -1, 0, 0));
-    p.fillRect(r, ColourOfRef(PaletteColour(cell)));
-    const QColor mark = ColourOfRef(CellMarkColour(cell));
+    p.fillRect(r, graphics::QColorOfValue(PaletteColour(cell)));
+    const QColor mark = graphics::QColorOfValue(CellMarkColour(cell));
     if (cell == hot_) {
       p.fillRect(r.left(), r.top(), r.width(), kFrameWidth, mark);
       p.fillRect(r.left(), r.bottom() - kFrameWidth + 1, r.width(), kFrameWidth, mark);
@@ -107,13 +108,13 @@ void CColorPopup::mousePressEvent(QMouseEvent* event) {
 }
 
 void CColorPopup::moreColours() {
-  QColorDialog dialog(ColourOfRef(choice_.colour), this);
+  QColorDialog dialog(graphics::QColorOfValue(choice_.colour), this);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted) {
     reject();
     return;
   }
-  choice_.colour = RefOfColour(dialog.currentColor());
+  choice_.colour = graphics::ValueOfQColor(dialog.currentColor());
   accept();
 }
 

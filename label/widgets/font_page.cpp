@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/graphics/colour_value.h"
 #include "label/object_painter.h"
 #include "label/properties/property_texts.h"
 #include "label/widgets/colour_button.h"
@@ -43,7 +44,7 @@ void FontSample::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.setFont(sampleFont());
-  p.setPen(ColourOfRef(colour_));
+  p.setPen(graphics::QColorOfValue(colour_));
   p.setBackgroundMode(Qt::TransparentMode);
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(text::kFontSample));
 }

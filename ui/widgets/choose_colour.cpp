@@ -4,20 +4,11 @@
 #include <QColorDialog>
 #include <algorithm>
 
+#include "platform/graphics/colour_value.h"
 #include "platform/sheets/sheet_messages.h"
 
 namespace qv::ui {
 namespace {
-
-QColor FromColourRef(COLORREF colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
-
-COLORREF ToColourRef(const QColor& colour) {
-  return static_cast<COLORREF>(colour.red()) | (static_cast<COLORREF>(colour.green()) << 8) |
-         (static_cast<COLORREF>(colour.blue()) << 16);
-}
 
 constexpr int kCustomColours = 16;
 
@@ -28,14 +19,14 @@ BOOL ChooseColorW(CHOOSECOLORW* choose) {
   QColorDialog dialog(qv::sheets::WidgetOf(choose->hwndOwner));
   dialog.setObjectName(kChooseColourName);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  if (choose->Flags & CC_RGBINIT) dialog.setCurrentColor(FromColourRef(choose->rgbResult));
+  if (choose->Flags & CC_RGBINIT) dialog.setCurrentColor(graphics::QColorOfValue(choose->rgbResult));
   const int slotCount = std::min(kCustomColours, QColorDialog::customCount());
   if (choose->lpCustColors)
-    for (int i = 0; i < slotCount; ++i) QColorDialog::setCustomColor(i, FromColourRef(choose->lpCustColors[i]));
+    for (int i = 0; i < slotCount; ++i) QColorDialog::setCustomColor(i, graphics::QColorOfValue(choose->lpCustColors[i]));
   if (dialog.exec() != QDialog::Accepted) return FALSE;
-  choose->rgbResult = ToColourRef(dialog.selectedColor());
+  choose->rgbResult = graphics::ValueOfQColor(dialog.selectedColor());
   if (choose->lpCustColors)
-    for (int i = 0; i < slotCount; ++i) choose->lpCustColors[i] = ToColourRef(QColorDialog::customColor(i));
+    for (int i = 0; i < slotCount; ++i) choose->lpCustColors[i] = graphics::ValueOfQColor(QColorDialog::customColor(i));
   return TRUE;
 }
 

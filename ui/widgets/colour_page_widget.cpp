@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/graphics/colour_value.h"
 #include "ui/dialog_texts.h"
 #include "ui/sheet_state.h"
 #include "ui/strings.h"
@@ -21,16 +22,6 @@ namespace qv::ui {
 namespace {
 
 QString Text(int id) { return LabelText(DialogText(kDialogColourSettings, id)); }
-
-QColor FromColourRef(COLORREF colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
-
-COLORREF ToColourRef(const QColor& colour) {
-  return static_cast<COLORREF>(colour.red()) | (static_cast<COLORREF>(colour.green()) << 8) |
-         (static_cast<COLORREF>(colour.blue()) << 16);
-}
 
 }  // namespace
 
@@ -158,8 +149,8 @@ void ColourPageWidget::refresh() {
     control->setEnabled(s.enabled);
     if (auto* check = qobject_cast<QCheckBox*>(control)) check->setChecked(s.checked);
   }
-  const COLORREF face = ToColourRef(palette().color(QPalette::Button));
-  for (auto& [id, box] : boxes_) box->setFillColour(FromColourRef(page_.boxColour(id, face)));
+  const COLORREF face = graphics::ValueOfQColor(palette().color(QPalette::Button));
+  for (auto& [id, box] : boxes_) box->setFillColour(graphics::QColorOfValue(page_.boxColour(id, face)));
 }
 
 void ColourPageWidget::react(bool changedSetting) {
