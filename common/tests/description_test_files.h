@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/testing/temp_store.h"
+
 namespace qv::testing {
 
 // A fresh directory under the system temporary directory, removed with everything in it.
@@ -45,11 +47,7 @@ class DescriptionScratch {
 
 // The shipped description files in the source tree.
 inline std::filesystem::path ShippedDescription(const std::string& name) {
-  // The source tree from the test environment, else from where this header lives.
-  const char* source = std::getenv("QV620_TEST_SOURCE");
-  const std::filesystem::path root =
-      source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path() / ".." / "..";
-  return root / "data" / name;
+  return SourceDirectory() / "data" / name;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
