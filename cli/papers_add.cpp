@@ -36,7 +36,8 @@ int RunPapersAdd(PapersEditContext& context) {
   context.box.about("--name \"" + *name + "\"");
   if (auto refusal = papers::ExchangeName(*ansiName)) return Show(context.box, *refusal), kExitFailure;
   context.box.about("--type " + *type);
-  papers::Exchanged paperType = papers::ExchangeNumber(*type, papers::FieldKind::List, 0, papers::kPaperTypeCount - 1);
+  const papers::EditField& typeList = *papers::EditFieldOfRecord(&PaperRecord::paperType);
+  papers::Exchanged paperType = papers::ExchangeNumber(*type, typeList.kind, typeList.low, typeList.high);
   if (paperType.refusal) return Show(context.box, *paperType.refusal), kExitFailure;
   context.box.about("--name \"" + *name + "\"");
   if (auto refusal = papers::CheckNewPaperName(*ansiName, context.tool.paperNames())) return Show(context.box, *refusal), kExitFailure;

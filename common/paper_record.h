@@ -47,6 +47,8 @@ struct PaperRecord {
   std::u16string nameString() const;
   void setName(std::u16string_view text);  // truncated to 31 units, rest zero-filled
   int thinLineEmphasis() const { return (optionBits >> 4) & 0xF; }
+  // Bits 8-31 are cleared, bits 0-3 keep what they held.
+  void setThinLineEmphasis(int value) { optionBits = ((value & 0xF) << 4) | (optionBits & 0xF); }
 };
 
 static_assert(sizeof(PaperRecord) == 160);

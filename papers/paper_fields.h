@@ -1,7 +1,7 @@
 // The paper fields the paper edit dialog's two forms show, one table per form: control id,
-// working value, record field, unit, accepted range, validation message and edit limit. The
-// dialog's checks, the new-paper wizard's size boxes, the command line and spin-box limits all
-// read these tables.
+// working value, name and validation message over the record field's rule of the form (unit,
+// accepted range, edit limit). The dialog's checks, the new-paper wizard's size boxes, the
+// command line and spin-box limits all read these tables.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/paper_field_table.h"
 #include "common/paper_record.h"
 #include "common/printer_model.h"
 #include "papers/paper_names.h"
@@ -54,24 +55,11 @@ struct PaperValues : PaperSize {
   bool operator==(const PaperValues&) const = default;
 };
 
-// Paper types: "名刺", "はがき", "カード", "封筒", "その他".
-inline constexpr int kPaperTypeCount = 5;
-
-// How a control takes its value: an edit box of signed or unsigned whole numbers, a list
-// (the value is the index) or a check box (0 or 1).
-enum class FieldKind { Signed,
-                       Unsigned,
-                       List,
-                       Check };
-
-// The unit a value is shown and typed in.
-enum class FieldUnit {
-  None,                 // list index, check box
-  Millimetre,           // sizes and margins
-  TenthMillimetre,      // overall position adjustments
-  HundredthMillimetre,  // per-head position adjustments
-  Step,                 // densities and ribbon voltages
-};
+// The kinds, units and per-form rules of the fields are those of the paper record's field
+// table; the dialog adds its controls, names, checks and messages.
+using qv::kPaperTypeCount;
+using FieldKind = PaperFieldKind;
+using FieldUnit = PaperFieldUnit;
 
 // The validation rule a field belongs to, in the order the edit dialog checks them. Margins are
 // checked together, against the paper size, rather than each against its range.
@@ -83,20 +71,15 @@ enum class FieldRule { None,
                        Density,
                        Voltage };
 
-// One edit box, list or check box of the edit dialog.
-struct EditField {
+// One edit box, list or check box of the edit dialog: the record field's rule of its form (kind,
+// accepted range, also the range of its spin button, unit, edit limit, how it is stored) and
+// what the dialog adds to it.
+struct EditField : PaperFieldRule {
   int control;              // dialog control id
   int PaperValues::*value;  // working value it edits
-  FieldKind kind;
-  int low;  // accepted range, also the range of its spin button
-  int high;
-  const char* name;  // the field's name on the command line and in JSON
-  FieldUnit unit;
+  const char* name;         // the field's name on the command line and in JSON
   FieldRule rule;
-  const char* message;        // the validation message of its rule (UTF-8); null for none
-  int maxChars;               // characters the edit box accepts; 0 for lists and check boxes
-  LONG PaperRecord::*record;  // record field it is loaded from and stored to; null: thin line
-  int recordScale;            // record value = working value × recordScale
+  const char* message;  // the validation message of its rule (UTF-8); null for none
 };
 
 // The fields each form shows, in the order the dialog exchanges them with its controls (the
@@ -107,7 +90,8 @@ const EditField* FindEditField(HeadForm form, int control);
 // The edit field of a command-line name in a form; null when the form does not show it.
 const EditField* FindEditFieldByName(HeadForm form, std::string_view name);
 // The two-head form's field stored in a record field (the two-head form shows every one the
-// dialog edits); null for the record size, the name and the option bits.
+// dialog edits); null for the record size, the name and the option bits (the thin line is only
+// part of them).
 const EditField* EditFieldOfRecord(LONG PaperRecord::*record);
 
 // The paper name box of both forms and of the wizard's first page; it accepts kNameMaxBytes.

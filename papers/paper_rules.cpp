@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "common/new_paper_record.h"
 #include "papers/tool_texts.h"
 
 namespace qv::papers {
@@ -13,8 +14,6 @@ namespace {
 Refusal AppMessage(std::string text) { return {ToolString(kStrAppTitle), std::move(text)}; }
 Refusal RegisterMessage(const char* text) { return {text::kRegisterCaption, text}; }
 Refusal CreateMessage(const char* text) { return {text::kCreateCaption, text}; }
-
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // Rules on a name common to the edit dialog and the wizard, after its emptiness check.
 std::optional<const char*> NameRule(std::string_view name, const std::vector<std::string>& paperNames,
@@ -70,9 +69,7 @@ PaperValues LoadPaperValues(const PaperRecord& record, std::string_view listName
   PaperValues v;
   v.name = std::string(listName);
   // Every value is loaded whatever the form; the form decides what is shown and compared.
-  for (const EditField& field : EditFields(HeadForm::TwoHead))
-    if (field.record) v.*field.value = record.*field.record / field.recordScale;
-  v.thinLine = record.thinLineEmphasis();
+  for (const EditField& field : EditFields(HeadForm::TwoHead)) v.*field.value = field.load(record);
   if (form == HeadForm::OneHead) v.head2RibbonType = NonNegativeModulo2(record.head2RibbonType);
   return v;
 }
@@ -97,7 +94,7 @@ std::optional<Refusal> ValidatePaper(const PaperValues& v, int shownIndex,
       continue;
     }
     for (const EditField& field : EditFields(form))
-      if (field.rule == rule && !InRange(v.*field.value, field.low, field.high))
+      if (field.rule == rule && !field.accepts(v.*field.value))
         return RegisterMessage(field.message);
   }
   return std::nullopt;
@@ -108,9 +105,7 @@ bool StorePaperValues(PaperRecord& record, const PaperValues& v, HeadForm form, 
   PaperRecord updated = record;
   if (!SetNameOfRecord(updated, v.name, family)) return false;
   // Only the fields the form shows are written; the one-head form keeps the Head 1 slots.
-  for (const EditField& field : EditFields(form))
-    if (field.record) updated.*field.record = v.*field.value * field.recordScale;
-  updated.optionBits = ((v.thinLine & 0xF) << 4) | (record.optionBits & 0xF);
+  for (const EditField& field : EditFields(form)) field.store(updated, v.*field.value);
   if (sizeChanged)
     *sizeChanged = updated.width != record.width || updated.length != record.length ||
                    updated.topMargin != record.topMargin || updated.bottomMargin != record.bottomMargin ||
@@ -139,7 +134,7 @@ std::optional<Refusal> CheckNewPaperName(std::string_view name, const std::vecto
 
 std::optional<Refusal> CheckNewPaperSize(const PaperSize& s) {
   for (const SizeField& box : NewPaperSizeFields())
-    if (!InRange(s.*box.value, box.field->low, box.field->high))
+    if (!box.field->accepts(s.*box.value))
       return AppMessage(FormatRangeMessage(box.field->low, box.field->high));
   if (!MarginsValid(s.width, s.length, s.topMargin, s.bottomMargin, s.leftMargin, s.rightMargin))
     return CreateMessage(text::kMarginsOutOfRange);
@@ -148,20 +143,10 @@ std::optional<Refusal> CheckNewPaperSize(const PaperSize& s) {
 
 std::optional<PaperRecord> NewPaperRecord(std::string_view name, int paperType, const PaperSize& size,
                                           PlatformFamily family) {
-  PaperRecord record{};
+  const int ribbon = RibbonTypeForWidth(size.width);
+  PaperRecord record = BlankPaperRecord({size.width, size.length, size.topMargin, size.bottomMargin, size.leftMargin,
+                                         size.rightMargin, paperType, ribbon, ribbon});
   if (!SetNameOfRecord(record, name, family)) return std::nullopt;
-  record.recordSize = kPaperRecordSize;
-  record.paperType = paperType;
-  record.width = size.width * 1000;
-  record.length = size.length * 1000;
-  record.topMargin = size.topMargin;
-  record.bottomMargin = size.bottomMargin;
-  record.leftMargin = size.leftMargin;
-  record.rightMargin = size.rightMargin;
-  record.optionBits = 1;
-  record.whiteText = 1;
-  record.head1RibbonType = RibbonTypeForWidth(size.width);
-  record.head2RibbonType = record.head1RibbonType;
   return record;
 }
 

@@ -1,5 +1,5 @@
 // The paper-information dialog without its window: its two forms (348 one head, 349 two
-// heads) as field tables, what their controls show, the validation walk with its messages, and
+// heads) as control tables over the paper record's field rules, what their controls show, the validation walk with its messages, and
 // the OK and "登録" paths over the job's paper copy.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paper_field_table.h"
 #include "common/paper_record.h"
 #include "ui/dialog_message.h"
 
@@ -33,6 +34,7 @@ enum class PaperInfoKind {
   Ribbon,     // drop-down list: the row is the ribbon type
 };
 
+// A control of a form over its record field's rule (range, edit length, storing).
 struct PaperInfoField {
   int control;
   int upDown;  // 0 when the control has none
@@ -42,6 +44,7 @@ struct PaperInfoField {
   int high;      // for a ribbon list: the last row
   int maxChars;  // edits only
   int message;   // string shown when the edit is not a number in [low, high]
+  const PaperFieldRule* rule;
 };
 
 // A form's fields in validation order; empty for an unknown dialog.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <span>
 
 #include "tool/app/create_form_wizard.h"
 #include "tool/app/spin_edit.h"
@@ -28,80 +29,96 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
-// The dialog template's texts of a control: its label, the unit after it and its tool tip.
+// The dialog template's texts of a control: its label and its tool tip. A tip that names the
+// field's range ends with it, "( low ～ high )", taken from the field's rule.
 struct ControlText {
   int control;
   const char* label;
-  const char* unit;
   const char* tip;
+  bool tipNamesRange = false;
 };
 
-const std::vector<ControlText>& Texts(HeadForm form) {
-  static const std::vector<ControlText> twoHead = {
-      {1000, "用紙種別：", "", "用紙種類"},
-      {1001, "ヘッド１：", "", "ヘッド１リボン種類"},
-      {1002, "ヘッド２：", "", "ヘッド２リボン種類"},
-      {1003, "用紙名：", "", "用紙名"},
-      {1004, "用紙幅：", "mm", "用紙幅 ( 45 ～ 120 )"},
-      {1005, "用紙長：", "mm", "用紙長 ( 55 ～ 300 )"},
-      {1006, "余白上：", "mm", "余白上"},
-      {1007, "余白下：", "mm", "余白下"},
-      {1008, "余白左：", "mm", "余白左"},
-      {1009, "余白右：", "mm", "余白右"},
-      {1010, "全体縦：", "x 0.1 mm", "全体縦位置微調  0.1mm 単位で設定します。　( -300 ～ 100 )"},
-      {1011, "全体横：", "x 0.1 mm", "全体横位置微調  0.1mm 単位で設定します。　( -999 ～ 999 )"},
-      {1012, "ヘッド１縦：", "x 0.01 mm", "ヘッド１縦位置微調  0.01mm 単位で設定します。 ( -999 ～ 999 )"},
-      {1013, "ヘッド１横：", "x 0.01 mm", "ヘッド１横位置微調  0.01mm 単位で設定します。 ( -400 ～ 400 )"},
-      {1014, "ヘッド２縦：", "x 0.01 mm", "ヘッド２縦位置微調  0.01mm 単位で設定します。 ( -999 ～ 999 )"},
-      {1015, "ヘッド２横：", "x 0.01 mm", "ヘッド２横位置微調  0.01mm 単位で設定します。 ( -400 ～ 400 )"},
-      {1016, "ヘッド１：", "", "ヘッド１濃度微調"},
-      {1017, "ヘッド２：", "", "ヘッド２濃度微調"},
-      {1018, "ヘッド１巻取り側：", "", "ヘッド１リボン駆動電圧巻取り側微調"},
-      {1019, "ヘッド１送り側：", "", "ヘッド１リボン駆動電圧送り側微調"},
-      {1020, "ヘッド２巻取り側：", "", "ヘッド２リボン駆動電圧巻取り側微調"},
-      {1021, "ヘッド２送り側：", "", "ヘッド２リボン駆動電圧送り側微調"},
-      {1044, "白抜き文字印字", "", "白抜き文字印字"},
-      {1055, "細線強調", "", "細線強調"},
-      {1060, "", "", "用紙番号 / 総用紙数"},
-  };
-  static const std::vector<ControlText> oneHead = {
-      {1000, "用紙種別：", "", "用紙種類"},
-      {1002, "リボン種別", "", "リボン種類"},
-      {1003, "用紙名：", "", "用紙名"},
-      {1004, "用紙幅：", "mm", "用紙幅 ( 45 ～ 120 )"},
-      {1005, "用紙長：", "mm", "用紙長 ( 55 ～ 300 )"},
-      {1006, "余白上：", "mm", "余白上"},
-      {1007, "余白下：", "mm", "余白下"},
-      {1008, "余白左：", "mm", "余白左"},
-      {1009, "余白右：", "mm", "余白右"},
-      {1010, "縦：", "x 0.1 mm", "位置微調 縦  0.1mm 単位で設定します。　( -300 ～ 100 )"},
-      {1011, "横：", "x 0.1 mm", "位置微調 横  0.1mm 単位で設定します。　( -999 ～ 999 )"},
-      {1017, "濃度微調", "", "濃度微調"},
-      {1020, "巻取り側：", "", "リボン駆動電圧巻取り側微調"},
-      {1021, "送り側：", "", "リボン駆動電圧送り側微調"},
-      {1044, "白抜き文字印字", "", "白抜き文字印字"},
-      {1055, "細線強調", "", "細線強調"},
-      {1060, "", "", "用紙番号 / 総用紙数"},
-  };
-  return form == HeadForm::TwoHead ? twoHead : oneHead;
-}
+// The texts both forms share.
+const ControlText kSharedTexts[] = {
+    {1000, "用紙種別：", "用紙種類"},
+    {1003, "用紙名：", "用紙名"},
+    {1004, "用紙幅：", "用紙幅 ", true},
+    {1005, "用紙長：", "用紙長 ", true},
+    {1006, "余白上：", "余白上"},
+    {1007, "余白下：", "余白下"},
+    {1008, "余白左：", "余白左"},
+    {1009, "余白右：", "余白右"},
+    {1044, "白抜き文字印字", "白抜き文字印字"},
+    {1055, "細線強調", "細線強調"},
+    {1060, "", "用紙番号 / 総用紙数"},
+};
+
+const ControlText kTwoHeadTexts[] = {
+    {1001, "ヘッド１：", "ヘッド１リボン種類"},
+    {1002, "ヘッド２：", "ヘッド２リボン種類"},
+    {1010, "全体縦：", "全体縦位置微調  0.1mm 単位で設定します。　", true},
+    {1011, "全体横：", "全体横位置微調  0.1mm 単位で設定します。　", true},
+    {1012, "ヘッド１縦：", "ヘッド１縦位置微調  0.01mm 単位で設定します。 ", true},
+    {1013, "ヘッド１横：", "ヘッド１横位置微調  0.01mm 単位で設定します。 ", true},
+    {1014, "ヘッド２縦：", "ヘッド２縦位置微調  0.01mm 単位で設定します。 ", true},
+    {1015, "ヘッド２横：", "ヘッド２横位置微調  0.01mm 単位で設定します。 ", true},
+    {1016, "ヘッド１：", "ヘッド１濃度微調"},
+    {1017, "ヘッド２：", "ヘッド２濃度微調"},
+    {1018, "ヘッド１巻取り側：", "ヘッド１リボン駆動電圧巻取り側微調"},
+    {1019, "ヘッド１送り側：", "ヘッド１リボン駆動電圧送り側微調"},
+    {1020, "ヘッド２巻取り側：", "ヘッド２リボン駆動電圧巻取り側微調"},
+    {1021, "ヘッド２送り側：", "ヘッド２リボン駆動電圧送り側微調"},
+};
+
+const ControlText kOneHeadTexts[] = {
+    {1002, "リボン種別", "リボン種類"},
+    {1010, "縦：", "位置微調 縦  0.1mm 単位で設定します。　", true},
+    {1011, "横：", "位置微調 横  0.1mm 単位で設定します。　", true},
+    {1017, "濃度微調", "濃度微調"},
+    {1020, "巻取り側：", "リボン駆動電圧巻取り側微調"},
+    {1021, "送り側：", "リボン駆動電圧送り側微調"},
+};
 
 const ControlText& TextOf(HeadForm form, int control) {
-  for (const ControlText& text : Texts(form))
+  const std::span<const ControlText> own = form == HeadForm::TwoHead ? std::span<const ControlText>(kTwoHeadTexts)
+                                                                     : std::span<const ControlText>(kOneHeadTexts);
+  for (const ControlText& text : own)
     if (text.control == control) return text;
-  static const ControlText none{0, "", "", ""};
+  for (const ControlText& text : kSharedTexts)
+    if (text.control == control) return text;
+  static const ControlText none{0, "", ""};
   return none;
 }
 
+QString TipOf(HeadForm form, int control) {
+  const ControlText& text = TextOf(form, control);
+  const EditField* field = FindEditField(form, control);
+  if (!text.tipNamesRange || !field) return U(text.tip);
+  return U(text.tip) + QStringLiteral("( %1 ～ %2 )").arg(field->low).arg(field->high);
+}
+
+// The unit after an edit box, that of its field.
+QString UnitOf(HeadForm form, int control) {
+  const EditField* field = FindEditField(form, control);
+  switch (field ? field->unit : FieldUnit::None) {
+    case FieldUnit::Millimetre: return U("mm");
+    case FieldUnit::TenthMillimetre: return U("x 0.1 mm");
+    case FieldUnit::HundredthMillimetre: return U("x 0.01 mm");
+    case FieldUnit::Step:
+    case FieldUnit::None: break;
+  }
+  return {};
+}
+
+// The rows of a list, as many as its field's range holds.
 QStringList ListItems(HeadForm form, int control) {
+  static const char* const kRibbonTypes[] = {"幅広", "幅狭", "幅広ﾒﾀﾘｯｸ", "幅狭ﾒﾀﾘｯｸ", "幅広剥離板", "幅狭剥離板"};
   QStringList items;
-  if (control == 1000) {
-    for (int type = 0; type < kPaperTypeCount; ++type)
-      items << QString::fromStdString(ToolString(kStrPaperTypeFirst + type));
-  } else if (control == 1001 || (control == 1002 && form == HeadForm::OneHead)) {
-    items << U("幅広") << U("幅狭");
-  } else if (control == 1002) {
-    items << U("幅広") << U("幅狭") << U("幅広ﾒﾀﾘｯｸ") << U("幅狭ﾒﾀﾘｯｸ") << U("幅広剥離板") << U("幅狭剥離板");
+  const EditField* field = FindEditField(form, control);
+  if (!field) return items;
+  for (int row = 0; row <= field->high; ++row) {
+    if (control == 1000) items << QString::fromStdString(ToolString(kStrPaperTypeFirst + row));
+    else if (row < static_cast<int>(std::size(kRibbonTypes))) items << U(kRibbonTypes[row]);
   }
   return items;
 }
@@ -216,7 +233,7 @@ QWidget* CEditFormDlg::field(int control) {
     spins_[control] = spin;
     widget = spin;
   }
-  if (widget) widget->setToolTip(U(TextOf(form, control).tip));
+  if (widget) widget->setToolTip(TipOf(form, control));
   return widget;
 }
 
@@ -256,8 +273,8 @@ void CEditFormDlg::build() {
   counter_->setReadOnly(true);
   counter_->setAlignment(Qt::AlignCenter);
   counter_->setFixedWidth(90);
-  counter_->setToolTip(U(TextOf(form, kCtlCounter).tip));
-  counter_->setAccessibleName(U(TextOf(form, kCtlCounter).tip));
+  counter_->setToolTip(TipOf(form, kCtlCounter));
+  counter_->setAccessibleName(TipOf(form, kCtlCounter));
   navigation->addWidget(counter_);
   top->addLayout(navigation);
 
@@ -273,7 +290,7 @@ void CEditFormDlg::build() {
     label->setBuddy(widget);
     grid->addWidget(label, at, column);
     grid->addWidget(widget, at, column + 1);
-    if (*text.unit) grid->addWidget(new QLabel(U(text.unit), this), at, column + 2);
+    if (QString unit = UnitOf(form, control); !unit.isEmpty()) grid->addWidget(new QLabel(unit, this), at, column + 2);
   };
   auto group = [this](const char* caption) {
     auto* box = new QGroupBox(U(caption), this);
