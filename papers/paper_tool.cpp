@@ -126,6 +126,13 @@ std::optional<std::vector<PaperRecord>> LegacyTable(const std::vector<BYTE>& val
   return records;
 }
 
+// The records of an NT family LabelData value for count papers, whatever count it stores.
+std::optional<std::vector<PaperRecord>> NtTable(const std::vector<BYTE>& value, std::size_t count) {
+  std::optional<PaperTable> table = PaperTable::FromLabelData(value, count);
+  if (!table) return std::nullopt;
+  return std::move(table->records());
+}
+
 // The built-in papers with their names in the family's form.
 std::optional<std::vector<PaperRecord>> BuiltInTable(PlatformFamily family) {
   std::vector<PaperRecord> records;
@@ -139,14 +146,6 @@ std::optional<std::vector<PaperRecord>> BuiltInTable(PlatformFamily family) {
 }
 
 }  // namespace
-
-std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size, std::size_t count) {
-  if (size < 4 || (size - 4) / kPaperRecordSize < count) return std::nullopt;
-  std::vector<PaperRecord> table(count);
-  if (count) std::memcpy(table.data(), data + 4, kPaperRecordSize * count);
-  if (count && table[0].recordSize != kPaperRecordSize) return std::nullopt;
-  return table;
-}
 
 std::string CommandLineOf(int argc, const char* const* argv) {
   std::string line;
@@ -359,7 +358,7 @@ bool PaperTool::loadPapers(bool takeDefaultPaper) {
     std::optional<std::vector<PaperRecord>> records;
     if (value)
       records = platform == PlatformFamily::Nt
-                    ? TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count))
+                    ? NtTable(*value, static_cast<std::size_t>(count))
                     : LegacyTable(*value, static_cast<std::size_t>(count));
     if (!records && builtInWhenUnstored && count == kBuiltInPaperCount) records = BuiltInTable(platform);
     if (!records) return false;

@@ -155,9 +155,4 @@ std::string PrinterNameFromCommandLine(std::string_view commandLine);
 // The platform family when the tool supports the running system (NT 4 or later; 98 and Me).
 std::optional<PlatformFamily> SupportedPlatform();
 
-// The records of the NT family's LabelData value (count, then records) for count papers: it
-// fails when the value is shorter or the first record's size is not 160.
-std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size,
-                                                           std::size_t count);
-
 }  // namespace qv::papers
