@@ -1,6 +1,6 @@
 // The paper settings tool's application object: the values all its windows share (printers,
-// paper names, paper table, current paper, held paper) and the operations that load the
-// papers of a printer and store a changed table back to it.
+// paper names, paper table, current paper, held paper), the printer list, and the one way a
+// changed table reaches the printer (its table store, paper_table_store.h).
 #pragma once
 
 #include <functional>
@@ -12,8 +12,10 @@
 #include "common/paper_record.h"
 #include "common/printer_model.h"
 #include "papers/message_box.h"
+#include "papers/paper.h"
 #include "papers/paper_names.h"
 #include "papers/paper_rules.h"
+#include "papers/paper_table_store.h"
 
 namespace qv::papers {
 
@@ -21,7 +23,6 @@ namespace qv::papers {
 inline constexpr char16_t kMainWindowClass[] = u"QV620PAPApp";
 inline constexpr char16_t kMainWindowTitle[] = u"用紙設定ツール";
 inline constexpr UINT kActivateMessage = WM_USER + 1;
-inline constexpr int kPapersBeforeCapacityCheck = 99;
 
 enum class StartResult {
   Run,             // the tool runs: printers found and papers loaded
@@ -33,12 +34,6 @@ enum class StartResult {
 struct Printer {
   std::string name;                            // system code page
   PrinterModel model = PrinterModel::TwoHead;  // told by the printer's driver name
-};
-
-// A paper of the current printer: its record and the name the driver reports for it.
-struct Paper {
-  PaperRecord record{};
-  std::string name;  // system code page
 };
 
 // What a window learns of the tool's shared values. Each call comes once per change, after
@@ -77,7 +72,8 @@ class PaperTool {
   // Loads the current printer's paper names and table; with takeDefaultPaper the current
   // paper becomes the one its default job settings select. Nothing changes on failure.
   bool loadPapers(bool takeDefaultPaper);
-  // Stores the papers as they are to the current printer (see the table store of the tool).
+  // Stores the papers as they are to the current printer and takes them back as it now holds
+  // them (PaperTableStore::store). False, and nothing changed, when the printer cannot be opened.
   bool storeTable(bool sizeChanged, int paperIndex);
   // A printer change: current printer := index, current paper := 0, papers loaded with the
   // printer's default paper. False (and nothing changed) when the index or loading fails.
@@ -129,8 +125,7 @@ class PaperTool {
 
  private:
   class Notifier;
-  void checkCapacity(void* printer, std::size_t papers);
-  bool updateDefaultSettings(void* printer, int paperIndex);
+  PaperTableStore tableStore() const;
 
   MessageBox& messages_;
   std::vector<Printer> printers_;
