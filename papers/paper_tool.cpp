@@ -6,7 +6,6 @@
 #include <new>
 
 #include "platform/spooler/spooler.h"
-#include "platform/windows/windows.h"
 #include "papers/spooler_buffer.h"
 
 namespace qv::papers {
@@ -146,19 +145,13 @@ bool PaperTool::edit(const std::function<bool(PaperEdit&)>& change) {
   }
 }
 
-StartResult PaperTool::startUp(std::string_view commandLine) {
-  if (HWND running = FindWindowW(kMainWindowClass, kMainWindowTitle)) {
-    PostMessageW(running, kActivateMessage, 0, 0);
-    return StartResult::ActivatedOther;
-  }
+bool PaperTool::startUp(std::string_view commandLine) {
   std::string requested = PrinterNameFromCommandLine(commandLine);
   std::optional<PlatformFamily> family = SupportedPlatform();
-  if (!family) return StartResult::Refused;
+  if (!family) return false;
   platform = *family;
   Notifier notifier(*this);
-  if (!enumeratePrinters(requested)) return StartResult::Refused;
-  if (!loadPapers(true)) return StartResult::Refused;
-  return StartResult::Run;
+  return enumeratePrinters(requested) && loadPapers(true);
 }
 
 bool PaperTool::enumeratePrinters(std::string_view requestedName) {

@@ -19,17 +19,6 @@
 
 namespace qv::papers {
 
-// Class and title of the tool's main window; a second start finds the first by them.
-inline constexpr char16_t kMainWindowClass[] = u"QV620PAPApp";
-inline constexpr char16_t kMainWindowTitle[] = u"用紙設定ツール";
-inline constexpr UINT kActivateMessage = WM_USER + 1;
-
-enum class StartResult {
-  Run,             // the tool runs: printers found and papers loaded
-  ActivatedOther,  // another instance runs; it was told to come to the front
-  Refused,         // unsupported platform, no printer, no papers: end without a message
-};
-
 // A printer of the tool's list.
 struct Printer {
   std::string name;                            // system code page
@@ -63,8 +52,10 @@ class PaperTool {
   PaperTool(const PaperTool&) = delete;
   PaperTool& operator=(const PaperTool&) = delete;
 
-  // Start-up from single instance to loading the papers, with the command line as one string.
-  StartResult startUp(std::string_view commandLine);
+  // Start-up from the platform check to loading the papers, with the command line as one
+  // string. False when the platform is not supported or there is no printer or no papers to
+  // work on: the tool then ends without a message.
+  bool startUp(std::string_view commandLine);
 
   // Lists this system's printers of both models; selects the requested one (exact name) or
   // the first. False when there is none.
