@@ -25,13 +25,19 @@ PaperTable PaperTable::BuiltIn() {
 
 std::optional<PaperTable> PaperTable::FromLabelData(std::span<const BYTE> value) {
   if (value.size() < kCountSize + kPaperRecordSize) return std::nullopt;
-  if (ReadDword(value.data() + kCountSize) != kPaperRecordSize) return std::nullopt;
   // The stored count is not trusted: a count beyond the records actually present would read
   // past the value, so it is cut to the whole records that are there.
   const std::size_t present = (value.size() - kCountSize) / kPaperRecordSize;
   const std::size_t count = std::min<std::size_t>(ReadDword(value.data()), present);
   // A table without papers cannot serve any job; it counts as absent like any malformed value.
   if (count == 0) return std::nullopt;
+  return FromLabelData(value, count);
+}
+
+std::optional<PaperTable> PaperTable::FromLabelData(std::span<const BYTE> value, std::size_t count) {
+  if (value.size() < kCountSize || (value.size() - kCountSize) / kPaperRecordSize < count) return std::nullopt;
+  if (count == 0) return PaperTable();
+  if (ReadDword(value.data() + kCountSize) != kPaperRecordSize) return std::nullopt;
   std::vector<PaperRecord> records(count);
   // The record layout is asserted byte for byte in its header.
   std::memcpy(records.data(), value.data() + kCountSize, count * kPaperRecordSize);

@@ -24,6 +24,11 @@ class PaperTable {
   // when the first record's size field is not 160 or when the stored count is 0. A stored count
   // larger than the records present is cut to the records present.
   static std::optional<PaperTable> FromLabelData(std::span<const BYTE> value);
+  // The first count records of a LabelData value, whatever count it stores (a reader that
+  // already knows how many papers there are). Absent when the value is shorter than its count
+  // field or holds fewer whole records, or when the first record's size field is not 160; no
+  // records of a value with a count field is an empty table.
+  static std::optional<PaperTable> FromLabelData(std::span<const BYTE> value, std::size_t count);
 
   DWORD count() const { return static_cast<DWORD>(records_.size()); }
   const std::vector<PaperRecord>& records() const { return records_; }

@@ -1,152 +1,14 @@
-// The application object of the paper settings tool: printers, papers and the table store.
+// The application object of the paper settings tool: printers, papers and their observers.
 #include "papers/paper_tool.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <memory>
 #include <new>
 
-#include "common/paper_table.h"
-#include "platform/base/little_endian.h"
-#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
-#include "platform/windows/windows.h"
-#include "papers/legacy_paper_record.h"
-#include "papers/tool_texts.h"
+#include "papers/spooler_buffer.h"
 
 namespace qv::papers {
-
-namespace {
-
-// The value's name for the system-code-page calls, from the one the drivers use.
-template <std::size_t N>
-constexpr std::array<char, N> Narrow(const char16_t (&wide)[N]) {
-  std::array<char, N> narrow{};
-  for (std::size_t i = 0; i < N; ++i) narrow[i] = static_cast<char>(wide[i]);
-  return narrow;
-}
-constexpr auto kLabelDataNameA = Narrow(kLabelDataValue);
-constexpr std::size_t kPaperNameSlot = 64;  // bytes per name of DC_PAPERNAMES
-
-// A zero-filled buffer aligned for the pointer-holding structures the spooler writes into it.
-class Buffer {
- public:
-  explicit Buffer(std::size_t size) : words_(new std::uint64_t[(size + 7) / 8 + 1]()), size_(size) {}
-  BYTE* data() { return reinterpret_cast<BYTE*>(words_.get()); }
-  std::size_t size() const { return size_; }
-
- private:
-  std::unique_ptr<std::uint64_t[]> words_;
-  std::size_t size_;
-};
-
-// Opens a printer by its system code page name; for writing with all access and raw data.
-ScopedPrinter OpenByName(const std::string& name, bool forWriting) {
-  char rawType[] = "RAW";
-  PRINTER_DEFAULTSA defaults{rawType, nullptr, PRINTER_ALL_ACCESS};
-  HANDLE handle = nullptr;
-  if (!OpenPrinterA(name.c_str(), &handle, forWriting ? &defaults : nullptr)) handle = nullptr;
-  return ScopedPrinter(handle);
-}
-
-// PRINTER_INFO_2A of an open printer, read with a size query first.
-std::optional<Buffer> ReadPrinterInfo(HANDLE printer) {
-  DWORD needed = 0;
-  GetPrinterA(printer, 2, nullptr, 0, &needed);
-  if (needed < sizeof(PRINTER_INFO_2A)) return std::nullopt;
-  Buffer buffer(needed);
-  if (!GetPrinterA(printer, 2, buffer.data(), needed, &needed)) return std::nullopt;
-  return buffer;
-}
-
-// A stored value of the printer, read with a size query first.
-std::optional<std::vector<BYTE>> ReadValue(HANDLE printer, const char* name) {
-  DWORD needed = 0;
-  DWORD result = GetPrinterDataA(printer, name, nullptr, nullptr, 0, &needed);
-  if (result != ERROR_MORE_DATA && result != ERROR_SUCCESS) return std::nullopt;
-  std::vector<BYTE> value(needed);
-  if (needed == 0) return value;
-  if (GetPrinterDataA(printer, name, nullptr, value.data(), needed, &needed) != ERROR_SUCCESS) return std::nullopt;
-  value.resize(std::min<std::size_t>(value.size(), needed));
-  return value;
-}
-
-std::optional<DWORD> StoredSize(HANDLE printer, const char* name) {
-  DWORD needed = 0;
-  DWORD result = GetPrinterDataA(printer, name, nullptr, nullptr, 0, &needed);
-  if (result != ERROR_MORE_DATA && result != ERROR_SUCCESS) return std::nullopt;
-  return needed;
-}
-
-std::vector<BYTE> LegacyLabelData(const std::vector<Paper>& papers) {
-  std::vector<BYTE> bytes;
-  bytes.reserve(kLegacyRecordSize * papers.size());
-  for (const Paper& paper : papers) {
-    LegacyPaperRecord legacy = ToLegacyRecord(paper.record);
-    bytes.insert(bytes.end(), legacy.begin(), legacy.end());
-  }
-  return bytes;
-}
-
-void StoreCount(HANDLE printer, DWORD count) {
-  BYTE bytes[4];
-  le::Write32(bytes, count);
-  SetPrinterDataA(printer, kEntryLabelCountValue, REG_DWORD, bytes, 4);
-}
-
-std::vector<BYTE> NtLabelData(const std::vector<Paper>& papers) {
-  std::vector<PaperRecord> records;
-  records.reserve(papers.size());
-  for (const Paper& paper : papers) records.push_back(paper.record);
-  return PaperTable(std::move(records)).toLabelData();
-}
-
-void StoreBytes(HANDLE printer, const std::vector<BYTE>& bytes) {
-  SetPrinterDataA(printer, kLabelDataNameA.data(), REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
-}
-
-// True for a value in the NT family's form: a count, records of 160 bytes, and nothing else.
-bool IsNtFormValue(const std::vector<BYTE>& value) {
-  auto dword = [&](std::size_t at) -> std::size_t { return le::Read32(value.data() + at); };
-  return value.size() >= 4 + kPaperRecordSize && dword(4) == kPaperRecordSize &&
-         value.size() == 4 + kPaperRecordSize * dword(0);
-}
-
-// The records of a 98/Me LabelData value for count papers: its first count whole 112-byte
-// records. A value that a refused store cut inside a record still holds them; one in the NT
-// family's form is not read as one.
-std::optional<std::vector<PaperRecord>> LegacyTable(const std::vector<BYTE>& value, std::size_t count) {
-  if (IsNtFormValue(value) || value.size() / kLegacyRecordSize < count) return std::nullopt;
-  std::vector<PaperRecord> records;
-  records.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    records.push_back(FromLegacyRecord(
-        std::span<const BYTE, kLegacyRecordSize>(value.data() + kLegacyRecordSize * i, kLegacyRecordSize)));
-  return records;
-}
-
-// The built-in papers with their names in the family's form.
-std::optional<std::vector<PaperRecord>> BuiltInTable(PlatformFamily family) {
-  std::vector<PaperRecord> records;
-  for (int i = 0; i < kBuiltInPaperCount; ++i) {
-    std::optional<PaperRecord> record = BuiltInPaper(i);
-    if (family == PlatformFamily::Win9x) record = NameFieldToAnsi(*record);
-    if (!record) return std::nullopt;
-    records.push_back(*record);
-  }
-  return records;
-}
-
-}  // namespace
-
-std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size, std::size_t count) {
-  if (size < 4 || (size - 4) / kPaperRecordSize < count) return std::nullopt;
-  std::vector<PaperRecord> table(count);
-  if (count) std::memcpy(table.data(), data + 4, kPaperRecordSize * count);
-  if (count && table[0].recordSize != kPaperRecordSize) return std::nullopt;
-  return table;
-}
 
 std::string CommandLineOf(int argc, const char* const* argv) {
   std::string line;
@@ -283,19 +145,13 @@ bool PaperTool::edit(const std::function<bool(PaperEdit&)>& change) {
   }
 }
 
-StartResult PaperTool::startUp(std::string_view commandLine) {
-  if (HWND running = FindWindowW(kMainWindowClass, kMainWindowTitle)) {
-    PostMessageW(running, kActivateMessage, 0, 0);
-    return StartResult::ActivatedOther;
-  }
+bool PaperTool::startUp(std::string_view commandLine) {
   std::string requested = PrinterNameFromCommandLine(commandLine);
   std::optional<PlatformFamily> family = SupportedPlatform();
-  if (!family) return StartResult::Refused;
+  if (!family) return false;
   platform = *family;
   Notifier notifier(*this);
-  if (!enumeratePrinters(requested)) return StartResult::Refused;
-  if (!loadPapers(true)) return StartResult::Refused;
-  return StartResult::Run;
+  return enumeratePrinters(requested) && loadPapers(true);
 }
 
 bool PaperTool::enumeratePrinters(std::string_view requestedName) {
@@ -305,7 +161,7 @@ bool PaperTool::enumeratePrinters(std::string_view requestedName) {
   if (needed == 0) return false;
   std::vector<Printer> found;
   try {
-    Buffer buffer(needed);
+    SpoolerBuffer buffer(needed);
     if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return false;
     if (static_cast<std::size_t>(returned) > needed / sizeof(PRINTER_INFO_2A)) return false;
     auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
@@ -330,50 +186,15 @@ bool PaperTool::enumeratePrinters(std::string_view requestedName) {
   return true;
 }
 
-bool PaperTool::loadPapers(bool takeDefaultPaper) {
-  const std::string name = printerName();
-  if (name.empty()) return false;
-  int paper = currentPaper_;
-  try {
-    {
-      ScopedPrinter printer = OpenByName(name, false);
-      if (!printer.get()) return false;
-      std::optional<Buffer> info = ReadPrinterInfo(printer.get());
-      if (!info) return false;
-      const auto* details = reinterpret_cast<const PRINTER_INFO_2A*>(info->data());
-      if (takeDefaultPaper && details->pDevMode) paper = details->pDevMode->dmPaperSize - kFirstPaperNumber;
-    }
-    int count = DeviceCapabilitiesA(name.c_str(), nullptr, DC_PAPERNAMES, nullptr, nullptr);
-    if (count <= 0) return false;
-    std::vector<char> slots(kPaperNameSlot * static_cast<std::size_t>(count) + 1, '\0');
-    int fetched = DeviceCapabilitiesA(name.c_str(), nullptr, DC_PAPERNAMES, slots.data(), nullptr);
-    if (fetched != count) return false;
-    if (paper < 0 || paper >= count) paper = 0;
+PaperTableStore PaperTool::tableStore() const {
+  return PaperTableStore(messages_, printerName(), platform, builtInWhenUnstored);
+}
 
-    std::optional<std::vector<BYTE>> value;
-    {
-      ScopedPrinter printer = OpenByName(name, false);
-      if (!printer.get()) return false;
-      value = ReadValue(printer.get(), kLabelDataNameA.data());
-    }
-    std::optional<std::vector<PaperRecord>> records;
-    if (value)
-      records = platform == PlatformFamily::Nt
-                    ? TableFromLabelData(value->data(), value->size(), static_cast<std::size_t>(count))
-                    : LegacyTable(*value, static_cast<std::size_t>(count));
-    if (!records && builtInWhenUnstored && count == kBuiltInPaperCount) records = BuiltInTable(platform);
-    if (!records) return false;
-    std::vector<Paper> papers;
-    papers.reserve(records->size());
-    for (int i = 0; i < count; ++i) {
-      const char* slot = slots.data() + kPaperNameSlot * i;
-      papers.push_back({(*records)[i], std::string(slot, strnlen(slot, kPaperNameSlot))});
-    }
-    replacePapers(std::move(papers), paper);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+bool PaperTool::loadPapers(bool takeDefaultPaper) {
+  std::optional<LoadedPapers> loaded = tableStore().load(takeDefaultPaper, currentPaper_);
+  if (!loaded) return false;
+  replacePapers(std::move(loaded->papers), loaded->currentPaper);
+  return true;
 }
 
 bool PaperTool::selectPrinter(int index) {
@@ -390,85 +211,10 @@ bool PaperTool::selectPrinter(int index) {
 }
 
 bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
-  const std::string name = printerName();
-  if (name.empty()) return false;
   Notifier notifier(*this);
-  {
-    ScopedPrinter printer = OpenByName(name, true);
-    if (!printer.get()) return false;
-    if (platform == PlatformFamily::Nt) {
-      StoreBytes(printer.get(), NtLabelData(papers_));
-    } else {
-      StoreCount(printer.get(), static_cast<DWORD>(papers_.size()));
-      StoreBytes(printer.get(), LegacyLabelData(papers_));
-    }
-    checkCapacity(printer.get(), papers_.size());
-  }
-  {
-    ScopedPrinter printer = OpenByName(name, true);
-    if (printer.get() && updateDefaultSettings(printer.get(), paperIndex)) sizeChanged = true;
-  }
-  if (sizeChanged)
-    SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL,
-                        1000, nullptr);
-  if (!loadPapers(false)) {
-    // The driver could not be asked: keep the table as written, with its own names.
-    for (Paper& paper : papers_) paper.name = NameOfRecord(paper.record, platform);
-    papersReplaced_ = true;
-    if (currentPaper_ >= paperCount()) currentPaper_ = paperCount() - 1;
-    if (currentPaper_ < 0) currentPaper_ = 0;
-  }
-  return true;
-}
-
-void PaperTool::checkCapacity(void* printer, std::size_t papers) {
-  if (papers <= static_cast<std::size_t>(kPapersBeforeCapacityCheck)) return;
-  bool nt = platform == PlatformFamily::Nt;
-  std::size_t written = nt ? 4 + kPaperRecordSize * papers : kLegacyRecordSize * papers;
-  std::optional<DWORD> stored = StoredSize(printer, kLabelDataNameA.data());
-  if (stored && *stored == written) return;
-  std::size_t size = stored.value_or(0);
-  std::size_t kept = nt ? (size < 4 ? 0 : (size - 4) / kPaperRecordSize) : size / kLegacyRecordSize;
-  kept = std::min(kept, papers);
-  papers_.resize(kept);
-  papersReplaced_ = true;
-  if (nt)
-    StoreBytes(printer, NtLabelData(papers_));
-  else
-    StoreCount(printer, static_cast<DWORD>(kept));
-  if (currentPaper_ > static_cast<int>(kept) - 1) currentPaper_ = static_cast<int>(kept) - 1;
-  if (currentPaper_ < 0) currentPaper_ = 0;
-  Warn(messages_, ToolString(kStrAppTitle), text::kStoreFailed);
-}
-
-bool PaperTool::updateDefaultSettings(void* printer, int paperIndex) {
-  if (paperIndex < 0 || paperIndex >= paperCount()) return false;
-  std::string name = printerName();
-  LONG size = DocumentPropertiesA(nullptr, printer, name.data(), nullptr, nullptr, 0);
-  if (size < static_cast<LONG>(sizeof(DEVMODEA))) return false;
-  Buffer settings(static_cast<std::size_t>(size));
-  auto* devMode = reinterpret_cast<DEVMODEA*>(settings.data());
-  if (DocumentPropertiesA(nullptr, printer, name.data(), devMode, nullptr, DM_OUT_BUFFER) < 0) return false;
-  if (devMode->dmPaperSize != kFirstPaperNumber + paperIndex) return false;
-  std::size_t total = static_cast<std::size_t>(devMode->dmSize) + devMode->dmDriverExtra;
-  bool nt = platform == PlatformFamily::Nt;
-  std::size_t copySize = nt ? kPaperRecordSize : kLegacyRecordSize;
-  // The paper copy ends the private part; settings that cannot hold one are left alone.
-  if (total > settings.size() || devMode->dmDriverExtra < copySize) return false;
-  BYTE* copy = settings.data() + total - copySize;
-  const PaperRecord& record = papers_[paperIndex].record;
-  if (nt) {
-    std::memcpy(copy, &record, kPaperRecordSize);
-  } else {
-    LegacyPaperRecord legacy = ToLegacyRecord(record);
-    std::memcpy(copy, legacy.data(), legacy.size());
-  }
-  std::optional<Buffer> info = ReadPrinterInfo(printer);
-  if (!info) return false;
-  // The printer's own pDevMode may be smaller than these settings; point it at them instead
-  // of copying over it.
-  reinterpret_cast<PRINTER_INFO_2A*>(info->data())->pDevMode = devMode;
-  SetPrinterA(printer, 2, info->data(), 0);
+  std::optional<LoadedPapers> stored = tableStore().store({papers_, currentPaper_}, sizeChanged, paperIndex);
+  if (!stored) return false;
+  replacePapers(std::move(stored->papers), stored->currentPaper);
   return true;
 }
 

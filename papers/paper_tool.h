@@ -1,6 +1,6 @@
 // The paper settings tool's application object: the values all its windows share (printers,
-// paper names, paper table, current paper, held paper) and the operations that load the
-// papers of a printer and store a changed table back to it.
+// paper names, paper table, current paper, held paper), the printer list, and the one way a
+// changed table reaches the printer (its table store, paper_table_store.h).
 #pragma once
 
 #include <functional>
@@ -12,33 +12,17 @@
 #include "common/paper_record.h"
 #include "common/printer_model.h"
 #include "papers/message_box.h"
+#include "papers/paper.h"
 #include "papers/paper_names.h"
 #include "papers/paper_rules.h"
+#include "papers/paper_table_store.h"
 
 namespace qv::papers {
-
-// Class and title of the tool's main window; a second start finds the first by them.
-inline constexpr char16_t kMainWindowClass[] = u"QV620PAPApp";
-inline constexpr char16_t kMainWindowTitle[] = u"用紙設定ツール";
-inline constexpr UINT kActivateMessage = WM_USER + 1;
-inline constexpr int kPapersBeforeCapacityCheck = 99;
-
-enum class StartResult {
-  Run,             // the tool runs: printers found and papers loaded
-  ActivatedOther,  // another instance runs; it was told to come to the front
-  Refused,         // unsupported platform, no printer, no papers: end without a message
-};
 
 // A printer of the tool's list.
 struct Printer {
   std::string name;                            // system code page
   PrinterModel model = PrinterModel::TwoHead;  // told by the printer's driver name
-};
-
-// A paper of the current printer: its record and the name the driver reports for it.
-struct Paper {
-  PaperRecord record{};
-  std::string name;  // system code page
 };
 
 // What a window learns of the tool's shared values. Each call comes once per change, after
@@ -68,8 +52,10 @@ class PaperTool {
   PaperTool(const PaperTool&) = delete;
   PaperTool& operator=(const PaperTool&) = delete;
 
-  // Start-up from single instance to loading the papers, with the command line as one string.
-  StartResult startUp(std::string_view commandLine);
+  // Start-up from the platform check to loading the papers, with the command line as one
+  // string. False when the platform is not supported or there is no printer or no papers to
+  // work on: the tool then ends without a message.
+  bool startUp(std::string_view commandLine);
 
   // Lists this system's printers of both models; selects the requested one (exact name) or
   // the first. False when there is none.
@@ -77,7 +63,8 @@ class PaperTool {
   // Loads the current printer's paper names and table; with takeDefaultPaper the current
   // paper becomes the one its default job settings select. Nothing changes on failure.
   bool loadPapers(bool takeDefaultPaper);
-  // Stores the papers as they are to the current printer (see the table store of the tool).
+  // Stores the papers as they are to the current printer and takes them back as it now holds
+  // them (PaperTableStore::store). False, and nothing changed, when the printer cannot be opened.
   bool storeTable(bool sizeChanged, int paperIndex);
   // A printer change: current printer := index, current paper := 0, papers loaded with the
   // printer's default paper. False (and nothing changed) when the index or loading fails.
@@ -129,8 +116,7 @@ class PaperTool {
 
  private:
   class Notifier;
-  void checkCapacity(void* printer, std::size_t papers);
-  bool updateDefaultSettings(void* printer, int paperIndex);
+  PaperTableStore tableStore() const;
 
   MessageBox& messages_;
   std::vector<Printer> printers_;
@@ -154,10 +140,5 @@ std::string CommandLineOf(int argc, const char* const* argv);
 std::string PrinterNameFromCommandLine(std::string_view commandLine);
 // The platform family when the tool supports the running system (NT 4 or later; 98 and Me).
 std::optional<PlatformFamily> SupportedPlatform();
-
-// The records of the NT family's LabelData value (count, then records) for count papers: it
-// fails when the value is shorter or the first record's size is not 160.
-std::optional<std::vector<PaperRecord>> TableFromLabelData(const BYTE* data, std::size_t size,
-                                                           std::size_t count);
 
 }  // namespace qv::papers

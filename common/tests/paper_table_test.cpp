@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/paper_table.h"
@@ -120,6 +121,40 @@ TEST(PaperTable, CountIsCutToTheRecordsPresent) {
     ASSERT_TRUE(table) << c.what;
     EXPECT_EQ(table->count(), c.expected) << c.what;
     EXPECT_EQ((*table)[0].nameString(), u"一") << c.what;
+  }
+}
+
+TEST(PaperTable, AGivenCountReadsThatManyRecordsWhateverIsStored) {
+  const std::vector<PaperRecord> two = {Paper(u"一"), Paper(u"二")};
+  PaperRecord olderSize = Paper(u"一");
+  olderSize.recordSize = 112;
+  std::vector<BYTE> withTail = Value(0, two);
+  withTail.resize(withTail.size() + 159);  // all but one byte of a third record
+  const struct {
+    const char* what;
+    std::vector<BYTE> value;
+    std::size_t count;
+    std::optional<DWORD> expected;  // records read, or absent
+  } cases[] = {
+      {"count as stored", Value(2, two), 2, 2},
+      {"stored count 0 is not looked at", Value(0, two), 2, 2},
+      {"huge stored count", Value(0xFFFFFFFF, two), 1, 1},
+      {"the records beyond the count are left", withTail, 2, 2},
+      {"one record more than present", withTail, 3, std::nullopt},
+      {"first record of another size", Value(2, {olderSize, two[1]}), 2, std::nullopt},
+      {"no records asked: an empty table", Value(7, {olderSize}), 0, 0},
+      {"count field only, none asked", HexBytes("05 00 00 00"), 0, 0},
+      {"shorter than the count field", HexBytes("05 00 00"), 0, std::nullopt},
+      {"empty", {}, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto table = PaperTable::FromLabelData(c.value, c.count);
+    ASSERT_EQ(table.has_value(), c.expected.has_value()) << c.what;
+    if (!table) continue;
+    ASSERT_EQ(table->count(), *c.expected) << c.what;
+    if (table->count() > 0) {
+      EXPECT_EQ((*table)[0].nameString(), u"一") << c.what;
+    }
   }
 }
 

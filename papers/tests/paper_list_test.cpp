@@ -16,10 +16,9 @@ class PaperListTest : public ToolStoreTest {
   // Names of the stored table, as a second reader of the printer sees them.
   std::string StoredNames(const std::string& printer = kPrinter) {
     std::vector<BYTE> value = StoredValue(printer, "LabelData").value_or(std::vector<BYTE>{});
-    std::optional<std::vector<PaperRecord>> table =
-        TableFromLabelData(value.data(), value.size(), value.size() < 4 ? 0 : value[0]);
+    PaperTable table = PaperTable::FromLabelData(value, value.size() < 4 ? 0 : value[0]).value_or(PaperTable());
     std::string names;
-    for (const PaperRecord& r : table.value_or(std::vector<PaperRecord>{})) names += NameOfRecord(r, PlatformFamily::Nt);
+    for (const PaperRecord& r : table.records()) names += NameOfRecord(r, PlatformFamily::Nt);
     return names;
   }
   FakePaperHost host{tool};

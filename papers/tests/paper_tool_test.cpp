@@ -1,10 +1,9 @@
-// The application object: command line, single instance, printer list and the table store
-// with its capacity check, on both platform families.
+// The application object: command line, printer list and the table store with its capacity
+// check, on both platform families.
 #include "papers/paper_tool.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/windows.h"
 #include "papers/tests/tool_store_fixture.h"
 
 namespace qv::papers {
@@ -47,15 +46,6 @@ TEST(Platform, NtAnd98MeAreSupported) {
   }
   ::unsetenv("QV620_PLATFORM");
   EXPECT_EQ(SupportedPlatform(), PlatformFamily::Nt);
-}
-
-TEST_F(ToolStoreTest, SecondStartActivatesTheFirst) {
-  auto running = windows::Window::Create(kMainWindowClass, kMainWindowTitle);
-  ASSERT_TRUE(running);
-  EXPECT_EQ(tool.startUp("\"/PZAM QV-620\""), StartResult::ActivatedOther);
-  auto message = running->take(0);
-  ASSERT_TRUE(message);
-  EXPECT_EQ(message->message, WM_USER + 1u);
 }
 
 TEST_F(ToolStoreTest, PrintersOfBothModelsRequestedOneSelected) {
@@ -214,7 +204,7 @@ TEST_F(ToolStoreTest, StartUpSelectsTheNamedPrinterAndItsDefaultPaper) {
 
   testing::RecordingMessageBox otherBox;
   PaperTool started(otherBox);
-  ASSERT_EQ(started.startUp("qv620pap.exe \"/PZAM QV-610\""), StartResult::Run);
+  ASSERT_TRUE(started.startUp("qv620pap.exe \"/PZAM QV-610\""));
   EXPECT_EQ(started.printerName(), "ZAM QV-610");
   EXPECT_EQ(started.form(), HeadForm::OneHead);
   EXPECT_EQ(started.paperNames(), (std::vector<std::string>{"A", "B"}));

@@ -31,19 +31,32 @@ std::unique_ptr<ImagePane> MakeImageView(PaperTool& tool) { return std::make_uni
 
 std::unique_ptr<PaperPane> MakePaperList(PaperTool& tool, MessageBox&) { return std::make_unique<FormListPane>(tool); }
 
+namespace {
+
+// One instance per user: a main window of the tool that already runs is told to come to the
+// front and given the image file (absolute path), if any. False when none runs.
+bool HandOverToRunningTool(const QString& imageFile) {
+  HWND running = FindWindowW(kMainWindowClass, kMainWindowTitle);
+  if (!running) return false;
+  PostMessageW(running, kActivateMessage, 0, 0);
+  if (!imageFile.isEmpty())
+    qv::windows::PostTextMessage(running, kOpenFileMessage, 0, qv::Utf8ToWide(imageFile.toStdString()));
+  return true;
+}
+
+}  // namespace
+
 ToolStart StartTool(PaperTool& tool, const ToolArguments& arguments, const ImagePaneMaker& makeImage,
                     const PaperPaneMaker& makePapers) {
   ToolStart start;
-  start.result = tool.startUp(arguments.commandLine);
   QString imageFile = arguments.imageFile.empty() ? QString()
                                                   : QFileInfo(QString::fromStdString(arguments.imageFile)).absoluteFilePath();
-  if (start.result == StartResult::ActivatedOther) {
-    if (!imageFile.isEmpty())
-      if (HWND running = FindWindowW(kMainWindowClass, kMainWindowTitle))
-        qv::windows::PostTextMessage(running, kOpenFileMessage, 0, qv::Utf8ToWide(imageFile.toStdString()));
+  if (HandOverToRunningTool(imageFile)) {
+    start.result = StartResult::ActivatedOther;
     return start;
   }
-  if (start.result != StartResult::Run) return start;
+  if (!tool.startUp(arguments.commandLine)) return start;
+  start.result = StartResult::Run;
   auto frame = std::make_unique<CMainFrame>(tool, makeImage(tool), makePapers(tool, tool.messages()));
   if (!frame->created()) {
     start.result = StartResult::Refused;

@@ -19,12 +19,19 @@ using PaperPaneMaker = std::function<std::unique_ptr<PaperPane>(qv::papers::Pape
 std::unique_ptr<ImagePane> MakeImageView(qv::papers::PaperTool& tool);
 std::unique_ptr<PaperPane> MakePaperList(qv::papers::PaperTool& tool, qv::papers::MessageBox& box);
 
+enum class StartResult {
+  Run,             // the tool runs: printers found and papers loaded
+  ActivatedOther,  // another instance runs; it was told to come to the front
+  Refused,         // unsupported platform, no printer, no papers: end without a message
+};
+
 struct ToolStart {
-  qv::papers::StartResult result = qv::papers::StartResult::Refused;
+  StartResult result = StartResult::Refused;
   std::unique_ptr<CMainFrame> frame;  // shown, when result is Run
 };
 
-// Starts the tool: a second start hands the image file over to the running window and ends;
-// otherwise the window opens on the printer asked for, with the image file opened.
+// Starts the tool: while another instance runs, it is brought to the front and handed the image
+// file, and this one ends; otherwise the window opens on the printer asked for, with the image
+// file opened.
 ToolStart StartTool(qv::papers::PaperTool& tool, const qv::papers::ToolArguments& arguments,
                     const ImagePaneMaker& makeImage = MakeImageView, const PaperPaneMaker& makePapers = MakePaperList);

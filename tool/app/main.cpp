@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QtMessageBox box;
   qv::papers::PaperTool tool(box);
   ToolStart start = StartTool(tool, qv::papers::ParseToolArguments(argc, argv));
-  if (start.result == qv::papers::StartResult::ActivatedOther) return 0;
+  if (start.result == StartResult::ActivatedOther) return 0;
   if (!start.frame) return 1;  // nothing to work on: ends without a message
   box.setOwner(start.frame.get());
   return application.exec();

@@ -29,6 +29,11 @@ class LockedSplitter;
 class NavigationBar;
 class PaperBar;
 
+// Class and title of the tool's main window; a second start finds the first by them.
+inline constexpr char16_t kMainWindowClass[] = u"QV620PAPApp";
+inline constexpr char16_t kMainWindowTitle[] = u"用紙設定ツール";
+// A second start brings the first window to the front with this message.
+inline constexpr UINT kActivateMessage = WM_USER + 1;
 // A second start hands the label image file named on its command line over with this message.
 inline constexpr UINT kOpenFileMessage = WM_USER + 10;
 // The navigation bar's notifications.

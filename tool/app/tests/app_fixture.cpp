@@ -55,7 +55,7 @@ CMainFrame& AppTest::open(const std::string& commandLine) {
   std::vector<std::string> arguments;
   if (!commandLine.empty()) arguments.push_back(commandLine);
   ToolStart started = start(arguments, tool);
-  EXPECT_EQ(started.result, papers::StartResult::Run);
+  EXPECT_EQ(started.result, StartResult::Run);
   frame = std::move(started.frame);
   if (!frame) throw std::runtime_error("the tool did not start");
   return *frame;

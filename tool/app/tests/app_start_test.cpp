@@ -18,7 +18,6 @@
 namespace qv::app::testing {
 namespace {
 
-using papers::StartResult;
 using StartUp = AppTest;
 
 TEST_F(StartUp, SelectsThePrinterOfTheCommandLine) {
@@ -41,9 +40,9 @@ TEST_F(StartUp, SelectsThePrinterOfTheCommandLine) {
     EXPECT_EQ(run.printerName(), c.printer);
     EXPECT_EQ(started.frame->findChild<QComboBox*>(QStringLiteral("1000"))->currentText(), QString::fromLatin1(c.printer));
     EXPECT_TRUE(started.frame->isVisible());
-    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), started.frame->handle());
+    EXPECT_EQ(FindWindowW(kMainWindowClass, kMainWindowTitle), started.frame->handle());
     started.frame.reset();
-    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), nullptr);
+    EXPECT_EQ(FindWindowW(kMainWindowClass, kMainWindowTitle), nullptr);
     EXPECT_TRUE(image().opened.empty());
   }
 }
@@ -58,6 +57,20 @@ TEST_F(StartUp, ImageFileOfTheCommandLineOpensInTheImageView) {
   ASSERT_EQ(image().opened.size(), 1u);
   EXPECT_EQ(image().opened[0], QString::fromStdString(label));
   EXPECT_EQ(started.frame->rightPane()->viewType(), CRightPaneFrame::kImageView);
+}
+
+TEST_F(StartUp, SecondStartOnlyTellsTheRunningWindowToComeToTheFront) {
+  auto running = windows::Window::Create(kMainWindowClass, kMainWindowTitle);
+  ASSERT_TRUE(running);
+  papers::PaperTool second(box);
+  ToolStart again = start({"\"/PZAM QV-620\""}, second);
+  EXPECT_EQ(again.result, StartResult::ActivatedOther);
+  EXPECT_FALSE(again.frame);
+  auto message = running->take(0);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->message, WM_USER + 1u);
+  EXPECT_FALSE(running->take(0)) << "no image file to hand over";
+  EXPECT_TRUE(second.printers().empty()) << "the second start looks for no printers";
 }
 
 TEST_F(StartUp, SecondStartRaisesTheFirstAndHandsItsFileOver) {
@@ -158,7 +171,7 @@ TEST_F(StartUp, ClosingOffersToSaveAModifiedImageAndAMissingFileIsNamed) {
               [&] { frame.close(); });
     EXPECT_EQ(text, QStringLiteral("無題 への変更を保存しますか？"));
     EXPECT_EQ(frame.isVisible(), !closes);
-    EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle) != nullptr, !closes);
+    EXPECT_EQ(FindWindowW(kMainWindowClass, kMainWindowTitle) != nullptr, !closes);
   }
 }
 

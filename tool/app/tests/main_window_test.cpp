@@ -531,7 +531,7 @@ TEST_F(MainWindow, PlacementIsStoredAndRestored) {
   }
   EXPECT_EQ(StoredPlacement(*settings()), QStringLiteral("0,1,-1,-1,-1,-1,50,60,1050,560"));
   EXPECT_TRUE(settings()->contains(QStringLiteral("Control Bar/State")));
-  EXPECT_EQ(FindWindowW(papers::kMainWindowClass, papers::kMainWindowTitle), nullptr) << "gone once closed";
+  EXPECT_EQ(FindWindowW(kMainWindowClass, kMainWindowTitle), nullptr) << "gone once closed";
 }
 
 TEST_F(MainWindow, MaximizedWindowReopensInItsNormalRectangle) {
