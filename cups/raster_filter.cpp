@@ -244,14 +244,14 @@ int Filter(int argc, char** argv) {
   job.settings.pub.dmFields |= DM_PAPERSIZE;
   job.settings.pub.dmPaperSize = static_cast<SHORT>(*number);
 
-  {
-    const std::u16string printer = Utf8ToWide(DriverName(job.model));
-    const ScopedPrinter setup(printer.c_str(), PRINTER_ALL_ACCESS);
-    if (!setup || !WritePaperTable(setup, PaperTable(job.papers))) {
-      Log("ERROR", "the job's printer cannot be set up");
-      return 1;
-    }
+  // The job's printer takes the PPD's papers; the job then prints through the same handle.
+  const std::u16string printerName = Utf8ToWide(DriverName(job.model));
+  ScopedPrinter handle(printerName.c_str(), PRINTER_ALL_ACCESS);
+  if (!handle || !WritePaperTable(handle, PaperTable(job.papers))) {
+    Log("ERROR", "the job's printer cannot be set up");
+    return 1;
   }
+  graphics::JobPrinter printer(printerName, std::move(handle));
 
   graphics::InstallQuietQtMessages("DEBUG: ");
   graphics::EnsureOffscreenApplication("rastertoqv620");
@@ -298,7 +298,6 @@ int Filter(int argc, char** argv) {
     }
     return graphics::Handover::Taken;
   };
-  graphics::JobPrinter printer(Utf8ToWide(DriverName(job.model)));
   const graphics::PrintRunResult result = graphics::RunPrint(printer, request, pages, hooks);
   if (result.outcome == graphics::RunOutcome::Cancelled) {
     Log("INFO", "job cancelled; nothing sent");

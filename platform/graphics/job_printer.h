@@ -13,6 +13,8 @@ class JobPrinter {
   JobPrinter() = default;
   // Opens the printer for use; holds no handle when there is no such printer.
   explicit JobPrinter(std::u16string name);
+  // Takes over the printer's handle from a front door that opened it already (to set it up).
+  JobPrinter(std::u16string name, ScopedPrinter handle) : name_(std::move(name)), handle_(std::move(handle)) {}
 
   explicit operator bool() const { return handle_.get() != nullptr; }
   HANDLE handle() const { return handle_.get(); }
