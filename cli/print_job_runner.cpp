@@ -167,6 +167,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
                      : options.output.empty() ? graphics::Delivery::Port
                                               : graphics::Delivery::OutputFile;
   if (request.delivery == graphics::Delivery::OutputFile) request.outputFile = Utf8ToWide(options.output);
+  request.keptDocumentName = u"qv620 print";
   request.pageCount = pageCount;
 
   graphics::JobPrinter printer(Utf8ToWide(options.printer));

@@ -113,7 +113,9 @@ PrintRunResult Run::Deliver(JobFile& file) {
       case Handover::Failed: return Untold(RunStage::Receive);
     }
   } else if (request_.delivery == Delivery::Port &&
-             !SendWholeDocument(printer_.handle(), request_.keptDocumentName, bytes)) {
+             !SendWholeDocument(printer_.handle(),
+                                request_.keptDocumentName.empty() ? request_.documentName : request_.keptDocumentName,
+                                bytes)) {
     return Fail(RunStage::SendToPort, "cannot send the job to the port of printer " + Utf8(printer_.name()),
                 GetLastError());
   }

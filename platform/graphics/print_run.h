@@ -29,8 +29,9 @@ struct PrintRunRequest {
   std::u16string documentName;
   Delivery delivery = Delivery::Port;
   std::u16string outputFile;
-  // A job kept for its preview goes to the port afterwards as a document of this name.
-  std::u16string keptDocumentName = u"qv620 print";
+  // A job kept for its preview goes to the port afterwards as a document of this name (empty:
+  // documentName).
+  std::u16string keptDocumentName;
   int copies = 1;  // more than one: the engine's copy-count escape
   std::vector<std::pair<ULONG, LONG>> headColours;  // head colour escapes, in order (escape, 0x00BBGGRR or −1)
   std::optional<std::size_t> pageCount;  // none: pages until the supplier has no more
@@ -56,13 +57,13 @@ enum class RunStage {
   EndDocument,    // the engine or the spooler failed at the end
   SendToPort,     // the job kept for its preview could not be sent to the port
   Receive,        // the front door could not take the kept job (it has told why)
-  Preview,        // the preview failed (it has told why)
+  Preview,        // the job was delivered, its preview failed (it has told why)
 };
 
 struct RunFailure {
   RunStage stage = RunStage::Open;
-  std::string error;                // the engine's or the supplier's words (none for Receive and Preview)
-  DWORD reason = ERROR_SUCCESS;     // the spooler's last error when it failed
+  std::string error;             // the engine's or the supplier's words (none for Receive and Preview)
+  DWORD reason = ERROR_SUCCESS;  // the spooler's last error when it failed
 };
 
 enum class RunOutcome { Printed, Cancelled, Failed };
@@ -85,12 +86,14 @@ struct PrintRunHooks {
   BandObserver bands;
   // After the last page, or after the page that stopped the job.
   std::function<void()> pagesEnded;
-  // Told at once when a step fails, before the run goes on to anything else.
+  // Told at once when a step fails, before the run goes on to anything else; the receiver and
+  // the preview tell their own failures.
   std::function<void(const RunFailure&)> failed;
   // Asked after every page, after the last and before delivery: true stops the run and
   // nothing is delivered. A page the supplier or the engine failed counts as cancelled then.
   std::function<bool()> cancelled;
-  // Delivery::Keep: the whole job. It tells its own failures.
+  // Delivery::Keep: the whole job, its job file gone already (a reader that stops early may end
+  // the process). Cancelled when a cancel came first after all.
   std::function<Handover(const std::vector<std::uint8_t>& job)> receive;
   // The finished job's bytes, once delivered; false when the preview failed (it tells why).
   std::function<bool(const std::vector<std::uint8_t>& job)> preview;
