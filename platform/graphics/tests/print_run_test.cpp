@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/print_run.h"
+#include "platform/graphics/tests/fake_engine_calls.h"
 #include "platform/spooler/job_files.h"
 #include "platform/tests/spooler_fixture.h"
 
@@ -182,6 +183,33 @@ TEST_F(PrintRunTest, AJobStoppedOnTheWayDeliversNothingAndLeavesNoJobFile) {
       EXPECT_FALSE(filesWhileDrawing.empty());
     }
     EXPECT_TRUE(JobFilesLeft().empty());
+  }
+}
+
+// Copies and head colours reach the engine as its escapes, before the document starts.
+TEST_F(PrintRunTest, CopiesAndHeadColoursGoToTheEngineFirst) {
+  struct Case {
+    int copies;
+    std::vector<std::pair<ULONG, LONG>> colours;
+    std::string escapes;
+  };
+  const Case cases[] = {
+      {1, {}, ""},
+      {3, {{QV_ESCAPE_HEAD2_COLOUR, 0xFF0000}, {QV_ESCAPE_HEAD1_COLOUR, -1}},
+       "Escape(17,3) Escape(9301,16711680) Escape(9300,4294967295) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copies);
+    testing::FakeEngineCalls();
+    JobPrinter printer(u"ZAM QV-620");
+    PrintRunRequest request = Request(Delivery::OutputFile);
+    request.copies = c.copies;
+    request.headColours = c.colours;
+    ASSERT_EQ(RunPrint(printer, request, BlackPage, {}).outcome, RunOutcome::Printed);
+    const std::string calls = testing::FakeEngineCalls();
+    const std::size_t surface = calls.find("EnableSurface ");
+    ASSERT_NE(surface, std::string::npos) << calls;
+    EXPECT_EQ(calls.substr(surface + 14, calls.find("StartDoc") - surface - 14), c.escapes);
   }
 }
 
