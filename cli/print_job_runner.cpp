@@ -180,6 +180,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   UnprintedPixels unprinted(settings);
   const std::vector<int> offeredDrawTypes = OfferedDrawTypes(settings);
   int warnedPages = 0;
+  // The printable area of the page being drawn: band rows past its edge hold nothing of it.
   graphics::PageGeometry geometry;
 
   graphics::PrintRunHooks hooks;
