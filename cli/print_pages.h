@@ -1,5 +1,5 @@
-// qv620 print's drawing part shared by its sources of pages: the job from drawn pages to the
-// port, the output file and the preview picture (Qt).
+// qv620 print's drawing part shared by its sources of pages: their drawers and the command's
+// messages, progress line and preview picture around the print run (Qt).
 #pragma once
 
 #include <cstddef>
@@ -26,8 +26,8 @@ void PrepareTextDrawing();
 using PagePreparer = std::function<bool(std::size_t index, const graphics::PageGeometry& printable,
                                         graphics::PageDrawer& drawer, std::string& error)>;
 
-// Prints pageCount pages as one job with the settings and writes the preview. Returns the exit
-// status.
+// Prints pageCount pages as one job with the settings through the print run (to the port, the
+// output file or standard output) and writes the preview. Returns the exit status.
 int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std::size_t pageCount,
                   const PagePreparer& prepare, CommandContext& context);
 

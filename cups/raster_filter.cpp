@@ -1,5 +1,5 @@
 // The raster filter: checks each page header, builds the job settings from the PPD and the job
-// options, prints the pages through the engine in a private temporary store, and writes the
+// options, prints the pages through the print run in a private temporary store, and writes the
 // finished stream to standard output.
 #include "cups/raster_filter.h"
 
@@ -9,7 +9,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -34,7 +33,9 @@
 #include "cups/ppd_papers.h"
 #include "cups/raster_pages.h"
 #include "platform/codepage/codepage.h"
-#include "platform/graphics/print_job.h"
+#include "platform/graphics/offscreen_application.h"
+#include "platform/graphics/print_run.h"
+#include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::cups {
@@ -56,11 +57,6 @@ void OnTerminate(int) {
 }
 
 void Log(const char* level, const std::string& text) { std::fprintf(stderr, "%s: %s\n", level, text.c_str()); }
-
-// Qt's notices are no concern of the scheduler's log.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) Log("DEBUG", message.toStdString());
-}
 
 std::optional<std::string> ReadFile(const char* path) {
   if (path == nullptr || *path == '\0') return std::nullopt;
@@ -184,25 +180,14 @@ graphics::PageDrawer DrawerOf(const QImage& page) {
   };
 }
 
-bool CopyToOutput(const std::string& path) {
-  const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input < 0) return false;
-  char buffer[65536];
-  bool ok = true;
-  for (ssize_t got; ok && (got = ::read(input, buffer, sizeof buffer)) != 0;) {
-    if (got < 0) {
-      ok = errno == EINTR;
-      continue;
-    }
-    for (ssize_t sent = 0; ok && sent < got;) {
-      const ssize_t wrote = ::write(STDOUT_FILENO, buffer + sent, static_cast<std::size_t>(got - sent));
-      if (wrote < 0 && errno == EINTR) continue;
-      ok = wrote > 0;
-      sent += wrote;
-    }
+bool WriteToOutput(const std::vector<std::uint8_t>& bytes) {
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    sent += static_cast<std::size_t>(wrote);
   }
-  ::close(input);
-  return ok;
+  return true;
 }
 
 int Filter(int argc, char** argv) {
@@ -259,82 +244,66 @@ int Filter(int argc, char** argv) {
   job.settings.pub.dmFields |= DM_PAPERSIZE;
   job.settings.pub.dmPaperSize = static_cast<SHORT>(*number);
 
-  const std::u16string printer = Utf8ToWide(DriverName(job.model));
-  {
-    HANDLE handle = nullptr;
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterW(printer.c_str(), &handle, &access) || !WritePaperTable(handle, PaperTable(job.papers))) {
-      if (handle) ClosePrinter(handle);
-      Log("ERROR", "the job's printer cannot be set up");
-      return 1;
-    }
-    ClosePrinter(handle);
-  }
-
-  qInstallMessageHandler(QuietQt);
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int qtArgc = 1;
-  char qtName[] = "rastertoqv620";
-  char* qtArgv[] = {qtName, nullptr};
-  QGuiApplication application(qtArgc, qtArgv);
-
-  graphics::PrintJob printJob;
-  if (!printJob.Open(printer, &job.settings.pub)) {
-    Log("ERROR", printJob.Error());
+  // The job's printer takes the PPD's papers; the job then prints through the same handle.
+  const std::u16string printerName = Utf8ToWide(DriverName(job.model));
+  ScopedPrinter handle(printerName.c_str(), PRINTER_ALL_ACCESS);
+  if (!handle || !WritePaperTable(handle, PaperTable(job.papers))) {
+    Log("ERROR", "the job's printer cannot be set up");
     return 1;
   }
-  const std::string spool = store.path() + "/job.prn";
+  graphics::JobPrinter printer(printerName, std::move(handle));
+
+  graphics::InstallQuietQtMessages("DEBUG: ");
+  graphics::EnsureOffscreenApplication("rastertoqv620");
+
+  graphics::PrintRunRequest request;
+  request.jobSettings = &job.settings.pub;
   const std::string title = argv[3];
-  if (!printJob.StartDocument(Utf8ToWide(title.empty() ? "qv620" : title), Utf8ToWide(spool))) {
-    Log("ERROR", printJob.Error());
-    return 1;
-  }
-  for (int page = 1;; ++page) {
+  request.documentName = Utf8ToWide(title.empty() ? "qv620" : title);
+  request.delivery = graphics::Delivery::Keep;
+  // The first page's header is read already; every later one is read when its page comes.
+  const graphics::PageSupplier pages = [&](std::size_t index, const graphics::PageGeometry&,
+                                           graphics::PageDrawer& drawer, std::string& error) {
+    const int page = static_cast<int>(index) + 1;
+    if (index > 0) {
+      if (!cupsRasterReadHeader2(raster, &header)) return graphics::PageStep::NoMore;
+      if (auto refused = RefusedHeader(header)) {
+        error = "page " + std::to_string(page) + ": " + *refused;
+        return graphics::PageStep::Failed;
+      }
+    }
     Log("INFO", "printing page " + std::to_string(page));
     QImage image;
     if (!ReadPage(raster, header, image)) {
-      if (g_cancelled) {
-        Log("INFO", "job cancelled; nothing sent");
-        return 0;
-      }
-      Log("ERROR", "page " + std::to_string(page) + " ends before its last line: the raster stream is cut short");
-      return 1;
+      error = "page " + std::to_string(page) + " ends before its last line: the raster stream is cut short";
+      return graphics::PageStep::Failed;
     }
-    if (!printJob.AddPage(DrawerOf(image)) && !g_cancelled) {
-      Log("ERROR", printJob.Error());
-      return 1;
+    drawer = DrawerOf(image);
+    return graphics::PageStep::Ready;
+  };
+  graphics::PrintRunHooks hooks;
+  hooks.cancelled = [] { return g_cancelled.load(); };
+  hooks.pageDone = [&](std::size_t index) {
+    std::fprintf(stderr, "PAGE: %d %d\n", static_cast<int>(index) + 1, job.settings.pub.dmCopies);
+  };
+  hooks.failed = [](const graphics::RunFailure& failure) { Log("ERROR", failure.error); };
+  hooks.receive = [](const std::vector<std::uint8_t>& bytes) {
+    // From here on the stream runs to its end: a cancel no longer cuts the input off.
+    if (g_input.exchange(-1) < 0 || g_cancelled) return graphics::Handover::Cancelled;
+    // The stream goes out only whole: a job stopped on the way sends nothing rather than half a
+    // command to the printer.
+    if (!WriteToOutput(bytes)) {
+      Log("ERROR", std::string("the stream cannot be written: ") + std::strerror(errno));
+      return graphics::Handover::Failed;
     }
-    if (g_cancelled) {
-      Log("INFO", "job cancelled; nothing sent");
-      return 0;
-    }
-    std::fprintf(stderr, "PAGE: %d %d\n", page, job.settings.pub.dmCopies);
-    if (!cupsRasterReadHeader2(raster, &header)) break;
-    if (auto refused = RefusedHeader(header)) {
-      Log("ERROR", "page " + std::to_string(page + 1) + ": " + *refused);
-      return 1;
-    }
-  }
-  if (g_cancelled) {
+    return graphics::Handover::Taken;
+  };
+  const graphics::PrintRunResult result = graphics::RunPrint(printer, request, pages, hooks);
+  if (result.outcome == graphics::RunOutcome::Cancelled) {
     Log("INFO", "job cancelled; nothing sent");
     return 0;
   }
-  if (!printJob.EndDocument()) {
-    Log("ERROR", printJob.Error());
-    return 1;
-  }
-  printJob.Close();
-  if (g_input.exchange(-1) < 0 || g_cancelled) {
-    Log("INFO", "job cancelled; nothing sent");
-    return 0;
-  }
-  // The stream goes out only whole: a job stopped on the way sends nothing rather than half a
-  // command to the printer.
-  if (!CopyToOutput(spool)) {
-    Log("ERROR", std::string("the stream cannot be written: ") + std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return result.outcome == graphics::RunOutcome::Printed ? 0 : 1;
 }
 
 }  // namespace

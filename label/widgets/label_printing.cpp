@@ -3,17 +3,13 @@
 
 #include <QMessageBox>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "stream/stream_decoder.h"
 #include "common/job_settings.h"
 #include "platform/codepage/codepage.h"
-#include "platform/graphics/print_job.h"
+#include "platform/graphics/job_printer.h"
+#include "platform/graphics/print_run.h"
 #include "platform/spooler/devmode_forms.h"
 #include "platform/spooler/spooler.h"
 #include "label/editing/editor_texts.h"
@@ -29,27 +25,6 @@ namespace {
 
 constexpr SHORT kFirstPaperSizeNumber = 257;
 
-// A file of our own for the job the preview decodes, removed when done.
-struct TemporaryJobFile {
-  std::string path;
-  TemporaryJobFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv620pap-preview-XXXXXX").string();
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor >= 0) {
-      close(descriptor);
-      path = pattern;
-    }
-  }
-  ~TemporaryJobFile() {
-    if (!path.empty()) std::filesystem::remove(path);
-  }
-};
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 LabelPrinting::LabelPrinting(CQV620PAPDoc& document, papers::MessageBox& messages) : document_(document), messages_(messages) {}
@@ -60,18 +35,21 @@ const std::string& LabelPrinting::currentPrinter() const {
 
 std::vector<BYTE> LabelPrinting::jobSettings() const {
   if (!settings.empty()) return settings;
-  std::u16string name = AnsiToWide(currentPrinter());
-  HANDLE printer = nullptr;
-  PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ACCESS_USE};
-  if (!OpenPrinterW(name.c_str(), &printer, &access)) return {};
+  return jobSettings(graphics::JobPrinter(AnsiToWide(currentPrinter())));
+}
+
+std::vector<BYTE> LabelPrinting::jobSettings(const graphics::JobPrinter& printer) const {
+  if (!settings.empty()) return settings;
+  if (!printer) return {};
+  std::u16string name = printer.name();
   std::vector<BYTE> bytes;
-  const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
   if (size > 0) {
     bytes.resize(static_cast<std::size_t>(size));
-    if (DocumentPropertiesW(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(bytes.data()), nullptr, DM_OUT_BUFFER) < 0)
+    if (DocumentPropertiesW(nullptr, printer.handle(), name.data(), reinterpret_cast<DEVMODEW*>(bytes.data()), nullptr,
+                            DM_OUT_BUFFER) < 0)
       bytes.clear();
   }
-  ClosePrinter(printer);
   if (bytes.size() < sizeof(DEVMODEW)) return {};
   // The label is laid out on the image's paper in the image's orientation: the job takes both
   // on the tool's printer. Another printer's paper numbers name its own papers: it keeps its own.
@@ -84,66 +62,76 @@ std::vector<BYTE> LabelPrinting::jobSettings() const {
   return bytes;
 }
 
+bool LabelPrinting::runLabelJob(graphics::JobPrinter& printer, const graphics::PrintRunRequest& request,
+                                graphics::PrintRunHooks& hooks, std::string& error) {
+  const CQV620PAPDoc& document = document_;
+  const graphics::PageSupplier page = [&document](std::size_t, const graphics::PageGeometry&,
+                                                  graphics::PageDrawer& drawer, std::string&) {
+    drawer = [&document](QPainter& painter, const graphics::PageGeometry&) { DrawForPrinter(painter, document); };
+    return graphics::PageStep::Ready;
+  };
+  hooks.failed = [&error](const graphics::RunFailure& failure) {
+    error = failure.stage == graphics::RunStage::JobFile ? "no temporary file for the preview" : failure.error;
+  };
+  return graphics::RunPrint(printer, request, page, hooks).outcome == graphics::RunOutcome::Printed;
+}
+
 bool LabelPrinting::printLabel(const std::string& outputFile, std::string& error) {
-  const std::vector<BYTE> job = jobSettings();
+  graphics::JobPrinter printer(AnsiToWide(currentPrinter()));
+  const std::vector<BYTE> job = jobSettings(printer);
   if (job.empty()) {
     error = "the printer's job settings cannot be read";
     return false;
   }
-  graphics::PrintJob printJob;
-  if (!printJob.Open(AnsiToWide(currentPrinter()), reinterpret_cast<const DEVMODEW*>(job.data()))) {
-    error = printJob.Error();
-    return false;
-  }
-  if (copies > 1) printJob.SetCopyCount(copies);
-  const CQV620PAPDoc& document = document_;
-  const bool ok = printJob.StartDocument(u"用紙設定ツール", Utf8ToWide(outputFile)) &&
-                  printJob.AddPage([&document](QPainter& painter, const graphics::PageGeometry&) {
-                    DrawForPrinter(painter, document);
-                  }) &&
-                  printJob.EndDocument();
-  if (!ok) error = printJob.Error();
-  printJob.Close();
-  return ok;
+  graphics::PrintRunRequest request;
+  request.jobSettings = reinterpret_cast<const DEVMODEW*>(job.data());
+  request.documentName = u"用紙設定ツール";
+  request.delivery = outputFile.empty() ? graphics::Delivery::Port : graphics::Delivery::OutputFile;
+  request.outputFile = Utf8ToWide(outputFile);
+  request.copies = copies;
+  request.pageCount = 1;
+  graphics::PrintRunHooks hooks;
+  return runLabelJob(printer, request, hooks, error);
 }
 
 bool LabelPrinting::renderPreview(std::vector<PrintedLabel>& pages, std::string& error) {
-  TemporaryJobFile file;
-  if (file.path.empty()) {
-    error = "no temporary file for the preview";
+  graphics::JobPrinter printer(AnsiToWide(currentPrinter()));
+  const std::vector<BYTE> job = jobSettings(printer);
+  if (job.empty()) {
+    error = "the printer's job settings cannot be read";
     return false;
   }
-  const int chosenCopies = copies;
-  copies = 1;
-  const bool printed = printLabel(file.path, error);
-  copies = chosenCopies;
-  if (!printed) return false;
-
   std::array<std::uint32_t, 2> colours{0, 0};
-  const std::vector<BYTE> job = jobSettings();
   if (const BYTE* privatePart = job.size() >= kJobSettingsSize ? PrivatePartOf(reinterpret_cast<const DEVMODEW*>(job.data())) : nullptr) {
     PrivateSettings priv;
     std::memcpy(&priv, privatePart, sizeof priv);
     colours = {priv.head1Colour & 0xffffff, priv.head2Colour & 0xffffff};
   }
-  const std::vector<std::uint8_t> bytes = ReadBytes(file.path);
-  stream::Decoded decoded;
-  stream::DecodeError decodeError;
-  const bool ok = stream::Decode(bytes, decoded, decodeError, [&](const stream::Page& page) {
-    std::array<HeadDots, 2> heads;
-    for (int h = 0; h < 2; ++h) {
-      const stream::HeadPlane& plane = (*page.heads)[static_cast<std::size_t>(h)];
-      heads[static_cast<std::size_t>(h)] = {plane.width, plane.height, plane.stride, plane.bits.data(),
-                                            page.headInUse[static_cast<std::size_t>(h)] && !plane.bits.empty(),
-                                            colours[static_cast<std::size_t>(h)]};
-    }
-    pages.push_back({PictureOfHeads(page.width, page.height, heads), page.width, page.height});
-  });
-  if (!ok) {
-    error = "the printer's output cannot be read: " + decodeError.message;
-    return false;
-  }
-  return true;
+  // The job is made once, whatever the copies chosen, and kept for the preview: nothing of it
+  // reaches the printer.
+  graphics::PrintRunRequest request;
+  request.jobSettings = reinterpret_cast<const DEVMODEW*>(job.data());
+  request.documentName = u"用紙設定ツール";
+  request.delivery = graphics::Delivery::Keep;
+  request.pageCount = 1;
+  graphics::PrintRunHooks hooks;
+  hooks.preview = [&](const std::vector<std::uint8_t>& bytes) {
+    stream::Decoded decoded;
+    stream::DecodeError decodeError;
+    const bool ok = stream::Decode(bytes, decoded, decodeError, [&](const stream::Page& page) {
+      std::array<HeadDots, 2> heads;
+      for (int h = 0; h < 2; ++h) {
+        const stream::HeadPlane& plane = (*page.heads)[static_cast<std::size_t>(h)];
+        heads[static_cast<std::size_t>(h)] = {plane.width, plane.height, plane.stride, plane.bits.data(),
+                                              page.headInUse[static_cast<std::size_t>(h)] && !plane.bits.empty(),
+                                              colours[static_cast<std::size_t>(h)]};
+      }
+      pages.push_back({PictureOfHeads(page.width, page.height, heads), page.width, page.height});
+    });
+    if (!ok) error = "the printer's output cannot be read: " + decodeError.message;
+    return ok;
+  };
+  return runLabelJob(printer, request, hooks, error);
 }
 
 QImage PictureOfHeads(int width, int height, const std::array<HeadDots, 2>& heads) {

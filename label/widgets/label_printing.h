@@ -18,6 +18,12 @@ namespace qv::papers {
 class MessageBox;
 }
 
+namespace qv::graphics {
+class JobPrinter;
+struct PrintRunRequest;
+struct PrintRunHooks;
+}
+
 namespace qv::image {
 
 class CQV620PAPDoc;
@@ -58,6 +64,12 @@ class LabelPrinting {
   bool renderPreview(std::vector<PrintedLabel>& pages, std::string& error);
 
  private:
+  // jobSettings() read through the job's printer.
+  std::vector<BYTE> jobSettings(const graphics::JobPrinter& printer) const;
+  // Prints the label as a job of the print run; false with error set.
+  bool runLabelJob(graphics::JobPrinter& printer, const graphics::PrintRunRequest& request,
+                   graphics::PrintRunHooks& hooks, std::string& error);
+
   CQV620PAPDoc& document_;
   papers::MessageBox& messages_;
 };

@@ -9,6 +9,7 @@
 #include "platform/graphics/engine_library.h"
 #include "platform/graphics/font_substitution.h"
 #include "platform/graphics/page_memory.h"
+#include "platform/graphics/spooler_document.h"
 #include "platform/spooler/spooler.h"
 
 namespace qv::graphics {
@@ -34,14 +35,21 @@ bool PrintJob::Fail(std::string message) {
 
 bool PrintJob::Open(const std::u16string& printerName, const DEVMODEW* settings) {
   Close();
-  error_.clear();
-  printerName_ = printerName;
-  PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
-  if (!OpenPrinterW(printerName.c_str(), &printer_, &defaults)) {
-    printer_ = nullptr;
-    return Fail("unknown printer " + Utf8(printerName));
-  }
+  ownPrinter_ = JobPrinter(printerName);
+  return Open(ownPrinter_, settings);
+}
 
+bool PrintJob::Open(const JobPrinter& printer, const DEVMODEW* settings) {
+  if (&printer != &ownPrinter_) Close();
+  error_.clear();
+  printerName_ = printer.name();
+  if (!printer) return Fail("unknown printer " + Utf8(printerName_));
+  printer_ = printer.handle();
+  return OpenDevice(settings);
+}
+
+bool PrintJob::OpenDevice(const DEVMODEW* settings) {
+  const std::u16string& printerName = printerName_;
   DWORD needed = 0;
   GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
   std::vector<std::uint8_t> driverBuffer(std::max<DWORD>(needed, sizeof(DRIVER_INFO_2W)));
@@ -118,13 +126,11 @@ ULONG PrintJob::SetHeadColour(ULONG escape, LONG colour) {
 bool PrintJob::StartDocument(const std::u16string& documentName, const std::u16string& outputFile) {
   if (surfaceObject_ == nullptr) return Fail("no device is open");
   if (documentOpen_) return Fail("a document is already open");
-  std::u16string name = documentName;
-  std::u16string output = outputFile;
-  DOC_INFO_1W info{name.data(), output.empty() ? nullptr : output.data(), nullptr};
-  if (StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
-    return Fail(output.empty() ? "cannot open the port of printer " + Utf8(printerName_)
-                               : "cannot write " + Utf8(output));
+  if (!StartSpoolerDocument(printer_, documentName, outputFile)) {
+    return Fail(outputFile.empty() ? "cannot open the port of printer " + Utf8(printerName_)
+                                   : "cannot write " + Utf8(outputFile));
   }
+  std::u16string name = documentName;
   spoolerDocumentOpen_ = true;
   // Every page of the document takes buffers of the sizes the first one took.
   KeepPageSizedBlocks();
@@ -195,10 +201,9 @@ void PrintJob::Close() {
     hooks_->disablePDEV(instance_);
     instance_ = nullptr;
   }
-  if (printer_ != nullptr) {
-    ClosePrinter(printer_);
-    printer_ = nullptr;
-  }
+  // A printer opened by name goes with the job; a run's printer stays its run's.
+  printer_ = nullptr;
+  ownPrinter_ = JobPrinter();
   hooks_ = nullptr;
   geometry_ = PageGeometry{};
 }

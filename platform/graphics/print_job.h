@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ddi/ddi.h"
+#include "platform/graphics/job_printer.h"
 
 namespace qv::graphics {
 
@@ -49,6 +50,8 @@ class PrintJob {
   // (public part followed by the private part; null for the printer's defaults). Nothing is
   // sent to the printer yet. False with Error() set on failure.
   bool Open(const std::u16string& printerName, const DEVMODEW* settings);
+  // The same on a printer already open (a print run's), which must stay open until Close.
+  bool Open(const JobPrinter& printer, const DEVMODEW* settings);
   const PageGeometry& Geometry() const { return geometry_; }
 
   // An escape to the engine (copy count 17, head colours 9300/9301/9310, query 8).
@@ -74,7 +77,10 @@ class PrintJob {
  private:
   bool Fail(std::string message);
 
+  bool OpenDevice(const DEVMODEW* settings);
+
   const EngineHooks* hooks_ = nullptr;
+  JobPrinter ownPrinter_;  // the printer Open by name opened
   HANDLE printer_ = nullptr;
   DHPDEV instance_ = nullptr;
   HSURF surface_ = nullptr;

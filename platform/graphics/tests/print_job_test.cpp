@@ -1,5 +1,4 @@
 // The print job drives a rendering engine through its hooks only, band by band.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -14,6 +13,7 @@
 #include "common/job_settings.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
+#include "platform/graphics/tests/fake_engine_calls.h"
 #include "platform/testing/pdf_file.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
@@ -34,14 +34,7 @@ class PrintJobTest : public ::testing::Test {
     data_.reset();
   }
   std::optional<qv::testing::ScopedEnv> libraries_, data_;
-  static std::string Calls() {
-    void* library = dlopen(QV620_FAKE_ENGINE_DIR "/libqv620eng.so", RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) return {};
-    auto calls = reinterpret_cast<const char* (*)()>(dlsym(library, "FakeEngineCalls"));
-    std::string result = calls ? calls() : "";
-    dlclose(library);
-    return result;
-  }
+  static std::string Calls() { return testing::FakeEngineCalls(); }
   static std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
