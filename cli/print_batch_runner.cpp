@@ -19,7 +19,7 @@ int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, i
     pages.push_back([&document, &texts](QPainter& painter, const graphics::PageGeometry&) {
       for (int i = 0; i < document.count(); ++i) {
         image::DrawingObject& object = document.object(i);
-        if (object.kind() == static_cast<std::int32_t>(image::ObjectKind::Text)) object.setText(texts[static_cast<std::size_t>(i)]);
+        if (object.kind() == image::ObjectKind::Text) object.setText(texts[static_cast<std::size_t>(i)]);
       }
       image::DrawForPrinter(painter, document);
     });

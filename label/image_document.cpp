@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::int32_t kEnlargeRepaintMargin = 6;
 
-bool IsKind(const DrawingObject& object, ObjectKind kind) { return object.kind() == static_cast<std::int32_t>(kind); }
+bool IsKind(const DrawingObject& object, ObjectKind kind) { return object.kind() == kind; }
 
 // The file's paper name against a paper-name list entry: exact bytes up to the terminator.
 // A field without terminator holds the first 32 bytes of a longer name.
@@ -33,7 +33,7 @@ void Show(papers::MessageBox& messages, int id, papers::Icon icon) {
 
 // Copies the attributes of its kind between a record and the defaults.
 void CopyDefaultsInto(ObjectRecord& record, const ObjectDefaults& defaults) {
-  const std::int32_t kind = record.kind();
+  const ObjectKind kind = record.kind();
   if (HasPen(kind)) {
     record.setPen(defaults.pen);
     record.setPenWidth(defaults.penWidth);
@@ -42,8 +42,8 @@ void CopyDefaultsInto(ObjectRecord& record, const ObjectDefaults& defaults) {
     record.setBrush(defaults.brush);
     record.setFlag(defaults.filled);
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) record.setCorner(defaults.cornerWidth, defaults.cornerHeight);
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
+  if (kind == ObjectKind::RoundRectangle) record.setCorner(defaults.cornerWidth, defaults.cornerHeight);
+  if (kind == ObjectKind::Text) {
     record.setFont(defaults.font);
     record.setTextColour(defaults.textColour);
     record.setTextFormat(defaults.textFormat);
@@ -228,7 +228,7 @@ void CQV620PAPDoc::copyAttributesToDefaults() {
   // The first creation must not reset what the user has chosen here before drawing anything.
   InitialiseDefaultsOnce(defaults, defaultsInitialised);
   const ObjectRecord& record = object(selection).record;
-  const std::int32_t kind = record.kind();
+  const ObjectKind kind = record.kind();
   if (HasPen(kind)) {
     defaults.pen = record.pen();
     defaults.penWidth = record.penWidth();
@@ -237,11 +237,11 @@ void CQV620PAPDoc::copyAttributesToDefaults() {
     defaults.filled = record.flag();
     defaults.brush = record.brush();
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+  if (kind == ObjectKind::RoundRectangle) {
     defaults.cornerWidth = record.cornerWidth();
     defaults.cornerHeight = record.cornerHeight();
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
+  if (kind == ObjectKind::Text) {
     defaults.textColour = record.textColour();
     defaults.font = record.font();
     defaults.textFormat = record.textFormat();

@@ -62,21 +62,21 @@ bool FiniteWithin(float value, float low, float high) { return std::isfinite(val
 
 // Values a record of its kind can hold; anything else marks the file as damaged.
 bool PlausibleRecord(const ObjectRecord& record) {
-  const std::int32_t kind = record.kind();
+  const ObjectKind kind = record.kind();
   if (!IsObjectKind(kind)) return false;
   if (!InRange(record.position(), kLargestPosition) || !InRange(record.viewRect(), kLargestViewCoordinate)) return false;
   if (HasPen(kind)) {
     if (!FiniteWithin(record.penWidth(), 0, kLargestPenWidth) || record.pen().style > kPenNone) return false;
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+  if (kind == ObjectKind::RoundRectangle) {
     if (std::abs(record.cornerWidth()) > kLargestCornerSize || std::abs(record.cornerHeight()) > kLargestCornerSize) {
       return false;
     }
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
+  if (kind == ObjectKind::Text) {
     if (std::abs(record.font().height) > kLargestFontSize || record.textLength() < 0) return false;
   }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Image)) {
+  if (kind == ObjectKind::Image) {
     const std::string path = record.bitmapPath();
     if (path.empty() || path.size() >= kBitmapPathBytes) return false;
   }
@@ -119,7 +119,7 @@ std::vector<std::uint8_t> EncodeLimFile(const LimFile& file) {
   for (const DrawingObject& object : file.objects) {
     ObjectRecord record = object.record;
     record.clearRuntimeSlots();
-    const bool text = record.kind() == static_cast<std::int32_t>(ObjectKind::Text);
+    const bool text = record.kind() == ObjectKind::Text;
     if (text) record.setTextLength(static_cast<std::int32_t>(object.text.size()));
     Append(out, record.bytes().data(), kObjectRecordSize);
     if (text) Append(out, object.text.data(), object.text.size());
@@ -176,7 +176,7 @@ LimReadResult DecodeLimFile(const std::vector<std::uint8_t>& bytes) {
     at += kObjectRecordSize;
     if (!PlausibleRecord(object.record)) return result;
     object.record.clearRuntimeSlots();
-    if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
+    if (object.kind() == ObjectKind::Text) {
       const auto length = static_cast<std::size_t>(object.record.textLength());
       if (length > bytes.size() - at) return result;
       object.text.assign(reinterpret_cast<const char*>(bytes.data() + at), length);

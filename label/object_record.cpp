@@ -8,9 +8,9 @@
 
 namespace qv::image {
 
-bool IsObjectKind(std::int32_t kind) { return kind >= 1 && kind <= 6; }
-bool HasPen(std::int32_t kind) { return kind >= 2 && kind <= 5; }
-bool HasFill(std::int32_t kind) { return kind >= 3 && kind <= 5; }
+bool IsObjectKind(ObjectKind kind) { return kind >= ObjectKind::Image && kind <= ObjectKind::Text; }
+bool HasPen(ObjectKind kind) { return kind >= ObjectKind::Line && kind <= ObjectKind::Ellipse; }
+bool HasFill(ObjectKind kind) { return kind >= ObjectKind::Rectangle && kind <= ObjectKind::Ellipse; }
 
 Rect Rect::normalized() const {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -46,7 +46,7 @@ ObjectRecord ObjectRecord::FromBytes(const std::uint8_t* bytes) {
   return record;
 }
 
-std::int32_t ObjectRecord::kind() const { return LoadI32(&bytes_[field::kKind]); }
+ObjectKind ObjectRecord::kind() const { return static_cast<ObjectKind>(LoadI32(&bytes_[field::kKind])); }
 void ObjectRecord::setKind(ObjectKind kind) { StoreI32(&bytes_[field::kKind], static_cast<std::int32_t>(kind)); }
 
 Rect ObjectRecord::rectAt(std::size_t offset) const {

@@ -21,11 +21,11 @@ enum class ObjectKind : std::int32_t {
   Text = 6,
 };
 // True for 1 … 6.
-bool IsObjectKind(std::int32_t kind);
+bool IsObjectKind(ObjectKind kind);
 // Kinds 2–5: the shapes with a pen.
-bool HasPen(std::int32_t kind);
+bool HasPen(ObjectKind kind);
 // Kinds 3–5: the shapes with a fill.
-bool HasFill(std::int32_t kind);
+bool HasFill(ObjectKind kind);
 
 struct Rect {
   std::int32_t left = 0;
@@ -139,7 +139,7 @@ class ObjectRecord {
 
   const Bytes& bytes() const { return bytes_; }
 
-  std::int32_t kind() const;
+  ObjectKind kind() const;
   void setKind(ObjectKind kind);
   Rect viewRect() const { return rectAt(field::kViewRect); }
   void setViewRect(const Rect& rect) { setRectAt(field::kViewRect, rect); }

@@ -55,7 +55,7 @@ class PositionPageLogic {
  private:
   void refreshTexts();
 
-  std::int32_t kind_;
+  ObjectKind kind_;
   std::array<float, kEdgeCount> values_{};
   std::array<int, kEdgeCount> positions_{};
   std::array<std::string, kEdgeCount> texts_;

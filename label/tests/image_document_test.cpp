@@ -270,7 +270,7 @@ TEST_F(ObjectCommandsTest, CreationCopiesTheDefaultsOfItsKind) {
   EXPECT_EQ(document.objectBeingCreated, line);
   EXPECT_EQ(document.selection, -1);
   const ObjectRecord& l = document.object(line).record;
-  EXPECT_EQ(l.kind(), 2);
+  EXPECT_EQ(l.kind(), ObjectKind::Line);
   EXPECT_FLOAT_EQ(l.penWidth(), 0.1f);
   EXPECT_EQ(l.pen(), (Pen{kPenSolid, 1, 0, 0}));
   EXPECT_EQ(l.viewRect(), (Rect{220, 15, 220, 15}));
@@ -280,14 +280,14 @@ TEST_F(ObjectCommandsTest, CreationCopiesTheDefaultsOfItsKind) {
   document.defaults.cornerWidth = 7;
   document.defaults.filled = 1;
   const ObjectRecord& r = document.object(create(Tool::RoundRectangle, {300, 100})).record;
-  EXPECT_EQ(r.kind(), 4);
+  EXPECT_EQ(r.kind(), ObjectKind::RoundRectangle);
   EXPECT_EQ(r.cornerWidth(), 7);
   EXPECT_EQ(r.cornerHeight(), 5);
   EXPECT_EQ(r.flag(), 1);
   EXPECT_EQ(r.brush(), (Brush{0, 0xffffff, 0}));
 
   const ObjectRecord& t = document.object(create(Tool::Text, {300, 100})).record;
-  EXPECT_EQ(t.kind(), 6);
+  EXPECT_EQ(t.kind(), ObjectKind::Text);
   EXPECT_EQ(t.font(), DefaultFont());
   EXPECT_EQ(t.textLength(), 0);
   document.setTool(Tool::None);

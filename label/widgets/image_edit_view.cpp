@@ -180,7 +180,7 @@ void CQV620PAPView::paintEvent(QPaintEvent* event) {
 
 void CQV620PAPView::drawObjectOnScreen(QPainter& painter, int index) {
   DrawingObject& object = document_.object(index);
-  if (object.kind() != static_cast<int>(ObjectKind::Text)) document_.viewFromPosition(index);
+  if (object.kind() != ObjectKind::Text) document_.viewFromPosition(index);
   painter.save();
   DrawObject(painter, object, object.record.viewRect(), DrawTarget::Screen(document_.screen));
   painter.restore();
@@ -241,7 +241,7 @@ void CQV620PAPView::drawRubberBand(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
   const Rect n = v.normalized();
   const QRect box(n.left, n.top, std::max<int>(static_cast<int>(n.width()) - 1, 0), std::max<int>(static_cast<int>(n.height()) - 1, 0));
-  switch (static_cast<ObjectKind>(object.kind())) {
+  switch (object.kind()) {
     case ObjectKind::Line:
       painter.drawLine(v.left, v.top, v.right, v.bottom);
       break;
@@ -304,7 +304,7 @@ void CQV620PAPView::mousePressEvent(QMouseEvent* event) {
     if (document_.selection >= 0) documentUpdated(nullptr);
     return;
   }
-  const bool line = document_.object(s).kind() == static_cast<int>(ObjectKind::Line);
+  const bool line = document_.object(s).kind() == ObjectKind::Line;
   tracker_.minimumWidth = tracker_.minimumHeight = line ? 0 : 1;
   tracker_.beginTracking({p.x, p.y});
 }
@@ -366,7 +366,7 @@ void CQV620PAPView::finishCreation(Point p) {
     repaintArea(area);
     return;
   }
-  if (record.kind() == static_cast<int>(ObjectKind::Line))
+  if (record.kind() == ObjectKind::Line)
     record.setFlag(LineDirectionFlag({dragged.left, dragged.top}, {dragged.right, dragged.bottom}));
   record.setViewRect(dragged.normalized());
   document_.positionFromView(c);
@@ -376,7 +376,7 @@ void CQV620PAPView::finishCreation(Point p) {
   document_.setModified(true);
   area = United(area, document_.selectionFrame.grown(kFinishMargin));
   repaintArea(area);
-  if (record.kind() == static_cast<int>(ObjectKind::Text)) openTextEditor();
+  if (record.kind() == ObjectKind::Text) openTextEditor();
 }
 
 void CQV620PAPView::cancelTracking() {
@@ -388,7 +388,7 @@ void CQV620PAPView::cancelTracking() {
 void CQV620PAPView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const int s = document_.selection;
-  if (s >= 0 && s < document_.count() && document_.object(s).kind() == static_cast<int>(ObjectKind::Text)) {
+  if (s >= 0 && s < document_.count() && document_.object(s).kind() == ObjectKind::Text) {
     openTextEditor();
   }
 }
@@ -607,8 +607,8 @@ void CQV620PAPView::paste() {
   if (!block) return;
   DrawingObject object;
   object.record = ObjectRecord::FromBytes(block->record.data());
-  if (object.kind() == static_cast<int>(ObjectKind::Text)) object.setText(block->text);
-  if (object.kind() == static_cast<int>(ObjectKind::Image) && !LoadObjectBitmap(object)) return;
+  if (object.kind() == ObjectKind::Text) object.setText(block->text);
+  if (object.kind() == ObjectKind::Image && !LoadObjectBitmap(object)) return;
   if (!document_.addRecord(std::move(object))) return;
   const int added = document_.count() - 1;
   document_.viewFromPosition(added);

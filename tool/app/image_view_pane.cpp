@@ -37,7 +37,7 @@ ImageViewPane::~ImageViewPane() {
 QWidget* ImageViewPane::widget() { return view_; }
 int ImageViewPane::objectCount() const { return document_.count(); }
 int ImageViewPane::selectedObject() const { return document_.selection; }
-bool ImageViewPane::selectedIsText() const { return view_->state().selectedKind == static_cast<int>(qv::image::ObjectKind::Text); }
+bool ImageViewPane::selectedIsText() const { return view_->state().selectedKind == qv::image::ObjectKind::Text; }
 bool ImageViewPane::cornerMarksOn() const { return document_.cornerMarks.enabled; }
 bool ImageViewPane::clipboardHoldsObjects() const { return qv::image::CQV620PAPView::ClipboardHoldsObject(); }
 

@@ -70,7 +70,7 @@ TEST_F(ViewTest, EachToolDragsOutOneObjectOfItsKind) {
     ASSERT_EQ(doc().count(), before + 1);
     ASSERT_EQ(index, before);
     const ObjectRecord& record = doc().object(index).record;
-    EXPECT_EQ(record.kind(), static_cast<int>(c.kind));
+    EXPECT_EQ(record.kind(), c.kind);
     EXPECT_EQ(doc().currentTool, Tool::None);  // each tool places one object
     EXPECT_EQ(doc().objectBeingCreated, -1);
     EXPECT_TRUE(doc().modified());
@@ -327,7 +327,7 @@ TEST_F(ViewTest, InsertImageChoosesABitmapAndSelectsIt) {
                  });
   ASSERT_TRUE(host_->route(cmd::kInsertImage));
   ASSERT_EQ(doc().count(), 1);
-  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Image));
+  EXPECT_EQ(doc().object(0).kind(), ObjectKind::Image);
   EXPECT_EQ(doc().selection, 0);
   EXPECT_TRUE(doc().modified());
   const Rect view = doc().object(0).record.viewRect();
@@ -340,7 +340,7 @@ TEST_F(ViewTest, EnlargeAndOrderCommandsWorkOnTheSelection) {
   drawWith(cmd::kToolEllipse, {160, 160}, {200, 200});
   EXPECT_FALSE(view_->commandAvailable(cmd::kBringToFront));  // already on top
   ASSERT_TRUE(host_->route(cmd::kSendToBack));
-  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Ellipse));
+  EXPECT_EQ(doc().object(0).kind(), ObjectKind::Ellipse);
   EXPECT_EQ(doc().selection, -1);
   click({240, 220});
   ASSERT_EQ(doc().selection, 1);
