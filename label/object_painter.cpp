@@ -350,8 +350,8 @@ Rect PrinterPaperRect(const PagePlacement& placement, const PageExtents& extents
 
 void DrawForPrinter(QPainter& painter, const CQV620PAPDoc& document) {
   const PrintOffsets offsets = document.printOffsets();
-  if (document.cornerMarks.enabled) {
-    DrawCornerMarks(painter, document.cornerMarks, PrinterPaperRect(document.placement, document.extents()), 1, offsets);
+  if (document.cornerMarks().enabled) {
+    DrawCornerMarks(painter, document.cornerMarks(), PrinterPaperRect(document.printPlacement(), document.extents()), 1, offsets);
   }
   const DrawTarget target = DrawTarget::Printer(offsets);
   for (const DrawingObject& object : document.objects()) {

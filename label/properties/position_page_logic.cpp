@@ -58,7 +58,7 @@ std::optional<Refusal> PositionPageLogic::check() const {
   return std::nullopt;
 }
 
-bool PositionPageLogic::apply(CQV620PAPDoc& document, int index, papers::MessageBox& messages) const {
+bool PositionPageLogic::apply(ImageViewState& view, int index, papers::MessageBox& messages) const {
   const int startX = RoundToTenths(values_[StartX]);
   const int startY = RoundToTenths(values_[StartY]);
   const int endX = RoundToTenths(values_[EndX]);
@@ -70,12 +70,12 @@ bool PositionPageLogic::apply(CQV620PAPDoc& document, int index, papers::Message
     papers::Warn(messages, papers::ToolString(papers::kStrAppTitle), PropertyString(kStrCoordinatesInconsistent));
     return false;
   }
-  ObjectRecord& record = document.object(index).record;
+  ObjectRecord record = view.document().object(index).record;
   if (line) record.setFlag(LineDirectionFlag({startX, startY}, {endX, endY}));
   record.setPosition(position);
-  document.viewFromPosition(index);
-  document.selectionFrame = record.viewRect().grown(document.halfPenWidth(index));
-  document.setModified(true);
+  view.document().replaceRecord(index, record);
+  view.viewFromPosition(index);
+  view.selectionFrame = view.document().object(index).record.viewRect().grown(view.halfPenWidth(index));
   return true;
 }
 
