@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/testing/temp_store.h"
 #include "label/editing/image_view_state.h"
@@ -405,6 +406,156 @@ TEST_F(ObjectCommandsTest, FirstCreationAfterPropertiesOkKeepsTheChosenAttribute
   EXPECT_EQ(r.brush(), (Brush{0, 0xff0000, 0}));
   const ObjectRecord& t = create(Tool::Text, {300, 200});
   EXPECT_EQ(t.font(), DefaultFont());  // what the ellipse has not got keeps its first value
+}
+
+// Hears the steps that pass the document's edit gate.
+class CountingObserver : public DocumentObserver {
+ public:
+  std::vector<EditKind> heard;
+  void documentEdited(EditKind kind) override { heard.push_back(kind); }
+};
+
+class EditGateTest : public ObjectCommandsTest {
+ protected:
+  // Two rectangles and a text, laid out, the second rectangle selected.
+  void setUpImage() {
+    document.newDocument();
+    for (ObjectKind kind : {ObjectKind::Rectangle, ObjectKind::Rectangle, ObjectKind::Text}) {
+      DrawingObject object;
+      object.record.setKind(kind);
+      object.record.setPosition({100, 100, 300, 250});
+      document.addRecord(object);
+      state.viewFromPosition(document.count() - 1);
+    }
+    state.selection = 1;
+    state.resetFrame();
+  }
+  // The steps the observers hear while change runs.
+  std::vector<EditKind> stepsOf(const std::function<void()>& change) {
+    CountingObserver observer;
+    document.addObserver(&observer);
+    change();
+    document.removeObserver(&observer);
+    return observer.heard;
+  }
+};
+
+TEST_F(EditGateTest, EveryKindOfEditPassesTheGateOnceAndSetsTheModifiedFlagByItsKind) {
+  enum class Flag { Set,
+                    Kept,
+                    Cleared };
+  const auto bitmap = dir.path() / "two.bmp";
+  WriteFile(bitmap, TwoByTwoBitmap());
+  const std::string file = write(TextAndRectangle("Version 1.1"));
+  Bytes unusable = TextAndRectangle("Version 1.1");
+  unusable[0] = 'X';
+  const std::string refused = write(unusable, "refused.lim");
+  const auto moved = [&] {
+    Rect frame = state.selectionFrame;
+    frame.left += 10;
+    frame.right += 10;
+    return frame;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    EditKind kind;
+    Flag modified;
+  };
+  const std::vector<Case> cases = {
+      {"add", [&] { document.addRecord(document.object(0)); }, EditKind::Add, Flag::Set},
+      {"create",
+       [&] {
+         state.setTool(Tool::Ellipse);
+         state.createObject({250, 100});
+         state.dragCreatedTo({280, 130});
+         state.finishCreation({300, 150});
+       },
+       EditKind::Create, Flag::Set},
+      {"insert image", [&] { state.insertImage(bitmap.string()); }, EditKind::InsertImage, Flag::Set},
+      {"paste", [&] { state.paste(document.object(0)); }, EditKind::Paste, Flag::Set},
+      {"delete", [&] { state.deleteSelected(); }, EditKind::Delete, Flag::Set},
+      {"cut", [&] { state.cutSelected(); }, EditKind::Cut, Flag::Set},
+      {"bring to front", [&] { state.bringToFront(); }, EditKind::Reorder, Flag::Set},
+      {"send to back", [&] { state.sendToBack(); }, EditKind::Reorder, Flag::Set},
+      {"replace a record", [&] { document.replaceRecord(0, document.object(1).record); }, EditKind::Change, Flag::Set},
+      {"frame moved at a repaint",
+       [&] {
+         state.selectionFrame = moved();
+         state.syncSelectedWithFrame();
+       },
+       EditKind::Move, Flag::Set},
+      {"frame dragged", [&] { state.frameMovedTo(moved()); }, EditKind::Move, Flag::Set},
+      {"enlarge", [&] { state.enlarge(Enlarge::Full); }, EditKind::Enlarge, Flag::Set},
+      {"property sheet applying two pages",
+       [&] {
+         CQV620PAPDoc::Edit sheet(document, EditKind::Properties);
+         ObjectRecord record = document.object(1).record;
+         record.setFlag(1);
+         document.replaceRecord(1, record);
+         record.setBrush({0, 0x123456, 0});
+         document.replaceRecord(1, record);
+       },
+       EditKind::Properties, Flag::Set},
+      {"property sheet OK", [&] { state.copyAttributesToDefaults(); }, EditKind::Properties, Flag::Set},
+      {"text editor", [&] { document.setText(2, "AB"); }, EditKind::Text, Flag::Kept},
+      {"toggle corner marks", [&] { document.toggleCornerMarks(); }, EditKind::CornerMarks, Flag::Kept},
+      {"corner mark settings", [&] { document.setCornerMarks(CornerMarks{false, kEdgeRectangle, 1, 2, 3, 4, 5, 6}); },
+       EditKind::CornerMarks, Flag::Kept},
+      {"new", [&] { document.newDocument(); }, EditKind::New, Flag::Cleared},
+      {"open", [&] { document.open(file); }, EditKind::Open, Flag::Cleared},
+      {"open refused", [&] { document.open(refused); }, EditKind::Open, Flag::Cleared},
+  };
+  for (const Case& c : cases) {
+    setUpImage();
+    document.setModified(c.modified == Flag::Cleared);
+    EXPECT_EQ(stepsOf(c.edit), std::vector<EditKind>{c.kind}) << c.what;
+    EXPECT_EQ(document.modified(), c.modified == Flag::Set) << c.what;
+  }
+}
+
+TEST_F(EditGateTest, StepsJoinTheOneOpenAndAStepThatChangedNothingLeavesNoTrace) {
+  setUpImage();
+  document.setModified(false);
+  // A new text with what the editor gives it: one step of the outermost kind.
+  EXPECT_EQ(stepsOf([&] {
+              CQV620PAPDoc::Edit gesture(document, EditKind::Create);
+              state.setTool(Tool::Text);
+              state.createObject({250, 100});
+              const int added = state.finishCreation({300, 150});
+              document.setText(added, "AB");
+            }),
+            std::vector<EditKind>{EditKind::Create});
+  EXPECT_TRUE(document.modified());
+  EXPECT_EQ(document.object(3).text, "AB");
+
+  document.setModified(false);
+  const std::vector<std::function<void()>> nothing = {
+      [&] {  // a drag without size
+        state.setTool(Tool::Rectangle);
+        state.createObject({250, 100});
+        state.finishCreation({250, 100});
+      },
+      [&] {  // the property sheet cancelled before anything was applied
+        CQV620PAPDoc::Edit sheet(document, EditKind::Properties);
+      },
+      [&] {  // the frame already round the object
+        state.selection = 1;
+        state.resetFrame();
+        state.syncSelectedWithFrame();
+      },
+      [&] {
+        state.selection = document.count() - 1;
+        state.bringToFront();  // already on top
+      },
+      [&] {  // nothing selected
+        state.selection = -1;
+        state.deleteSelected();
+      },
+  };
+  for (const auto& change : nothing) EXPECT_TRUE(stepsOf(change).empty());
+  EXPECT_FALSE(document.modified());
+  EXPECT_EQ(document.count(), 4);
 }
 
 }  // namespace
