@@ -25,13 +25,20 @@ struct EditRule {
   OnModified modified;
 };
 constexpr std::array kEditRules = {
-    EditRule{EditKind::Add, OnModified::Set},         EditRule{EditKind::Create, OnModified::Set},
-    EditRule{EditKind::InsertImage, OnModified::Set}, EditRule{EditKind::Paste, OnModified::Set},
-    EditRule{EditKind::Delete, OnModified::Set},      EditRule{EditKind::Cut, OnModified::Set},
-    EditRule{EditKind::Reorder, OnModified::Set},     EditRule{EditKind::Change, OnModified::Set},
-    EditRule{EditKind::Move, OnModified::Set},        EditRule{EditKind::Enlarge, OnModified::Set},
-    EditRule{EditKind::Properties, OnModified::Set},  EditRule{EditKind::Text, OnModified::Keep},
-    EditRule{EditKind::CornerMarks, OnModified::Keep}, EditRule{EditKind::New, OnModified::Clear},
+    EditRule{EditKind::Add, OnModified::Set},
+    EditRule{EditKind::Create, OnModified::Set},
+    EditRule{EditKind::InsertImage, OnModified::Set},
+    EditRule{EditKind::Paste, OnModified::Set},
+    EditRule{EditKind::Delete, OnModified::Set},
+    EditRule{EditKind::Cut, OnModified::Set},
+    EditRule{EditKind::Reorder, OnModified::Set},
+    EditRule{EditKind::Change, OnModified::Set},
+    EditRule{EditKind::Move, OnModified::Set},
+    EditRule{EditKind::Enlarge, OnModified::Set},
+    EditRule{EditKind::Properties, OnModified::Set},
+    EditRule{EditKind::Text, OnModified::Keep},
+    EditRule{EditKind::CornerMarks, OnModified::Keep},
+    EditRule{EditKind::New, OnModified::Clear},
     EditRule{EditKind::Open, OnModified::Clear},
 };
 

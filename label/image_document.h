@@ -1,7 +1,7 @@
 // The label image document (CQV620PAPDoc): the objects on the selected paper and the corner
 // marks, as stored and printed, with the modified flag. Every change passes one edit gate that
-// marks the document modified and tells the observers. Plain C++: views hook in through
-// DocumentHost and DocumentObserver.
+// sets the modified flag as the kind of change asks and tells the observers. Plain C++: views
+// hook in through DocumentHost and DocumentObserver.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ enum class EditKind {
   Properties,   // the object property sheet
   Text,         // a text through the text editor: the modified flag stays
   CornerMarks,  // toggled, their settings or the printer's draw method: the modified flag stays
-  New,          // emptied: the modified flag is cleared
+  New,          // emptied (also when the main frame changes printer, paper or orientation): cleared
   Open,         // a file loaded (or the image emptied by a failed load): cleared
 };
 
