@@ -186,13 +186,7 @@ OpenResult CQV620PAPDoc::open(const std::string& path) {
     cornerMarks_.enabled = true;
     cornerMarks_.method = read.file.cornerMarkValue == 2 ? kEdgeRectangle : kCrossMarks;
   }
-  const auto& d = read.file.cornerDimensions;
-  cornerMarks_.horizontalWidth = d[0];
-  cornerMarks_.verticalWidth = d[1];
-  cornerMarks_.horizontalDistance = d[2];
-  cornerMarks_.verticalDistance = d[3];
-  cornerMarks_.horizontalLength = d[4];
-  cornerMarks_.verticalLength = d[5];
+  cornerMarks_.setDimensions(read.file.cornerDimensions);
   objects_ = std::move(read.file.objects);
   recomputePositions_ = !version11;
   modified_ = false;
@@ -216,8 +210,7 @@ bool CQV620PAPDoc::save(const std::string& path) {
   file.paperLength = paper.record.length;
   file.orientation = static_cast<std::int16_t>(tool_.orientation());
   file.cornerMarkValue = cornerMarks_.fileValue();
-  file.cornerDimensions = {cornerMarks_.horizontalWidth, cornerMarks_.verticalWidth, cornerMarks_.horizontalDistance,
-                           cornerMarks_.verticalDistance, cornerMarks_.horizontalLength, cornerMarks_.verticalLength};
+  file.cornerDimensions = cornerMarks_.dimensions();
   try {
     file.objects.reserve(objects_.size());
     for (const DrawingObject& object : objects_) file.objects.push_back({object.record, object.text, {}});

@@ -432,18 +432,12 @@ void CQV620PAPView::editText() { openTextEditor(); }
 void CQV620PAPView::editCornerMarks() {
   CornerMarks marks = document_.cornerMarks();
   CornerMarkSettings settings;
-  settings.dimensions = {marks.horizontalWidth, marks.verticalWidth, marks.horizontalDistance,
-                         marks.verticalDistance, marks.horizontalLength, marks.verticalLength};
+  settings.dimensions = marks.dimensions();
   settings.drawMethod = marks.method;
   CCornerMarkDlg dialog(settings, messages_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const CornerMarkSettings& chosen = dialog.settings();
-  marks.horizontalWidth = chosen.dimensions[0];
-  marks.verticalWidth = chosen.dimensions[1];
-  marks.horizontalDistance = chosen.dimensions[2];
-  marks.verticalDistance = chosen.dimensions[3];
-  marks.horizontalLength = chosen.dimensions[4];
-  marks.verticalLength = chosen.dimensions[5];
+  marks.setDimensions(chosen.dimensions);
   marks.method = chosen.drawMethod;
   document_.setCornerMarks(marks);
   repaintArea(state_.placement.page.grown(kShadowOffset));
