@@ -16,32 +16,28 @@ namespace {
 
 using namespace qv::image::testing;
 
-PaperRecord Paper(std::int32_t width, std::int32_t length) {
-  PaperRecord paper{};
-  paper.recordSize = 160;
-  paper.width = width;
-  paper.length = length;
-  paper.topMargin = 1;
-  paper.leftMargin = 2;
-  return paper;
-}
-
 Bytes OneRectangle() {
   Bytes file = LimHeader("Version 1.1", 1);
   Add(file, RectangleRecord());
   return file;
 }
 
+// The 54 × 86 mm card, portrait, the second of the tool's papers.
 class ViewStateTest : public ::testing::Test {
  protected:
   ViewStateTest() : tool(box), document(tool, box) {
-    tool.replacePapers({{Paper(100000, 50000), "Label A"}, {Paper(54000, 86000), kCardName}, {Paper(60000, 80000), "Label B"}});
+    PaperRecord card{};
+    card.recordSize = 160;
+    card.width = 54000;
+    card.length = 86000;
+    PaperRecord other = card;
+    other.length = 50000;
+    tool.replacePapers({{other, "Label A"}, {card, kCardName}});
     tool.setOrientation(1);
   }
-  std::string write(const Bytes& bytes, const std::string& name = "label.lim") {
-    const auto path = dir.path() / name;
-    WriteFile(path, bytes);
-    return path.string();
+  std::string fileWith(const Bytes& bytes, const std::string& name) {
+    WriteFile(dir.path() / name, bytes);
+    return (dir.path() / name).string();
   }
 
   qv::testing::TempDir dir;
@@ -57,6 +53,17 @@ class ObjectCommandsTest : public ViewStateTest {
     tool.setCurrentPaper(1);  // 54 × 86 mm
     state.setClientRect({0, 0, 800, 600});
     state.updateZoom(96, 96);
+  }
+  // A filled ellipse, added and selected as if opened from a file or pasted.
+  void addSelectedEllipse(const Pen& pen, std::uint32_t fill) {
+    DrawingObject ellipse;
+    ellipse.record.setKind(ObjectKind::Ellipse);
+    ellipse.record.setPen(pen);
+    ellipse.record.setPenWidth(0.1f);
+    ellipse.record.setFlag(1);
+    ellipse.record.setBrush({0, fill, 0});
+    document.addRecord(ellipse);
+    state.selection = 0;
   }
   // The object a press with the tool starts, before the drag adds it to the document.
   const ObjectRecord& create(Tool kind, Point p) {
@@ -165,14 +172,7 @@ TEST_F(ObjectCommandsTest, InsertedImageIsCentredAndSelected) {
 }
 
 TEST_F(ObjectCommandsTest, PropertiesOkCopiesTheSelectedAttributes) {
-  DrawingObject ellipse;
-  ellipse.record.setKind(ObjectKind::Ellipse);
-  ellipse.record.setPen({kPenDot, 1, 0, 0x123456});
-  ellipse.record.setPenWidth(0.1f);
-  ellipse.record.setFlag(1);
-  ellipse.record.setBrush({0, 0xabcdef, 0});
-  document.addRecord(ellipse);
-  state.selection = 0;
+  addSelectedEllipse({kPenDot, 1, 0, 0x123456}, 0xabcdef);
   const ObjectDefaults before = state.defaults;
   state.copyAttributesToDefaults();
   EXPECT_EQ(state.defaults.pen, (Pen{kPenDot, 1, 0, 0x123456}));
@@ -184,14 +184,7 @@ TEST_F(ObjectCommandsTest, PropertiesOkCopiesTheSelectedAttributes) {
 
 TEST_F(ObjectCommandsTest, FirstCreationAfterPropertiesOkKeepsTheChosenAttributes) {
   // An object opened from a file or pasted, given a fill with OK before anything was drawn.
-  DrawingObject ellipse;
-  ellipse.record.setKind(ObjectKind::Ellipse);
-  ellipse.record.setPen({kPenDash, 1, 0, 0x0000ff});
-  ellipse.record.setPenWidth(0.1f);
-  ellipse.record.setFlag(1);
-  ellipse.record.setBrush({0, 0xff0000, 0});
-  document.addRecord(ellipse);
-  state.selection = 0;
+  addSelectedEllipse({kPenDash, 1, 0, 0x0000ff}, 0xff0000);
   state.copyAttributesToDefaults();
   const ObjectRecord& r = create(Tool::Rectangle, {300, 100});
   EXPECT_EQ(r.pen(), (Pen{kPenDash, 1, 0, 0x0000ff}));
@@ -239,10 +232,10 @@ TEST_F(EditGateTest, EveryKindOfEditPassesTheGateOnceAndSetsTheModifiedFlagByIts
                     Cleared };
   const auto bitmap = dir.path() / "two.bmp";
   WriteFile(bitmap, TwoByTwoBitmap());
-  const std::string file = write(OneRectangle());
+  const std::string file = fileWith(OneRectangle(), "label.lim");
   Bytes unusable = OneRectangle();
   unusable[0] = 'X';
-  const std::string refused = write(unusable, "refused.lim");
+  const std::string refused = fileWith(unusable, "refused.lim");
   const auto moved = [&] {
     Rect frame = state.selectionFrame;
     frame.left += 10;
