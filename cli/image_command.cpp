@@ -27,9 +27,9 @@ using image::ObjectKind;
 using image::ObjectRecord;
 using image::Rect;
 
-const char* KindName(std::int32_t kind) {
+const char* KindName(ObjectKind kind) {
   static const char* const kNames[] = {"", "image", "line", "rectangle", "round_rectangle", "ellipse", "text"};
-  return image::IsObjectKind(kind) ? kNames[kind] : "unknown";
+  return image::IsObjectKind(kind) ? kNames[static_cast<int>(kind)] : "unknown";
 }
 
 const char* PenStyleName(std::uint32_t style) {
@@ -79,25 +79,25 @@ void WriteText(const LimFile& file, std::ostream& out) {
   for (std::size_t i = 0; i < file.objects.size(); ++i) {
     const DrawingObject& object = file.objects[i];
     const ObjectRecord& r = object.record;
-    const std::int32_t kind = r.kind();
+    const ObjectKind kind = r.kind();
     out << i << '\t' << KindName(kind) << "\tposition " << RectText(r.position()) << "\tview " << RectText(r.viewRect());
     if (image::HasPen(kind)) {
       out << "\tpen " << PenStyleName(r.pen().style) << ' ' << Decimal(r.penWidth()) << "mm " << Colour(r.pen().colour);
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Line)) {
+    if (kind == ObjectKind::Line) {
       out << (r.flag() == 1 ? "\ttop-right to bottom-left" : "\ttop-left to bottom-right");
     }
     if (image::HasFill(kind)) out << (r.flag() != 0 ? "\tfilled " + Colour(r.brush().colour) : std::string("\ttransparent"));
-    if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+    if (kind == ObjectKind::RoundRectangle) {
       out << "\tcorner " << r.cornerWidth() << 'x' << r.cornerHeight() << "mm";
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
+    if (kind == ObjectKind::Text) {
       const image::Font font = r.font();
       out << "\tfont \"" << OneLine(Utf8(font.face()), true) << "\" " << font.height << "pt weight " << font.weight
           << (font.italic ? " italic" : "") << (font.underline ? " underline" : "") << (font.strikeOut ? " strikeout" : "")
           << "\tcolour " << Colour(r.textColour()) << "\ttext \"" << OneLine(Utf8(object.text), true) << '"';
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Image)) out << "\tbitmap \"" << OneLine(Utf8(r.bitmapPath()), true) << '"';
+    if (kind == ObjectKind::Image) out << "\tbitmap \"" << OneLine(Utf8(r.bitmapPath()), true) << '"';
     out << '\n';
   }
 }
@@ -142,7 +142,7 @@ void WriteJson(const LimFile& file, std::ostream& out) {
   json.beginArray();
   for (const DrawingObject& object : file.objects) {
     const ObjectRecord& r = object.record;
-    const std::int32_t kind = r.kind();
+    const ObjectKind kind = r.kind();
     json.beginObject();
     json.key("kind");
     json.string(KindName(kind));
@@ -159,7 +159,7 @@ void WriteJson(const LimFile& file, std::ostream& out) {
       json.string(Colour(r.pen().colour));
       json.endObject();
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Line)) {
+    if (kind == ObjectKind::Line) {
       json.key("direction");
       json.number(r.flag());
     }
@@ -169,14 +169,14 @@ void WriteJson(const LimFile& file, std::ostream& out) {
       json.key("brush");
       json.string(Colour(r.brush().colour));
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+    if (kind == ObjectKind::RoundRectangle) {
       json.key("corner");
       json.beginArray();
       json.number(r.cornerWidth());
       json.number(r.cornerHeight());
       json.endArray();
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
+    if (kind == ObjectKind::Text) {
       const image::Font font = r.font();
       json.key("font");
       json.beginObject();
@@ -200,7 +200,7 @@ void WriteJson(const LimFile& file, std::ostream& out) {
       json.key("text");
       json.string(Utf8(object.text));
     }
-    if (kind == static_cast<std::int32_t>(ObjectKind::Image)) {
+    if (kind == ObjectKind::Image) {
       json.key("bitmap");
       json.string(Utf8(r.bitmapPath()));
     }

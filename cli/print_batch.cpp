@@ -130,7 +130,7 @@ bool ExpandLabelTexts(const LabelBatch& batch, const std::vector<image::DrawingO
   // The design's texts in UTF-8 once: braces can be the second byte of a double-byte character.
   std::vector<std::optional<std::string>> designs;
   for (const image::DrawingObject& object : objects) {
-    const bool text = object.kind() == static_cast<std::int32_t>(image::ObjectKind::Text);
+    const bool text = object.kind() == image::ObjectKind::Text;
     const std::string utf8 = text ? WideToUtf8(AnsiToWide(StoredText(object))) : std::string();
     // Texts without braces print exactly as stored.
     designs.push_back(utf8.find_first_of("{}") != std::string::npos ? std::optional(utf8) : std::nullopt);

@@ -18,8 +18,7 @@ int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, i
     // Pages are drawn one after another: each puts its texts into the design first.
     pages.push_back([&document, &texts](QPainter& painter, const graphics::PageGeometry&) {
       for (int i = 0; i < document.count(); ++i) {
-        image::DrawingObject& object = document.object(i);
-        if (object.kind() == static_cast<std::int32_t>(image::ObjectKind::Text)) object.setText(texts[static_cast<std::size_t>(i)]);
+        if (document.object(i).kind() == image::ObjectKind::Text) document.setText(i, texts[static_cast<std::size_t>(i)]);
       }
       image::DrawForPrinter(painter, document);
     });

@@ -1,6 +1,7 @@
 // Corner-mark settings of a label image: whether they are drawn, how, and their dimensions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace qv::image {
@@ -20,6 +21,19 @@ struct CornerMarks {
   float verticalDistance = 10;
   float horizontalLength = 10;
   float verticalLength = 10;
+
+  // The six dimensions in that order, as the file and the settings dialog take them.
+  std::array<float, 6> dimensions() const {
+    return {horizontalWidth, verticalWidth, horizontalDistance, verticalDistance, horizontalLength, verticalLength};
+  }
+  void setDimensions(const std::array<float, 6>& d) {
+    horizontalWidth = d[0];
+    verticalWidth = d[1];
+    horizontalDistance = d[2];
+    verticalDistance = d[3];
+    horizontalLength = d[4];
+    verticalLength = d[5];
+  }
 
   // The file's corner-mark value: 0 off, otherwise 1 + method.
   std::int32_t fileValue() const { return enabled ? 1 + method : 0; }

@@ -9,7 +9,7 @@ void DrawingObject::setText(std::string bytes) {
 }
 
 std::size_t DrawingObject::clipboardSize() const {
-  if (kind() == static_cast<std::int32_t>(ObjectKind::Text)) return kObjectRecordSize + 1 + text.size();
+  if (kind() == ObjectKind::Text) return kObjectRecordSize + 1 + text.size();
   return kObjectRecordSize;
 }
 

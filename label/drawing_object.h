@@ -18,7 +18,7 @@ struct DrawingObject {
   // table, pixels); the record's bits offset points at the pixels inside it.
   std::vector<std::uint8_t> bitmap;
 
-  std::int32_t kind() const { return record.kind(); }
+  ObjectKind kind() const { return record.kind(); }
   // Sets the text and the record's text length together.
   void setText(std::string bytes);
   // What the object takes on the clipboard: 304, or 305 + text length for a text object.

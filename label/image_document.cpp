@@ -1,7 +1,9 @@
-// The label image document: objects, defaults, corner marks, editing state and operations.
+// The label image document: objects, corner marks, the modified flag, the edit gate and the
+// file operations.
 #include "label/image_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -14,9 +16,39 @@
 namespace qv::image {
 namespace {
 
-constexpr std::int32_t kEnlargeRepaintMargin = 6;
+// What a step of each kind does to the modified flag.
+enum class OnModified { Set,
+                        Keep,
+                        Clear };
+struct EditRule {
+  EditKind kind;
+  OnModified modified;
+};
+constexpr std::array kEditRules = {
+    EditRule{EditKind::Add, OnModified::Set},
+    EditRule{EditKind::Create, OnModified::Set},
+    EditRule{EditKind::InsertImage, OnModified::Set},
+    EditRule{EditKind::Paste, OnModified::Set},
+    EditRule{EditKind::Delete, OnModified::Set},
+    EditRule{EditKind::Cut, OnModified::Set},
+    EditRule{EditKind::Reorder, OnModified::Set},
+    EditRule{EditKind::Change, OnModified::Set},
+    EditRule{EditKind::Move, OnModified::Set},
+    EditRule{EditKind::Enlarge, OnModified::Set},
+    EditRule{EditKind::Properties, OnModified::Set},
+    EditRule{EditKind::Text, OnModified::Keep},
+    EditRule{EditKind::CornerMarks, OnModified::Keep},
+    EditRule{EditKind::New, OnModified::Clear},
+    EditRule{EditKind::Open, OnModified::Clear},
+};
 
-bool IsKind(const DrawingObject& object, ObjectKind kind) { return object.kind() == static_cast<std::int32_t>(kind); }
+OnModified RuleOf(EditKind kind) {
+  for (const EditRule& rule : kEditRules)
+    if (rule.kind == kind) return rule.modified;
+  return OnModified::Set;
+}
+
+bool IsKind(const DrawingObject& object, ObjectKind kind) { return object.kind() == kind; }
 
 // The file's paper name against a paper-name list entry: exact bytes up to the terminator.
 // A field without terminator holds the first 32 bytes of a longer name.
@@ -31,38 +63,12 @@ void Show(papers::MessageBox& messages, int id, papers::Icon icon) {
   messages.show(papers::ToolString(papers::kStrAppTitle), ImageString(id), papers::Buttons::Ok, icon);
 }
 
-// Copies the attributes of its kind between a record and the defaults.
-void CopyDefaultsInto(ObjectRecord& record, const ObjectDefaults& defaults) {
-  const std::int32_t kind = record.kind();
-  if (HasPen(kind)) {
-    record.setPen(defaults.pen);
-    record.setPenWidth(defaults.penWidth);
-  }
-  if (HasFill(kind)) {
-    record.setBrush(defaults.brush);
-    record.setFlag(defaults.filled);
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) record.setCorner(defaults.cornerWidth, defaults.cornerHeight);
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
-    record.setFont(defaults.font);
-    record.setTextColour(defaults.textColour);
-    record.setTextFormat(defaults.textFormat);
-  }
-}
-
 // Restores the pane whatever way a load ends.
 struct PaneForLoad {
   DocumentHost* host;
   explicit PaneForLoad(DocumentHost* h) : host(h) { host->showImageViewForLoad(true); }
   ~PaneForLoad() { host->showImageViewForLoad(false); }
 };
-
-// The object defaults take their first values once per run of the tool.
-void InitialiseDefaultsOnce(ObjectDefaults& defaults, bool& initialised) {
-  if (initialised) return;
-  defaults = ObjectDefaults{};
-  initialised = true;
-}
 
 }  // namespace
 
@@ -80,23 +86,55 @@ PrintOffsets CQV620PAPDoc::printOffsets() const {
 
 void CQV620PAPDoc::update(const Rect* area) { host_->updateViews(area); }
 
+void CQV620PAPDoc::addObserver(DocumentObserver* observer) { observers_.push_back(observer); }
+
+void CQV620PAPDoc::removeObserver(DocumentObserver* observer) { std::erase(observers_, observer); }
+
+// --- The edit gate ----------------------------------------------------------------------------
+
+void CQV620PAPDoc::beginEdit(EditKind kind) {
+  if (editDepth_++ > 0) return;
+  editKind_ = kind;
+  editChanged_ = false;
+}
+
+void CQV620PAPDoc::endEdit() {
+  if (editDepth_ == 0 || --editDepth_ > 0 || !editChanged_) return;
+  editChanged_ = false;
+  switch (RuleOf(editKind_)) {
+    case OnModified::Set: modified_ = true; break;
+    case OnModified::Clear: modified_ = false; break;
+    case OnModified::Keep: break;
+  }
+  // An observer may remove itself while it hears of the step.
+  const std::vector<DocumentObserver*> observers = observers_;
+  for (DocumentObserver* observer : observers) observer->documentEdited(editKind_);
+}
+
+void CQV620PAPDoc::markChanged() {
+  if (editDepth_ > 0) editChanged_ = true;
+}
+
+// --- Document operations ------------------------------------------------------------------------
+
 void CQV620PAPDoc::newDocument() {
-  modified_ = false;
-  clearObjects();
+  {
+    Edit edit(*this, EditKind::New);
+    markChanged();
+    clearObjects();
+  }
   update();
 }
 
 void CQV620PAPDoc::clearObjects() {
   std::vector<DrawingObject>().swap(objects_);
-  selection = -1;
-  objectBeingCreated = -1;
-  cornerMarks.enabled = false;
+  cornerMarks_.enabled = false;
 }
 
 void CQV620PAPDoc::failLoad() {
   clearObjects();
   modified_ = false;
-  recomputePositions = false;
+  recomputePositions_ = false;
   update();
 }
 
@@ -105,6 +143,8 @@ OpenResult CQV620PAPDoc::open(const std::string& path) {
   bool tooLarge = false;
   const std::optional<std::vector<std::uint8_t>> bytes = ReadLimBytes(path, &tooLarge);
   if (!bytes && !tooLarge) return OpenResult::CannotOpen;
+  Edit edit(*this, EditKind::Open);
+  markChanged();
   clearObjects();
   const LimHeaderResult header = bytes ? DecodeLimHeader(*bytes) : LimHeaderResult{};
   if (header.status != LimStatus::Ok) {
@@ -143,18 +183,12 @@ OpenResult CQV620PAPDoc::open(const std::string& path) {
   }
   // Everything read: only now does the file change the document and the tool.
   if (read.file.cornerMarkValue != 0) {
-    cornerMarks.enabled = true;
-    cornerMarks.method = read.file.cornerMarkValue == 2 ? kEdgeRectangle : kCrossMarks;
+    cornerMarks_.enabled = true;
+    cornerMarks_.method = read.file.cornerMarkValue == 2 ? kEdgeRectangle : kCrossMarks;
   }
-  const auto& d = read.file.cornerDimensions;
-  cornerMarks.horizontalWidth = d[0];
-  cornerMarks.verticalWidth = d[1];
-  cornerMarks.horizontalDistance = d[2];
-  cornerMarks.verticalDistance = d[3];
-  cornerMarks.horizontalLength = d[4];
-  cornerMarks.verticalLength = d[5];
+  cornerMarks_.setDimensions(read.file.cornerDimensions);
   objects_ = std::move(read.file.objects);
-  recomputePositions = !version11;
+  recomputePositions_ = !version11;
   modified_ = false;
   update();
   tool_.setCurrentPaper(paper);
@@ -175,9 +209,8 @@ bool CQV620PAPDoc::save(const std::string& path) {
   file.paperWidth = paper.record.width;
   file.paperLength = paper.record.length;
   file.orientation = static_cast<std::int16_t>(tool_.orientation());
-  file.cornerMarkValue = cornerMarks.fileValue();
-  file.cornerDimensions = {cornerMarks.horizontalWidth, cornerMarks.verticalWidth, cornerMarks.horizontalDistance,
-                           cornerMarks.verticalDistance, cornerMarks.horizontalLength, cornerMarks.verticalLength};
+  file.cornerMarkValue = cornerMarks_.fileValue();
+  file.cornerDimensions = cornerMarks_.dimensions();
   try {
     file.objects.reserve(objects_.size());
     for (const DrawingObject& object : objects_) file.objects.push_back({object.record, object.text, {}});
@@ -190,180 +223,82 @@ bool CQV620PAPDoc::save(const std::string& path) {
   return true;
 }
 
-void CQV620PAPDoc::setTool(Tool tool) {
-  currentTool = tool;
-  selection = -1;
-  update();
-}
-
-void CQV620PAPDoc::toggleCornerMarks() {
-  cornerMarks.enabled = !cornerMarks.enabled;
-  update();
-}
+// --- Changes ----------------------------------------------------------------------------------
 
 bool CQV620PAPDoc::addRecord(DrawingObject object) {
+  Edit edit(*this, EditKind::Add);
   try {
     objects_.push_back(std::move(object));
   } catch (const std::bad_alloc&) {
     return false;
   }
+  markChanged();
   return true;
 }
 
 void CQV620PAPDoc::removeRecord(int index) {
   if (index < 0 || index >= count()) return;
+  Edit edit(*this, EditKind::Delete);
   objects_.erase(objects_.begin() + index);
-  for (int* slot : {&selection, &objectBeingCreated}) {
-    if (*slot == index) {
-      *slot = -1;
-    } else if (*slot > index) {
-      --*slot;
-    }
-  }
+  markChanged();
   update();
 }
 
-void CQV620PAPDoc::copyAttributesToDefaults() {
-  if (selection < 0 || selection >= count()) return;
-  // The first creation must not reset what the user has chosen here before drawing anything.
-  InitialiseDefaultsOnce(defaults, defaultsInitialised);
-  const ObjectRecord& record = object(selection).record;
-  const std::int32_t kind = record.kind();
-  if (HasPen(kind)) {
-    defaults.pen = record.pen();
-    defaults.penWidth = record.penWidth();
+void CQV620PAPDoc::moveRecord(int from, int to) {
+  if (from < 0 || from >= count() || to < 0 || to >= count() || from == to) return;
+  Edit edit(*this, EditKind::Reorder);
+  const auto first = objects_.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else {
+    std::rotate(first + to, first + from, first + from + 1);
   }
-  if (HasFill(kind)) {
-    defaults.filled = record.flag();
-    defaults.brush = record.brush();
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
-    defaults.cornerWidth = record.cornerWidth();
-    defaults.cornerHeight = record.cornerHeight();
-  }
-  if (kind == static_cast<std::int32_t>(ObjectKind::Text)) {
-    defaults.textColour = record.textColour();
-    defaults.font = record.font();
-    defaults.textFormat = record.textFormat();
-  }
-  modified_ = true;
+  markChanged();
+}
+
+void CQV620PAPDoc::replaceRecord(int index, const ObjectRecord& record) {
+  Edit edit(*this, EditKind::Change);
+  objects_.at(static_cast<std::size_t>(index)).record = record;
+  markChanged();
+}
+
+void CQV620PAPDoc::setText(int index, std::string text) {
+  Edit edit(*this, EditKind::Text);
+  objects_.at(static_cast<std::size_t>(index)).setText(std::move(text));
+  markChanged();
+}
+
+void CQV620PAPDoc::setCornerMarks(const CornerMarks& marks) {
+  Edit edit(*this, EditKind::CornerMarks);
+  cornerMarks_ = marks;
+  markChanged();
+}
+
+void CQV620PAPDoc::toggleCornerMarks() {
+  CornerMarks marks = cornerMarks_;
+  marks.enabled = !marks.enabled;
+  setCornerMarks(marks);
   update();
 }
 
-int CQV620PAPDoc::createObject(Point p) {
-  static constexpr ObjectKind kKindOfTool[] = {ObjectKind::Text, ObjectKind::Text, ObjectKind::Line,
-                                               ObjectKind::Rectangle, ObjectKind::RoundRectangle, ObjectKind::Ellipse};
-  const int tool = static_cast<int>(currentTool);
-  if (tool < 1 || tool > 5) return -1;
-  InitialiseDefaultsOnce(defaults, defaultsInitialised);
-  DrawingObject created;
-  created.record.setKind(kKindOfTool[tool]);
-  created.record.setViewRect({p.x, p.y, p.x, p.y});
-  created.record.setPosition(ViewToPosition(created.record.viewRect(), screen, placement.page));
-  CopyDefaultsInto(created.record, defaults);
-  if (!addRecord(std::move(created))) return -1;
-  selection = -1;
-  objectBeingCreated = count() - 1;
-  return objectBeingCreated;
+// --- Layout -------------------------------------------------------------------------------------
+
+void CQV620PAPDoc::layOutObject(int index, const ScreenMetrics& screen, const Rect& page) {
+  ObjectRecord& record = objects_.at(static_cast<std::size_t>(index)).record;
+  record.setViewRect(PositionToView(record.position(), screen, page));
 }
 
-bool CQV620PAPDoc::insertImage(const std::string& bitmapPath) {
-  currentTool = Tool::None;
-  DrawingObject image;
-  image.record.setKind(ObjectKind::Image);
-  if (!image.record.setBitmapPath(bitmapPath) || !LoadObjectBitmap(image)) return false;
-  const std::optional<BitmapLayout> layout = DescribeBitmap(image.bitmap, image.record.bitsOffset());
-  if (!layout) return false;
-  image.record.setPosition(InsertedImagePosition(layout->width, layout->height, extents()));
-  image.record.setViewRect(PositionToView(image.record.position(), screen, placement.page));
-  if (!addRecord(std::move(image))) return false;
-  selection = count() - 1;
-  selectionFrame = object(selection).record.viewRect();
-  modified_ = true;
-  update();
-  return true;
-}
-
-void CQV620PAPDoc::deleteSelected() {
-  if (selection < 0 || selection >= count()) return;
-  removeRecord(selection);
-  selection = -1;
-  modified_ = true;
-  update();
-}
-
-void CQV620PAPDoc::bringToFront() {
-  if (selection < 0 || selection >= count() - 1) return;
-  std::rotate(objects_.begin() + selection, objects_.begin() + selection + 1, objects_.end());
-  selection = -1;
-  modified_ = true;
-  update();
-}
-
-void CQV620PAPDoc::sendToBack() {
-  if (selection <= 0 || selection >= count()) return;
-  std::rotate(objects_.begin(), objects_.begin() + selection, objects_.begin() + selection + 1);
-  selection = -1;
-  modified_ = true;
-  update();
-}
-
-void CQV620PAPDoc::enlarge(Enlarge how) {
-  if (selection < 0 || selection >= count()) return;
-  ObjectRecord& record = object(selection).record;
-  const std::int32_t a = halfPenWidth(selection);
-  const Rect page = placement.page;
-  const Rect old = record.viewRect();
-  Rect view = old;
-  if (how != Enlarge::Length) {
-    view.left = page.left + a;
-    view.right = page.right - a;
+void CQV620PAPDoc::shiftViewRects(int dx, int dy) {
+  for (DrawingObject& object : objects_) {
+    const Rect v = object.record.viewRect();
+    object.record.setViewRect({v.left + dx, v.top + dy, v.right + dx, v.bottom + dy});
   }
-  if (how != Enlarge::Width) {
-    view.top = page.top + a;
-    view.bottom = page.bottom - a;
-  }
-  record.setViewRect(view);
-  const Rect converted = ViewToPosition(view, screen, page);
-  Rect position = record.position();
-  if (how != Enlarge::Length) {
-    position.left = converted.left;
-    position.right = converted.right;
-  }
-  if (how != Enlarge::Width) {
-    position.top = converted.top;
-    position.bottom = converted.bottom;
-  }
-  record.setPosition(position);
-  selectionFrame = view.grown(a);
-  modified_ = true;
-  const Rect oldArea = old.grown(a + kEnlargeRepaintMargin);
-  const Rect newArea = view.grown(a + kEnlargeRepaintMargin);
-  update(&oldArea);
-  update(&newArea);
 }
 
-void CQV620PAPDoc::viewFromPosition(int index) {
-  ObjectRecord& record = object(index).record;
-  record.setViewRect(PositionToView(record.position(), screen, placement.page));
-}
-
-void CQV620PAPDoc::positionFromView(int index) {
-  ObjectRecord& record = object(index).record;
-  record.setPosition(ViewToPosition(record.viewRect(), screen, placement.page));
-}
-
-std::int32_t CQV620PAPDoc::halfPenWidth(int index) const {
-  const ObjectRecord& record = object(index).record;
-  return HasPen(record.kind()) ? HalfPenWidth(record.penWidth(), screen) : 0;
-}
-
-void CQV620PAPDoc::setClientRect(const Rect& client) { placement = PlacePage(client, extents()); }
-
-void CQV620PAPDoc::updateZoom(int dpiX, int dpiY) {
-  screen.dpiX = dpiX;
-  screen.dpiY = dpiY;
-  ComputeZoom(screen, placement.page, extents());
+void CQV620PAPDoc::recomputePositionsFromViews(const ScreenMetrics& screen, const Rect& page) {
+  if (!recomputePositions_) return;
+  for (DrawingObject& object : objects_) object.record.setPosition(ViewToPosition(object.record.viewRect(), screen, page));
+  recomputePositions_ = false;
 }
 
 bool LoadObjectBitmap(DrawingObject& object) {

@@ -1,6 +1,7 @@
-// The label image document (CQV620PAPDoc): the objects on the selected paper, their
-// defaults, the corner marks and the editing state the edit view shares, with every
-// document operation. Plain C++: views hook in through DocumentHost.
+// The label image document (CQV620PAPDoc): the objects on the selected paper and the corner
+// marks, as stored and printed, with the modified flag. Every change passes one edit gate that
+// sets the modified flag as the kind of change asks and tells the observers. Plain C++: views
+// hook in through DocumentHost and DocumentObserver.
 #pragma once
 
 #include <cstdint>
@@ -15,32 +16,6 @@
 
 namespace qv::image {
 
-// Insertion tools; None is selection.
-enum class Tool : int { None = 0,
-                        Text = 1,
-                        Line = 2,
-                        Rectangle = 3,
-                        RoundRectangle = 4,
-                        Ellipse = 5 };
-
-// Attributes given to new objects.
-struct ObjectDefaults {
-  Brush brush;                // solid white
-  Font font = DefaultFont();  // 18 points, "ＭＳ Ｐゴシック"
-  std::uint32_t textFormat = 0;
-  std::uint32_t textColour = 0;
-  std::int32_t cornerWidth = 5;  // millimetres
-  std::int32_t cornerHeight = 5;
-  std::int32_t filled = 0;
-  float penWidth = 0.1f;  // millimetres
-  Pen pen;                // solid, 1, black
-  bool operator==(const ObjectDefaults&) const = default;
-};
-
-// The selection frame's look (the view's move and resize frame).
-inline constexpr int kSelectionFrameStyle = 17;  // solid line, handles outside
-inline constexpr int kSelectionHandleSize = 6;
-
 enum class OpenResult {
   Loaded,
   CannotOpen,   // the file cannot be opened: the caller shows its standard open error
@@ -50,9 +25,33 @@ enum class OpenResult {
   Damaged,      // objects unreadable or a bitmap file missing: no message
 };
 
-enum class Enlarge { Full,
-                     Width,
-                     Length };
+// What one change of the image is. The kind that opens a step names it and says what the step
+// does to the modified flag (the table in image_document.cpp).
+enum class EditKind {
+  Add,          // an object appended
+  Create,       // an object dragged out with a tool
+  InsertImage,  // an image object from a bitmap file
+  Paste,
+  Delete,
+  Cut,
+  Reorder,  // bring to front, send to back
+  Change,   // an object's record replaced
+  Move,     // the selection frame moved or resized the selected object
+  Enlarge,
+  Properties,   // the object property sheet
+  Text,         // a text through the text editor: the modified flag stays
+  CornerMarks,  // toggled, their settings or the printer's draw method: the modified flag stays
+  New,          // emptied (also when the main frame changes printer, paper or orientation): cleared
+  Open,         // a file loaded (or the image emptied by a failed load): cleared
+};
+
+// Hears of every step that passed the edit gate, once per step, after the modified flag
+// followed it.
+class DocumentObserver {
+ public:
+  virtual ~DocumentObserver() = default;
+  virtual void documentEdited(EditKind kind) = 0;
+};
 
 // What the document asks of its views and of the main frame. Every call has a do-nothing
 // default.
@@ -75,27 +74,22 @@ class CQV620PAPDoc {
   CQV620PAPDoc(papers::PaperTool& tool, papers::MessageBox& messages);
 
   void setHost(DocumentHost* host) { host_ = host; }
+  // Observers outlive their registration; each hears every step once.
+  void addObserver(DocumentObserver* observer);
+  void removeObserver(DocumentObserver* observer);
 
   // --- State -------------------------------------------------------------------------------
   int fileOrientation = kPortrait;  // from the last version 1.1 file read
-  CornerMarks cornerMarks;          // dimensions and method survive New
-  ObjectDefaults defaults;
-  bool defaultsInitialised = false;
-  Pen rubberBandPen{kPenSolid, 1, 0, 0xff0000};
-  Tool currentTool = Tool::None;
-  int selection = -1;
-  int objectBeingCreated = -1;
-  Rect selectionFrame;              // view pixels, frame around the selected object
-  PagePlacement placement;          // set by the view from its client rectangle
-  ScreenMetrics screen;             // the view's dpi and zoom
-  bool recomputePositions = false;  // after a version 1.0 file: positions from view rects
 
   const std::vector<DrawingObject>& objects() const { return objects_; }
-  DrawingObject& object(int index) { return objects_.at(static_cast<std::size_t>(index)); }
   const DrawingObject& object(int index) const { return objects_.at(static_cast<std::size_t>(index)); }
   int count() const { return static_cast<int>(objects_.size()); }
+  // Dimensions and method survive New.
+  const CornerMarks& cornerMarks() const { return cornerMarks_; }
   bool modified() const { return modified_; }
   void setModified(bool modified) { modified_ = modified; }
+  // After a version 1.0 file: the view recomputes the positions from the stored view rects.
+  bool recomputePositions() const { return recomputePositions_; }
   papers::PaperTool& tool() { return tool_; }
   const papers::PaperTool& tool() const { return tool_; }
 
@@ -103,66 +97,92 @@ class CQV620PAPDoc {
   PageExtents extents() const;
   // Print offsets from the selected paper's margins.
   PrintOffsets printOffsets() const;
+  // Where the view last placed the page: printing takes the paper's size in dots from it, so
+  // that the corner marks print where the screen shows them.
+  const PagePlacement& printPlacement() const { return printPlacement_; }
+  void setPrintPlacement(const PagePlacement& placement) { printPlacement_ = placement; }
+
+  // --- The edit gate ------------------------------------------------------------------------
+  // Every change of the objects or the corner marks passes here. The changes made between the
+  // first beginEdit and its matching endEdit are one step, named by that first kind; steps
+  // opened inside it join it. When the step ends having changed something, the modified flag
+  // follows its kind and every observer hears of it once; a step that changed nothing leaves
+  // no trace.
+  void beginEdit(EditKind kind);
+  void endEdit();
+  // The step counts as a change although no object changed (the property sheet's OK).
+  void markChanged();
+  bool editing() const { return editDepth_ > 0; }
+
+  // One step for the scope's lifetime.
+  class Edit {
+   public:
+    Edit(CQV620PAPDoc& document, EditKind kind) : document_(document) { document_.beginEdit(kind); }
+    ~Edit() { document_.endEdit(); }
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
+
+   private:
+    CQV620PAPDoc& document_;
+  };
 
   // --- Document operations ------------------------------------------------------------------
-  // Empties the image: objects, selection, corner marks off, modified flag cleared.
+  // Empties the image: objects, corner marks off, modified flag cleared (EditKind::New).
   void newDocument();
   // Loads a label image file; shows 700–702 itself. Any failure after the file opened leaves
-  // the document emptied as by New.
+  // the document emptied as by New (EditKind::Open).
   OpenResult open(const std::string& path);
   // Writes the file through a temporary file renamed over it: on failure the old file is
   // intact, the modified flag stays and false is returned.
   bool save(const std::string& path);
 
-  // Arms a tool (selection dropped, views repainted).
-  void setTool(Tool tool);
-  void toggleCornerMarks();  // the modified flag is not touched
-
-  // Appends a copy of the object (the array grows by one). False when it cannot be added.
+  // --- Changes: each is a step of the kind named, or joins the step open ------------------
+  // Appends a copy of the object (the array grows by one). False when it cannot be added
+  // (Add).
   bool addRecord(DrawingObject object);
-  // Frees the record's buffer, shifts the following ones down and repaints the page.
+  // Frees the record's buffer, shifts the following ones down and repaints the page (Delete).
   void removeRecord(int index);
+  // Moves the record at from to index to, the ones between shifting by one (Reorder).
+  void moveRecord(int from, int to);
+  // The object's record becomes record; its text and bitmap stay (Change).
+  void replaceRecord(int index, const ObjectRecord& record);
+  // The text object's text and the record's text length (Text).
+  void setText(int index, std::string text);
+  // The corner marks, and their enabled flag alone, repainting the page (CornerMarks).
+  void setCornerMarks(const CornerMarks& marks);
+  void toggleCornerMarks();
   std::size_t clipboardSize(int index) const { return object(index).clipboardSize(); }
-  // Frees everything: count 0, selection −1, corner marks off.
-  void clearObjects();
-  // After the property sheet closed with OK: the selected object's attributes become the
-  // defaults; the document is marked modified and the page repainted.
-  void copyAttributesToDefaults();
 
-  // --- Object commands ----------------------------------------------------------------------
-  // Starts a new object of the current tool at view point p: returns its index (also kept as
-  // the object being created), or −1 when no tool is armed.
-  int createObject(Point p);
-  // Adds an image object for the bitmap file (placed centred at one pixel per dot, shrunk to
-  // fit the paper) and selects it. False, nothing added, when the file cannot be read.
-  bool insertImage(const std::string& bitmapPath);
-  void deleteSelected();
-  void bringToFront();
-  void sendToBack();
-  void enlarge(Enlarge how);
+  // --- Layout: where the view shows the objects; not a change of the image ----------------
+  // The object's view rectangle from its position with the view's metrics and page.
+  void layOutObject(int index, const ScreenMetrics& screen, const Rect& page);
+  // Every view rectangle moved with the page's origin.
+  void shiftViewRects(int dx, int dy);
+  // After a version 1.0 file: every position from its view rectangle, once.
+  void recomputePositionsFromViews(const ScreenMetrics& screen, const Rect& page);
 
-  // --- Geometry of one object ---------------------------------------------------------------
-  // The view rectangle from the position rectangle, and back, with the current placement.
-  void viewFromPosition(int index);
-  void positionFromView(int index);
-  // Half the object's stroke in view pixels; 0 for images and texts.
-  std::int32_t halfPenWidth(int index) const;
-
-  // Page placement for a new client rectangle; zoom for the screen's dpi.
-  void setClientRect(const Rect& client);
-  void updateZoom(int dpiX, int dpiY);
+  // Repaints the views: that area (view pixels) or, without one, all of them.
+  void update(const Rect* area = nullptr);
 
  private:
-  void update(const Rect* area = nullptr);
   bool loadObjects(const std::string& path, OpenResult& result);
+  void clearObjects();
   void failLoad();
 
   papers::PaperTool& tool_;
   papers::MessageBox& messages_;
   DocumentHost defaultHost_;
   DocumentHost* host_ = &defaultHost_;
+  std::vector<DocumentObserver*> observers_;
   std::vector<DrawingObject> objects_;
+  CornerMarks cornerMarks_;
+  PagePlacement printPlacement_;
+  bool recomputePositions_ = false;
   bool modified_ = false;
+  // The step open: its depth, its kind and whether it changed anything yet.
+  int editDepth_ = 0;
+  EditKind editKind_ = EditKind::Change;
+  bool editChanged_ = false;
 };
 
 // Reads the bitmap file named in an image object into its bitmap data and bits offset.

@@ -85,7 +85,7 @@ std::vector<std::uint8_t> EncodeLimFile(const LimFile& file) {
   for (const DrawingObject& object : file.objects) {
     ObjectRecord record = object.record;
     record.clearRuntimeSlots();
-    const bool text = record.kind() == static_cast<std::int32_t>(ObjectKind::Text);
+    const bool text = record.kind() == ObjectKind::Text;
     if (text) record.setTextLength(static_cast<std::int32_t>(object.text.size()));
     Append(out, record.bytes().data(), kObjectRecordSize);
     if (text) Append(out, object.text.data(), object.text.size());
@@ -142,7 +142,7 @@ LimReadResult DecodeLimFile(const std::vector<std::uint8_t>& bytes) {
     at += kObjectRecordSize;
     if (!WithinBounds(object.record.bytes())) return result;
     object.record.clearRuntimeSlots();
-    if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
+    if (object.kind() == ObjectKind::Text) {
       const auto length = static_cast<std::size_t>(object.record.textLength());
       if (length > bytes.size() - at) return result;
       object.text.assign(reinterpret_cast<const char*>(bytes.data() + at), length);

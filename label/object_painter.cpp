@@ -112,11 +112,11 @@ QRectF FillRect(const Rect& r, const Stroke& stroke) {
                 std::max<qreal>(0, static_cast<qreal>(r.height()) - less));
 }
 
-QPainterPath ShapePath(std::int32_t kind, const QRectF& rect, qreal cornerWidth, qreal cornerHeight) {
+QPainterPath ShapePath(ObjectKind kind, const QRectF& rect, qreal cornerWidth, qreal cornerHeight) {
   QPainterPath path;
-  if (kind == static_cast<std::int32_t>(ObjectKind::Ellipse)) {
+  if (kind == ObjectKind::Ellipse) {
     path.addEllipse(rect);
-  } else if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+  } else if (kind == ObjectKind::RoundRectangle) {
     const qreal rx = std::min(cornerWidth / 2, rect.width() / 2);
     const qreal ry = std::min(cornerHeight / 2, rect.height() / 2);
     path.addRoundedRect(rect, rx, ry);
@@ -129,10 +129,10 @@ QPainterPath ShapePath(std::int32_t kind, const QRectF& rect, qreal cornerWidth,
 void DrawShape(QPainter& painter, const ObjectRecord& record, const Rect& r, const DrawTarget& target) {
   const Rect frame = r.normalized();
   const Stroke stroke = StrokeOf(record, target);
-  const std::int32_t kind = record.kind();
+  const ObjectKind kind = record.kind();
   qreal cornerWidth = 0;
   qreal cornerHeight = 0;
-  if (kind == static_cast<std::int32_t>(ObjectKind::RoundRectangle)) {
+  if (kind == ObjectKind::RoundRectangle) {
     cornerWidth = std::max(0, target.cornerSize(record.cornerWidth()));
     cornerHeight = std::max(0, target.cornerSize(record.cornerHeight()));
   }
@@ -285,7 +285,7 @@ void DrawObject(QPainter& painter, const DrawingObject& object, const Rect& rect
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, !target.printer);
-  switch (static_cast<ObjectKind>(object.kind())) {
+  switch (object.kind()) {
     case ObjectKind::Image: DrawBitmap(painter, object, rect); break;
     case ObjectKind::Line: DrawLine(painter, object.record, rect, target); break;
     case ObjectKind::Rectangle:
@@ -346,8 +346,8 @@ Rect PrinterPaperRect(const PagePlacement& placement, const PageExtents& extents
 
 void DrawForPrinter(QPainter& painter, const CQV620PAPDoc& document) {
   const PrintOffsets offsets = document.printOffsets();
-  if (document.cornerMarks.enabled) {
-    DrawCornerMarks(painter, document.cornerMarks, PrinterPaperRect(document.placement, document.extents()), 1, offsets);
+  if (document.cornerMarks().enabled) {
+    DrawCornerMarks(painter, document.cornerMarks(), PrinterPaperRect(document.printPlacement(), document.extents()), 1, offsets);
   }
   const DrawTarget target = DrawTarget::Printer(offsets);
   for (const DrawingObject& object : document.objects()) {

@@ -8,12 +8,12 @@
 
 namespace qv::image {
 
-bool IsObjectKind(std::int32_t kind) { return kind >= 1 && kind <= 6; }
+bool IsObjectKind(ObjectKind kind) { return kind >= ObjectKind::Image && kind <= ObjectKind::Text; }
 bool KindIn(std::int32_t kind, KindSet kinds) {
-  return IsObjectKind(kind) && (KindBit(static_cast<ObjectKind>(kind)) & kinds) != 0;
+  return IsObjectKind(static_cast<ObjectKind>(kind)) && (KindBit(static_cast<ObjectKind>(kind)) & kinds) != 0;
 }
-bool HasPen(std::int32_t kind) { return KindIn(kind, kPenKinds); }
-bool HasFill(std::int32_t kind) { return KindIn(kind, kFillKinds); }
+bool HasPen(ObjectKind kind) { return KindIn(static_cast<std::int32_t>(kind), kPenKinds); }
+bool HasFill(ObjectKind kind) { return KindIn(static_cast<std::int32_t>(kind), kFillKinds); }
 
 Rect Rect::normalized() const {
   return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -49,7 +49,7 @@ ObjectRecord ObjectRecord::FromBytes(const std::uint8_t* bytes) {
   return record;
 }
 
-std::int32_t ObjectRecord::kind() const { return LoadI32(&bytes_[field::kKind]); }
+ObjectKind ObjectRecord::kind() const { return static_cast<ObjectKind>(LoadI32(&bytes_[field::kKind])); }
 void ObjectRecord::setKind(ObjectKind kind) { StoreI32(&bytes_[field::kKind], static_cast<std::int32_t>(kind)); }
 
 Rect ObjectRecord::rectAt(std::size_t offset) const {

@@ -31,11 +31,11 @@ inline constexpr KindSet kPenKinds = KindBit(ObjectKind::Line) | kFillKinds;
 inline constexpr KindSet kAllKinds = KindBit(ObjectKind::Image) | kPenKinds | KindBit(ObjectKind::Text);
 
 // True for 1 … 6.
-bool IsObjectKind(std::int32_t kind);
-// Whether a kind, known or not, is in the set.
+bool IsObjectKind(ObjectKind kind);
+// Whether a stored kind, known or not, is in the set.
 bool KindIn(std::int32_t kind, KindSet kinds);
-bool HasPen(std::int32_t kind);
-bool HasFill(std::int32_t kind);
+bool HasPen(ObjectKind kind);
+bool HasFill(ObjectKind kind);
 
 struct Rect {
   std::int32_t left = 0;
@@ -149,7 +149,7 @@ class ObjectRecord {
 
   const Bytes& bytes() const { return bytes_; }
 
-  std::int32_t kind() const;
+  ObjectKind kind() const;
   void setKind(ObjectKind kind);
   Rect viewRect() const { return rectAt(field::kViewRect); }
   void setViewRect(const Rect& rect) { setRectAt(field::kViewRect, rect); }

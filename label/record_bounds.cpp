@@ -37,7 +37,7 @@ bool FieldWithin(const ObjectRecord::Bytes& record, const FieldBound& bound) {
 
 bool WithinBounds(const ObjectRecord::Bytes& record) {
   const std::int32_t kind = LoadI32(&record[field::kKind]);
-  if (!IsObjectKind(kind)) return false;
+  if (!IsObjectKind(static_cast<ObjectKind>(kind))) return false;
   for (const FieldBound& bound : kRecordBounds) {
     if (KindIn(kind, bound.kinds) && !FieldWithin(record, bound)) return false;
   }

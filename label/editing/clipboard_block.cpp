@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kLengthSize = 4;
 
-bool IsText(const ObjectRecord& record) { return record.kind() == static_cast<std::int32_t>(ObjectKind::Text); }
+bool IsText(const ObjectRecord& record) { return record.kind() == ObjectKind::Text; }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ bool CommandAvailable(int id, const EditorState& s) {
     case kFileOpen:
       return true;
     case kEditText:
-      return selected && s.selectedKind == 6;
+      return selected && s.selectedKind == ObjectKind::Text;
     case kEnlargeFull:
     case kEnlargeWidth:
     case kEnlargeLength:

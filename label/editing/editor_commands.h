@@ -1,6 +1,7 @@
 // Commands of the label image editor by their menu ids, and when each is offered.
 #pragma once
 
+#include "label/object_record.h"
 #include "papers/frame_commands.h"
 
 namespace qv::image {
@@ -29,7 +30,7 @@ inline constexpr int kContextMenuId = 124;
 struct EditorState {
   bool imageViewShown = true;
   int selection = -1;
-  int selectedKind = 0;  // object kind of the selection
+  ObjectKind selectedKind{};  // object kind of the selection
   int objectCount = 0;
   bool cornerMarksEnabled = false;
   bool clipboardHoldsObject = false;

@@ -60,10 +60,10 @@ Font FontPageLogic::build() const {
 std::optional<Refusal> FontPageLogic::check() const { return CheckMaxChars(kSizeComboId, sizeText_, kMaxSizeChars); }
 
 void FontPageLogic::apply(CQV620PAPDoc& document, int index) const {
-  ObjectRecord& record = document.object(index).record;
+  ObjectRecord record = document.object(index).record;
   record.setFont(build());
   record.setTextColour(colour_);
-  document.setModified(true);
+  document.replaceRecord(index, record);
 }
 
 }  // namespace qv::image

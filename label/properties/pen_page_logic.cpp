@@ -45,16 +45,16 @@ void PenPageLogic::chooseStyle(int index) {
 
 std::optional<Refusal> PenPageLogic::check() const { return CheckReal(kWidthEditId, text_, kLowest, kHighest); }
 
-void PenPageLogic::apply(CQV620PAPDoc& document, int index) const {
-  ObjectRecord& record = document.object(index).record;
+void PenPageLogic::apply(ImageViewState& view, int index) const {
+  ObjectRecord record = view.document().object(index).record;
   Pen pen = record.pen();
   pen.style = kLineStyles[static_cast<std::size_t>(styleIndex_)].penStyle;
   pen.colour = colour_;
   if (styleIndex_ != kSolidStyleIndex) pen.widthX = 1;
   record.setPen(pen);
   record.setPenWidth(width_);
-  document.selectionFrame = record.viewRect().grown(document.halfPenWidth(index));
-  document.setModified(true);
+  view.document().replaceRecord(index, record);
+  view.selectionFrame = record.viewRect().grown(view.halfPenWidth(index));
 }
 
 }  // namespace qv::image

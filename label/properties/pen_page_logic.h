@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "label/image_document.h"
+#include "label/editing/image_view_state.h"
 #include "label/properties/property_values.h"
 
 namespace qv::image {
@@ -58,7 +58,8 @@ class PenPageLogic {
   void chooseStyle(int index);
   void setColour(std::uint32_t colour) { colour_ = colour; }
   std::optional<Refusal> check() const;
-  void apply(CQV620PAPDoc& document, int index) const;
+  // The pen into the object; the view's selection frame follows its new width.
+  void apply(ImageViewState& view, int index) const;
 
  private:
   int styleIndex_ = kSolidStyleIndex;

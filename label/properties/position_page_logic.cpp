@@ -22,7 +22,7 @@ const std::array<PositionPageLogic::EdgeSpec, PositionPageLogic::kEdgeCount>& Po
 
 PositionPageLogic::PositionPageLogic(const ObjectRecord& record) : kind_(record.kind()) {
   const Rect p = record.position();
-  const bool fromRight = kind_ == static_cast<std::int32_t>(ObjectKind::Line) && record.flag() == 1;
+  const bool fromRight = kind_ == ObjectKind::Line && record.flag() == 1;
   const std::array<std::int32_t, kEdgeCount> tenths = {fromRight ? p.right : p.left, p.top, fromRight ? p.left : p.right, p.bottom};
   for (int e = 0; e < kEdgeCount; ++e) {
     values_[e] = static_cast<float>(tenths[e]) * 0.1f;
@@ -58,24 +58,24 @@ std::optional<Refusal> PositionPageLogic::check() const {
   return std::nullopt;
 }
 
-bool PositionPageLogic::apply(CQV620PAPDoc& document, int index, papers::MessageBox& messages) const {
+bool PositionPageLogic::apply(ImageViewState& view, int index, papers::MessageBox& messages) const {
   const int startX = RoundToTenths(values_[StartX]);
   const int startY = RoundToTenths(values_[StartY]);
   const int endX = RoundToTenths(values_[EndX]);
   const int endY = RoundToTenths(values_[EndY]);
   const Rect position = Rect{startX, startY, endX, endY}.normalized();
-  const bool line = kind_ == static_cast<std::int32_t>(ObjectKind::Line);
+  const bool line = kind_ == ObjectKind::Line;
   const bool consistent = line ? (position.width() != 0 || position.height() != 0) : (position.width() > 0 && position.height() > 0);
   if (!consistent) {
     papers::Warn(messages, papers::ToolString(papers::kStrAppTitle), PropertyString(kStrCoordinatesInconsistent));
     return false;
   }
-  ObjectRecord& record = document.object(index).record;
+  ObjectRecord record = view.document().object(index).record;
   if (line) record.setFlag(LineDirectionFlag({startX, startY}, {endX, endY}));
   record.setPosition(position);
-  document.viewFromPosition(index);
-  document.selectionFrame = record.viewRect().grown(document.halfPenWidth(index));
-  document.setModified(true);
+  view.document().replaceRecord(index, record);
+  view.viewFromPosition(index);
+  view.selectionFrame = view.document().object(index).record.viewRect().grown(view.halfPenWidth(index));
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "label/image_document.h"
+#include "label/editing/image_view_state.h"
 #include "label/properties/property_values.h"
 
 namespace qv::papers {
@@ -50,12 +50,12 @@ class PositionPageLogic {
   std::optional<Refusal> check() const;
   // OK and Apply: false, with message 510 shown and nothing changed, when a line would be a
   // point or another object would lose its width or height.
-  bool apply(CQV620PAPDoc& document, int index, papers::MessageBox& messages) const;
+  bool apply(ImageViewState& view, int index, papers::MessageBox& messages) const;
 
  private:
   void refreshTexts();
 
-  std::int32_t kind_;
+  ObjectKind kind_;
   std::array<float, kEdgeCount> values_{};
   std::array<int, kEdgeCount> positions_{};
   std::array<std::string, kEdgeCount> texts_;

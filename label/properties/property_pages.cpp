@@ -10,8 +10,8 @@
 
 namespace qv::image {
 
-std::vector<int> PagesOfKind(std::int32_t kind) {
-  switch (static_cast<ObjectKind>(kind)) {
+std::vector<int> PagesOfKind(ObjectKind kind) {
+  switch (kind) {
     case ObjectKind::Image: return {kPositionPageId};
     case ObjectKind::Line: return {kPositionPageId, kPenPageId};
     case ObjectKind::Rectangle:

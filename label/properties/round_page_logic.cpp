@@ -27,8 +27,9 @@ std::optional<Refusal> RoundPageLogic::check() const {
 
 void RoundPageLogic::apply(CQV620PAPDoc& document, int index) const {
   if (check()) return;
-  document.object(index).record.setCorner(LeadingInteger(texts_[Width]), LeadingInteger(texts_[Height]));
-  document.setModified(true);
+  ObjectRecord record = document.object(index).record;
+  record.setCorner(LeadingInteger(texts_[Width]), LeadingInteger(texts_[Height]));
+  document.replaceRecord(index, record);
 }
 
 }  // namespace qv::image

@@ -1,5 +1,5 @@
-// The image document: opening and saving label files against the tool's papers, and the object
-// operations of the editor.
+// The image document: opening and saving label files against the tool's papers, emptying it,
+// and the selection the view keeps dropped when it empties.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/testing/temp_store.h"
+#include "label/editing/image_view_state.h"
 #include "label/image_document.h"
 #include "label/tests/hand_bytes.h"
 
@@ -61,10 +62,15 @@ class DocumentTest : public ::testing::Test {
     WriteFile(path, bytes);
     return path.string();
   }
+  void setCornerMarkMethod(int method) {
+    CornerMarks marks = document.cornerMarks();
+    marks.method = method;
+    document.setCornerMarks(marks);
+  }
   void expectEmptied() {
     EXPECT_EQ(document.count(), 0);
-    EXPECT_FALSE(document.cornerMarks.enabled);
-    EXPECT_EQ(document.selection, -1);
+    EXPECT_FALSE(document.cornerMarks().enabled);
+    EXPECT_EQ(state.selection, -1);
     EXPECT_FALSE(document.modified());
   }
 
@@ -72,6 +78,7 @@ class DocumentTest : public ::testing::Test {
   RecordingBox box;
   papers::PaperTool tool;
   CQV620PAPDoc document;
+  ImageViewState state{document};
   RecordingHost host;
 };
 
@@ -92,11 +99,11 @@ TEST_F(DocumentTest, OpenTakesPaperOrientationAndCornerMarksFromAVersion11File) 
   EXPECT_EQ(tool.currentPaper(), 1);
   EXPECT_EQ(tool.orientation(), 2);
   EXPECT_EQ(document.fileOrientation, 2);
-  EXPECT_TRUE(document.cornerMarks.enabled);
-  EXPECT_EQ(document.cornerMarks.method, kEdgeRectangle);
-  EXPECT_FLOAT_EQ(document.cornerMarks.verticalWidth, 0.2f);
-  EXPECT_FLOAT_EQ(document.cornerMarks.verticalLength, 8);
-  EXPECT_FALSE(document.recomputePositions);
+  EXPECT_TRUE(document.cornerMarks().enabled);
+  EXPECT_EQ(document.cornerMarks().method, kEdgeRectangle);
+  EXPECT_FLOAT_EQ(document.cornerMarks().verticalWidth, 0.2f);
+  EXPECT_FLOAT_EQ(document.cornerMarks().verticalLength, 8);
+  EXPECT_FALSE(document.recomputePositions());
   EXPECT_FALSE(document.modified());
   EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "paper", "orientation", "restore"}));
 }
@@ -104,7 +111,7 @@ TEST_F(DocumentTest, OpenTakesPaperOrientationAndCornerMarksFromAVersion11File) 
 TEST_F(DocumentTest, AVersion10FileKeepsTheOrientationAndRecomputesPositions) {
   ASSERT_EQ(document.open(write(TextAndRectangle("Version 1.0"))), OpenResult::Loaded);
   EXPECT_EQ(tool.orientation(), 1);
-  EXPECT_TRUE(document.recomputePositions);
+  EXPECT_TRUE(document.recomputePositions());
 }
 
 TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
@@ -133,9 +140,9 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
       {"missing bitmap", missingBitmap, OpenResult::Damaged, ""},
   };
   for (const Case& c : cases) {
-    document.cornerMarks = CornerMarks{true, kCrossMarks, 1, 2, 3, 4, 5, 6};
+    document.setCornerMarks(CornerMarks{true, kCrossMarks, 1, 2, 3, 4, 5, 6});
     document.addRecord(DrawingObject{});
-    document.selection = 0;
+    state.selection = 0;
     document.setModified(true);
     box.shown.clear();
     tool.setCurrentPaper(0);
@@ -151,7 +158,7 @@ TEST_F(DocumentTest, RefusedFilesShowTheirMessageAndEmptyTheImage) {
     }
     expectEmptied();
     // The dimensions, the method and the tool's paper stay as they were.
-    EXPECT_EQ(document.cornerMarks, (CornerMarks{false, kCrossMarks, 1, 2, 3, 4, 5, 6})) << c.what;
+    EXPECT_EQ(document.cornerMarks(), (CornerMarks{false, kCrossMarks, 1, 2, 3, 4, 5, 6})) << c.what;
     EXPECT_EQ(tool.currentPaper(), 0) << c.what;
     EXPECT_EQ(tool.orientation(), 1) << c.what;
   }
@@ -176,16 +183,16 @@ TEST_F(DocumentTest, APaperNameMustMatchExactly) {
 TEST_F(DocumentTest, CornerMarkValueZeroLeavesTheMethodOneSetsCrosses) {
   Bytes off = TextAndRectangle("Version 1.1");
   Put(off, 78, {0});
-  document.cornerMarks.method = kCrossMarks;
+  setCornerMarkMethod(kCrossMarks);
   ASSERT_EQ(document.open(write(off)), OpenResult::Loaded);
-  EXPECT_FALSE(document.cornerMarks.enabled);
-  EXPECT_EQ(document.cornerMarks.method, kCrossMarks);
+  EXPECT_FALSE(document.cornerMarks().enabled);
+  EXPECT_EQ(document.cornerMarks().method, kCrossMarks);
   Bytes crosses = TextAndRectangle("Version 1.1");
   Put(crosses, 78, {1});
-  document.cornerMarks.method = kEdgeRectangle;
+  setCornerMarkMethod(kEdgeRectangle);
   ASSERT_EQ(document.open(write(crosses)), OpenResult::Loaded);
-  EXPECT_TRUE(document.cornerMarks.enabled);
-  EXPECT_EQ(document.cornerMarks.method, kCrossMarks);
+  EXPECT_TRUE(document.cornerMarks().enabled);
+  EXPECT_EQ(document.cornerMarks().method, kCrossMarks);
 }
 
 TEST_F(DocumentTest, ImageObjectsReadTheirBitmapFiles) {
@@ -240,163 +247,14 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
 }
 
 TEST_F(DocumentTest, NewEmptiesButKeepsDimensionsMethodAndDefaults) {
-  document.cornerMarks = CornerMarks{true, kCrossMarks, 1, 2, 3, 4, 5, 6};
-  document.defaults.penWidth = 2.5f;
+  document.setCornerMarks(CornerMarks{true, kCrossMarks, 1, 2, 3, 4, 5, 6});
+  state.defaults.penWidth = 2.5f;
   document.addRecord(DrawingObject{});
   document.setModified(true);
   document.newDocument();
   expectEmptied();
-  EXPECT_EQ(document.cornerMarks, (CornerMarks{false, kCrossMarks, 1, 2, 3, 4, 5, 6}));
-  EXPECT_FLOAT_EQ(document.defaults.penWidth, 2.5f);
-}
-
-class ObjectCommandsTest : public DocumentTest {
- protected:
-  ObjectCommandsTest() {
-    tool.setCurrentPaper(1);  // 54 × 86 mm
-    document.setClientRect({0, 0, 800, 600});
-    document.updateZoom(96, 96);
-  }
-  int create(Tool kind, Point p) {
-    document.setTool(kind);
-    return document.createObject(p);
-  }
-};
-
-TEST_F(ObjectCommandsTest, CreationCopiesTheDefaultsOfItsKind) {
-  document.defaults.penWidth = 3;  // replaced: the defaults take their first values now
-  const int line = create(Tool::Line, {220, 15});
-  EXPECT_TRUE(document.defaultsInitialised);
-  EXPECT_EQ(document.objectBeingCreated, line);
-  EXPECT_EQ(document.selection, -1);
-  const ObjectRecord& l = document.object(line).record;
-  EXPECT_EQ(l.kind(), 2);
-  EXPECT_FLOAT_EQ(l.penWidth(), 0.1f);
-  EXPECT_EQ(l.pen(), (Pen{kPenSolid, 1, 0, 0}));
-  EXPECT_EQ(l.viewRect(), (Rect{220, 15, 220, 15}));
-  EXPECT_EQ(l.position(), (Rect{0, 0, 0, 0}));
-  EXPECT_EQ(l.brush(), (Brush{0, 0, 0}));  // lines take no fill: the bytes stay zero
-
-  document.defaults.cornerWidth = 7;
-  document.defaults.filled = 1;
-  const ObjectRecord& r = document.object(create(Tool::RoundRectangle, {300, 100})).record;
-  EXPECT_EQ(r.kind(), 4);
-  EXPECT_EQ(r.cornerWidth(), 7);
-  EXPECT_EQ(r.cornerHeight(), 5);
-  EXPECT_EQ(r.flag(), 1);
-  EXPECT_EQ(r.brush(), (Brush{0, 0xffffff, 0}));
-
-  const ObjectRecord& t = document.object(create(Tool::Text, {300, 100})).record;
-  EXPECT_EQ(t.kind(), 6);
-  EXPECT_EQ(t.font(), DefaultFont());
-  EXPECT_EQ(t.textLength(), 0);
-  document.setTool(Tool::None);
-  EXPECT_EQ(document.createObject({1, 1}), -1);
-}
-
-TEST_F(ObjectCommandsTest, FrontBackAndDelete) {
-  for (std::int32_t i = 0; i < 3; ++i) {
-    DrawingObject o;
-    o.record.setKind(ObjectKind::Rectangle);
-    o.record.setFlag(i);
-    document.addRecord(o);
-  }
-  const auto order = [&] {
-    std::vector<int> flags;
-    for (const DrawingObject& o : document.objects()) flags.push_back(o.record.flag());
-    return flags;
-  };
-  document.selection = 0;
-  document.bringToFront();
-  EXPECT_EQ(order(), (std::vector<int>{1, 2, 0}));
-  EXPECT_EQ(document.selection, -1);
-  EXPECT_TRUE(document.modified());
-  document.selection = 2;
-  document.sendToBack();
-  EXPECT_EQ(order(), (std::vector<int>{0, 1, 2}));
-  document.setModified(false);
-  document.selection = 2;
-  document.bringToFront();  // already on top
-  EXPECT_FALSE(document.modified());
-  document.selection = 1;
-  document.deleteSelected();
-  EXPECT_EQ(order(), (std::vector<int>{0, 2}));
-  EXPECT_EQ(document.selection, -1);
-  EXPECT_TRUE(document.modified());
-}
-
-TEST_F(ObjectCommandsTest, FullWidthKeepsTheTopAndBottomPositions) {
-  DrawingObject line;
-  line.record.setKind(ObjectKind::Line);
-  line.record.setPenWidth(1.0f);
-  line.record.setPosition({100, 123, 200, 457});
-  document.addRecord(line);
-  document.viewFromPosition(0);
-  document.selection = 0;
-  const std::int32_t a = document.halfPenWidth(0);
-  EXPECT_EQ(a, 3);  // (96 × 1.73529 × 0.03937 × 1 + 0.5 → 7) ÷ 2
-  document.enlarge(Enlarge::Width);
-  const ObjectRecord& r = document.object(0).record;
-  EXPECT_EQ(r.viewRect().left, 223);
-  EXPECT_EQ(r.viewRect().right, 571);
-  EXPECT_EQ(r.position().top, 123);
-  EXPECT_EQ(r.position().bottom, 457);
-  // 3 pixels into the page: ÷ 1.73529 + 0.5 → 2 screen pixels, ÷ 3.77953 × 10 → 5; 351 → 534.
-  EXPECT_EQ(r.position().left, 5);
-  EXPECT_EQ(r.position().right, 534);
-  EXPECT_EQ(document.selectionFrame, r.viewRect().grown(3));
-  EXPECT_TRUE(document.modified());
-}
-
-TEST_F(ObjectCommandsTest, InsertedImageIsCentredAndSelected) {
-  const auto bitmap = dir.path() / "two.bmp";
-  WriteFile(bitmap, TwoByTwoBitmap());
-  ASSERT_TRUE(document.insertImage(bitmap.string()));
-  ASSERT_EQ(document.count(), 1);
-  // 1275 × 2031 dots: x0 = 636, y0 = 1014; × 0.42337 → 269.26, 429.3, 270.1, 430.2.
-  EXPECT_EQ(document.object(0).record.position(), (Rect{269, 429, 270, 430}));
-  EXPECT_EQ(document.selection, 0);
-  EXPECT_EQ(document.selectionFrame, document.object(0).record.viewRect());
-  EXPECT_TRUE(document.modified());
-  EXPECT_FALSE(document.insertImage((dir.path() / "none.bmp").string()));
-  EXPECT_EQ(document.count(), 1);
-}
-
-TEST_F(ObjectCommandsTest, PropertiesOkCopiesTheSelectedAttributes) {
-  DrawingObject ellipse;
-  ellipse.record.setKind(ObjectKind::Ellipse);
-  ellipse.record.setPen({kPenDot, 1, 0, 0x123456});
-  ellipse.record.setPenWidth(0.1f);
-  ellipse.record.setFlag(1);
-  ellipse.record.setBrush({0, 0xabcdef, 0});
-  document.addRecord(ellipse);
-  document.selection = 0;
-  const ObjectDefaults before = document.defaults;
-  document.copyAttributesToDefaults();
-  EXPECT_EQ(document.defaults.pen, (Pen{kPenDot, 1, 0, 0x123456}));
-  EXPECT_EQ(document.defaults.filled, 1);
-  EXPECT_EQ(document.defaults.brush.colour, 0xabcdefu);
-  EXPECT_EQ(document.defaults.font, before.font);  // not an ellipse's
-  EXPECT_TRUE(document.modified());
-}
-
-TEST_F(ObjectCommandsTest, FirstCreationAfterPropertiesOkKeepsTheChosenAttributes) {
-  // An object opened from a file or pasted, given a fill with OK before anything was drawn.
-  DrawingObject ellipse;
-  ellipse.record.setKind(ObjectKind::Ellipse);
-  ellipse.record.setPen({kPenDash, 1, 0, 0x0000ff});
-  ellipse.record.setPenWidth(0.1f);
-  ellipse.record.setFlag(1);
-  ellipse.record.setBrush({0, 0xff0000, 0});
-  document.addRecord(ellipse);
-  document.selection = 0;
-  document.copyAttributesToDefaults();
-  const ObjectRecord& r = document.object(create(Tool::Rectangle, {300, 100})).record;
-  EXPECT_EQ(r.pen(), (Pen{kPenDash, 1, 0, 0x0000ff}));
-  EXPECT_EQ(r.flag(), 1);
-  EXPECT_EQ(r.brush(), (Brush{0, 0xff0000, 0}));
-  const ObjectRecord& t = document.object(create(Tool::Text, {300, 200})).record;
-  EXPECT_EQ(t.font(), DefaultFont());  // what the ellipse has not got keeps its first value
+  EXPECT_EQ(document.cornerMarks(), (CornerMarks{false, kCrossMarks, 1, 2, 3, 4, 5, 6}));
+  EXPECT_FLOAT_EQ(state.defaults.penWidth, 2.5f);
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST(LimFile, MutatedFilesAreReadWhollyOrRefused) {
         continue;
       }
       for (const DrawingObject& object : read.file.objects) {
-        if (object.kind() == static_cast<std::int32_t>(ObjectKind::Text)) {
+        if (object.kind() == ObjectKind::Text) {
           EXPECT_EQ(object.text.size(), static_cast<std::size_t>(object.record.textLength()));
         }
       }

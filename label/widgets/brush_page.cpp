@@ -84,7 +84,7 @@ void CBrushSet::showState() {
 }
 
 bool CBrushSet::apply() {
-  logic_->apply(context_.document, context_.index);
+  logic_->apply(context_.document(), context_.index);
   return true;
 }
 

@@ -58,7 +58,7 @@ CSetFont::CSetFont(PropertySheetContext& context, QWidget* parent)
       italic_(new QCheckBox(QString::fromUtf8(text::kItalic))),
       underline_(new QCheckBox(QString::fromUtf8(text::kUnderline))),
       strikeOut_(new QCheckBox(QString::fromUtf8(text::kStrikeOut))),
-      sample_(new FontSample(context.document.screen)) {
+      sample_(new FontSample(context.view.screen)) {
   auto* grid = new QGridLayout(this);
   auto* faceLabel = new QLabel(QString::fromUtf8(text::kFaceLabel));
   face_->setObjectName(QString::number(FontPageLogic::kFaceComboId));
@@ -148,7 +148,7 @@ std::optional<Refusal> CSetFont::check() const {
 }
 
 bool CSetFont::apply() {
-  logic_->apply(context_.document, context_.index);
+  logic_->apply(context_.document(), context_.index);
   return true;
 }
 

@@ -77,7 +77,11 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 CQV620PAPView::CQV620PAPView(CQV620PAPDoc& document, papers::MessageBox& messages, QWidget* parent)
-    : QWidget(parent), document_(document), messages_(messages), printing_(std::make_unique<LabelPrinting>(document, messages)) {
+    : QWidget(parent),
+      document_(document),
+      state_(document),
+      messages_(messages),
+      printing_(std::make_unique<LabelPrinting>(document, messages)) {
   setAccessibleName(QStringLiteral("イメージ編集"));
   setObjectName(QStringLiteral("CQV620PAPView"));
   setMouseTracking(true);
@@ -93,30 +97,16 @@ CQV620PAPView::~CQV620PAPView() = default;
 void CQV620PAPView::placePage() {
   const Rect client{0, 0, width(), height()};
   if (client.width() <= 0 || client.height() <= 0) return;
-  document_.setClientRect(client);
-  document_.updateZoom(logicalDpiX(), logicalDpiY());
-  for (int i = 0; i < document_.count(); ++i) document_.viewFromPosition(i);
-  resetFrame();
-}
-
-void CQV620PAPView::resetFrame() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
-  document_.selectionFrame = document_.object(s).record.viewRect().grown(document_.halfPenWidth(s));
+  state_.setClientRect(client);
+  state_.updateZoom(logicalDpiX(), logicalDpiY());
+  for (int i = 0; i < document_.count(); ++i) state_.viewFromPosition(i);
+  state_.resetFrame();
 }
 
 void CQV620PAPView::layOutAgain() {
-  const Rect oldPage = document_.placement.page;
-  document_.setClientRect(document_.placement.client);
-  const int dx = document_.placement.page.left - oldPage.left;
-  const int dy = document_.placement.page.top - oldPage.top;
-  for (int i = 0; i < document_.count(); ++i) {
-    ObjectRecord& record = document_.object(i).record;
-    const Rect v = record.viewRect();
-    record.setViewRect({v.left + dx, v.top + dy, v.right + dx, v.bottom + dy});
-  }
+  state_.layOutAgain();
   if (isVisible()) {
-    resetFrame();
+    state_.resetFrame();
     update();
   }
 }
@@ -133,7 +123,7 @@ void CQV620PAPView::documentUpdated(const Rect* area) {
     return;
   }
   // The frame with its handles, and one pixel of the outline beyond.
-  repaintArea(document_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1));
+  repaintArea(state_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1));
 }
 
 // --- Painting --------------------------------------------------------------------------------
@@ -141,7 +131,7 @@ void CQV620PAPView::documentUpdated(const Rect* area) {
 void CQV620PAPView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect client = rect();
-  const QRect page = ToQRect(document_.placement.page);
+  const QRect page = ToQRect(state_.placement.page);
   const QRect dirty = event->rect();
 
   // Ground and shadow round the page, never over it.
@@ -154,64 +144,38 @@ void CQV620PAPView::paintEvent(QPaintEvent* event) {
   painter.setBrush(Qt::white);
   if (page.width() > 0 && page.height() > 0) painter.drawRect(page.adjusted(0, 0, -1, -1));
 
-  document_.updateZoom(logicalDpiX(), logicalDpiY());
-  if (document_.recomputePositions) {
-    for (int i = 0; i < document_.count(); ++i) document_.positionFromView(i);
-    document_.recomputePositions = false;
-  }
-  if (document_.cornerMarks.enabled)
-    DrawCornerMarks(painter, document_.cornerMarks, document_.placement.page, document_.placement.scale);
+  state_.updateZoom(logicalDpiX(), logicalDpiY());
+  document_.recomputePositionsFromViews(state_.screen, state_.placement.page);
+  const CornerMarks& marks = document_.cornerMarks();
+  if (marks.enabled) DrawCornerMarks(painter, marks, state_.placement.page, state_.placement.scale);
 
   for (int i = 0; i < document_.count(); ++i) {
-    if (i == document_.selection || i == document_.objectBeingCreated) continue;
-    const Rect reach = document_.object(i).record.viewRect().normalized().grown(document_.halfPenWidth(i) + kObjectMargin);
+    if (i == state_.selection) continue;
+    const Rect reach = document_.object(i).record.viewRect().normalized().grown(state_.halfPenWidth(i) + kObjectMargin);
     if (!ToQRect(reach).intersects(dirty)) continue;
     drawObjectOnScreen(painter, i);
   }
-  const int s = document_.selection;
-  if (s >= 0 && s < document_.count()) {
-    syncSelectedWithFrame();
-    drawObjectOnScreen(painter, s);
-    resetFrame();
+  if (state_.hasSelection()) {
+    state_.syncSelectedWithFrame();
+    drawObjectOnScreen(painter, state_.selection);
+    state_.resetFrame();
     drawFrame(painter);
   }
   drawRubberBand(painter);
 }
 
 void CQV620PAPView::drawObjectOnScreen(QPainter& painter, int index) {
-  DrawingObject& object = document_.object(index);
-  if (object.kind() != static_cast<int>(ObjectKind::Text)) document_.viewFromPosition(index);
+  if (document_.object(index).kind() != ObjectKind::Text) state_.viewFromPosition(index);
+  const DrawingObject& object = document_.object(index);
   painter.save();
-  DrawObject(painter, object, object.record.viewRect(), DrawTarget::Screen(document_.screen));
+  DrawObject(painter, object, object.record.viewRect(), DrawTarget::Screen(state_.screen));
   painter.restore();
-}
-
-// The object takes the frame's place: its view rectangle becomes the frame less the half pen
-// width, and every edge the frame moved is converted back to the position.
-void CQV620PAPView::syncSelectedWithFrame() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
-  ObjectRecord& record = document_.object(s).record;
-  const int a = document_.halfPenWidth(s);
-  const Rect grown = record.viewRect().grown(a);
-  const Rect frame = document_.selectionFrame;
-  if (frame == grown) return;
-  const Rect view = frame.grown(-a);
-  record.setViewRect(view);
-  const Rect converted = ViewToPosition(view, document_.screen, document_.placement.page);
-  Rect position = record.position();
-  if (frame.left != grown.left) position.left = converted.left;
-  if (frame.top != grown.top) position.top = converted.top;
-  if (frame.right != grown.right) position.right = converted.right;
-  if (frame.bottom != grown.bottom) position.bottom = converted.bottom;
-  record.setPosition(position);
-  document_.setModified(true);
 }
 
 void CQV620PAPView::drawFrame(QPainter& painter) {
   painter.save();
   SelectionFrame frame;
-  frame.rect = ToEdit(document_.selectionFrame);
+  frame.rect = ToEdit(state_.selectionFrame);
   const EditRect r = frame.rect.normalized();
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::NoBrush);
@@ -232,21 +196,20 @@ void CQV620PAPView::drawFrame(QPainter& painter) {
 }
 
 void CQV620PAPView::drawRubberBand(QPainter& painter) {
-  const int c = document_.objectBeingCreated;
-  if (c < 0 || c >= document_.count()) return;
-  const DrawingObject& object = document_.object(c);
+  if (!state_.created) return;
+  const DrawingObject& object = *state_.created;
   const Rect v = object.record.viewRect();
   painter.save();
-  painter.setPen(QPen(ColourOf(document_.rubberBandPen.colour), 0));
+  painter.setPen(QPen(ColourOf(state_.rubberBandPen.colour), 0));
   painter.setBrush(Qt::NoBrush);
   const Rect n = v.normalized();
   const QRect box(n.left, n.top, std::max<int>(static_cast<int>(n.width()) - 1, 0), std::max<int>(static_cast<int>(n.height()) - 1, 0));
-  switch (static_cast<ObjectKind>(object.kind())) {
+  switch (object.kind()) {
     case ObjectKind::Line:
       painter.drawLine(v.left, v.top, v.right, v.bottom);
       break;
     case ObjectKind::RoundRectangle: {
-      const float k = document_.placement.scale * kDotsPerMillimetre;
+      const float k = state_.placement.scale * kDotsPerMillimetre;
       const int w = Truncate(static_cast<float>(object.record.cornerWidth()) * k);
       const int h = Truncate(static_cast<float>(object.record.cornerHeight()) * k);
       painter.drawRoundedRect(box, w / 2.0, h / 2.0);
@@ -263,20 +226,6 @@ void CQV620PAPView::drawRubberBand(QPainter& painter) {
 
 // --- Mouse -----------------------------------------------------------------------------------
 
-std::vector<Rect> CQV620PAPView::viewRects() const {
-  std::vector<Rect> rects;
-  for (const DrawingObject& object : document_.objects()) rects.push_back(object.record.viewRect());
-  return rects;
-}
-
-void CQV620PAPView::selectAt(Point p) {
-  std::vector<EditRect> rects;
-  for (const Rect& r : viewRects()) rects.push_back(ToEdit(r));
-  const int hit = TopmostHit(rects, {p.x, p.y});
-  document_.selection = hit;
-  if (hit >= 0) resetFrame();
-}
-
 void CQV620PAPView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && tracker_.tracking()) {
     cancelTracking();
@@ -285,39 +234,35 @@ void CQV620PAPView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   const Point p = PointOf(event);
-  if (document_.currentTool != Tool::None) {
-    if (document_.createObject(p) >= 0) createdFrom_ = p;
+  if (state_.currentTool != Tool::None) {
+    state_.createObject(p);
     return;
   }
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) {
-    selectAt(p);
-    if (document_.selection >= 0) documentUpdated(nullptr);
+  if (!state_.hasSelection()) {
+    state_.selectAt(p);
+    if (state_.selection >= 0) documentUpdated(nullptr);
     return;
   }
-  tracker_.rect = ToEdit(document_.selectionFrame);
+  tracker_.rect = ToEdit(state_.selectionFrame);
   if (tracker_.hitTest({p.x, p.y}) == FrameHit::Nothing) {
-    const Rect oldArea = document_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + kDragMargin);
-    document_.selection = -1;
-    selectAt(p);
+    const Rect oldArea = state_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + kDragMargin);
+    state_.selection = -1;
+    state_.selectAt(p);
     repaintArea(oldArea);
-    if (document_.selection >= 0) documentUpdated(nullptr);
+    if (state_.selection >= 0) documentUpdated(nullptr);
     return;
   }
-  const bool line = document_.object(s).kind() == static_cast<int>(ObjectKind::Line);
+  const bool line = document_.object(state_.selection).kind() == ObjectKind::Line;
   tracker_.minimumWidth = tracker_.minimumHeight = line ? 0 : 1;
   tracker_.beginTracking({p.x, p.y});
 }
 
 void CQV620PAPView::mouseMoveEvent(QMouseEvent* event) {
   const Point p = PointOf(event);
-  const int c = document_.objectBeingCreated;
-  if (c >= 0 && c < document_.count()) {
-    ObjectRecord& record = document_.object(c).record;
-    const Rect old = record.viewRect();
-    record.setViewRect({old.left, old.top, p.x, p.y});
-    document_.positionFromView(c);
-    repaintArea(United(old, record.viewRect()).grown(kDragMargin));
+  if (state_.created) {
+    const Rect old = state_.created->record.viewRect();
+    state_.dragCreatedTo(p);
+    repaintArea(United(old, state_.created->record.viewRect()).grown(kDragMargin));
     return;
   }
   if (tracker_.tracking()) {
@@ -332,18 +277,14 @@ void CQV620PAPView::mouseMoveEvent(QMouseEvent* event) {
 void CQV620PAPView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Point p = PointOf(event);
-  const int c = document_.objectBeingCreated;
-  if (c >= 0 && c < document_.count()) {
+  if (state_.created) {
     finishCreation(p);
     return;
   }
   if (!tracker_.tracking()) return;
-  const Rect oldArea = document_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
+  const Rect oldArea = state_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
   if (tracker_.endTracking()) {
-    document_.selectionFrame = FromEdit(tracker_.rect);
-    document_.setModified(true);
-    syncSelectedWithFrame();
-    resetFrame();
+    state_.frameMovedTo(FromEdit(tracker_.rect));
     repaintArea(oldArea);
     documentUpdated(nullptr);
   } else {
@@ -352,45 +293,29 @@ void CQV620PAPView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CQV620PAPView::finishCreation(Point p) {
-  const int c = document_.objectBeingCreated;
-  ObjectRecord& record = document_.object(c).record;
-  const Rect first = record.viewRect();
-  record.setViewRect({first.left, first.top, p.x, p.y});
-  document_.positionFromView(c);
-  const Rect dragged = record.viewRect();
-  Rect area = dragged.normalized().grown(kFinishMargin);
-  document_.currentTool = Tool::None;
-  document_.objectBeingCreated = -1;
-  if (dragged.width() == 0 && dragged.height() == 0) {
-    document_.removeRecord(c);
+  state_.dragCreatedTo(p);
+  Rect area = state_.created->record.viewRect().normalized().grown(kFinishMargin);
+  // The new object and, for a text, what the editor gives it are one step.
+  CQV620PAPDoc::Edit edit(document_, EditKind::Create);
+  const int c = state_.finishCreation(p);
+  if (c < 0) {
     repaintArea(area);
     return;
   }
-  if (record.kind() == static_cast<int>(ObjectKind::Line))
-    record.setFlag(LineDirectionFlag({dragged.left, dragged.top}, {dragged.right, dragged.bottom}));
-  record.setViewRect(dragged.normalized());
-  document_.positionFromView(c);
-  document_.viewFromPosition(c);  // onto the position grid
-  document_.selection = c;
-  resetFrame();
-  document_.setModified(true);
-  area = United(area, document_.selectionFrame.grown(kFinishMargin));
+  area = United(area, state_.selectionFrame.grown(kFinishMargin));
   repaintArea(area);
-  if (record.kind() == static_cast<int>(ObjectKind::Text)) openTextEditor();
+  if (document_.object(c).kind() == ObjectKind::Text) openTextEditor();
 }
 
 void CQV620PAPView::cancelTracking() {
-  const Rect area = United(FromEdit(tracker_.rect), document_.selectionFrame).grown(SelectionFrame::kHandleSize + 1);
+  const Rect area = United(FromEdit(tracker_.rect), state_.selectionFrame).grown(SelectionFrame::kHandleSize + 1);
   tracker_.cancelTracking();
   repaintArea(area);
 }
 
 void CQV620PAPView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const int s = document_.selection;
-  if (s >= 0 && s < document_.count() && document_.object(s).kind() == static_cast<int>(ObjectKind::Text)) {
-    openTextEditor();
-  }
+  if (state_.hasSelection() && document_.object(state_.selection).kind() == ObjectKind::Text) openTextEditor();
 }
 
 void CQV620PAPView::keyPressEvent(QKeyEvent* event) {
@@ -402,14 +327,13 @@ void CQV620PAPView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CQV620PAPView::updateCursor(Point p) {
-  if (document_.currentTool != Tool::None) {
+  if (state_.currentTool != Tool::None) {
     setCursor(Qt::CrossCursor);
     return;
   }
-  const int s = document_.selection;
-  if (s >= 0 && s < document_.count()) {
+  if (state_.hasSelection()) {
     SelectionFrame frame;
-    frame.rect = ToEdit(document_.selectionFrame);
+    frame.rect = ToEdit(state_.selectionFrame);
     setCursor(CursorFor(frame.hitTest({p.x, p.y})));
     return;
   }
@@ -417,8 +341,7 @@ void CQV620PAPView::updateCursor(Point p) {
 }
 
 void CQV620PAPView::contextMenuEvent(QContextMenuEvent* event) {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
+  if (!state_.hasSelection()) return;
   QMenu menu(this);
   menu.setObjectName(QString::number(kContextMenuId));
   auto add = [&](QMenu* into, int id, const char* text) {
@@ -446,16 +369,16 @@ void CQV620PAPView::contextMenuEvent(QContextMenuEvent* event) {
 
 EditorState CQV620PAPView::state(bool withClipboard) const {
   EditorState s;
-  s.selection = document_.selection;
+  s.selection = state_.selection;
   s.objectCount = document_.count();
-  if (s.selection >= 0 && s.selection < s.objectCount) s.selectedKind = document_.object(s.selection).kind();
-  s.cornerMarksEnabled = document_.cornerMarks.enabled;
+  if (state_.hasSelection()) s.selectedKind = document_.object(s.selection).kind();
+  s.cornerMarksEnabled = document_.cornerMarks().enabled;
   s.clipboardHoldsObject = withClipboard && ClipboardHoldsObject();
   return s;
 }
 
 bool CQV620PAPView::commandChecked(int id) const {
-  if (id == command::kToggleCornerMarks) return document_.cornerMarks.enabled;
+  if (id == command::kToggleCornerMarks) return document_.cornerMarks().enabled;
   return false;
 }
 
@@ -473,15 +396,15 @@ bool CQV620PAPView::runCommand(int id) {
     case kToolRectangle:
     case kToolRoundRectangle:
     case kToolEllipse:
-      document_.setTool(static_cast<Tool>(id - kToolText + 1));
+      state_.setTool(static_cast<Tool>(id - kToolText + 1));
       return true;
     case kEditText: editText(); return true;
-    case kEnlargeFull: document_.enlarge(Enlarge::Full); return true;
-    case kEnlargeWidth: document_.enlarge(Enlarge::Width); return true;
-    case kEnlargeLength: document_.enlarge(Enlarge::Length); return true;
-    case kBringToFront: document_.bringToFront(); return true;
-    case kSendToBack: document_.sendToBack(); return true;
-    case kDelete: document_.deleteSelected(); return true;
+    case kEnlargeFull: state_.enlarge(Enlarge::Full); return true;
+    case kEnlargeWidth: state_.enlarge(Enlarge::Width); return true;
+    case kEnlargeLength: state_.enlarge(Enlarge::Length); return true;
+    case kBringToFront: state_.bringToFront(); return true;
+    case kSendToBack: state_.sendToBack(); return true;
+    case kDelete: state_.deleteSelected(); return true;
     case kCornerMarkSettings: editCornerMarks(); return true;
     case kEditCopy: copy(); return true;
     case kEditCut: cut(); return true;
@@ -495,49 +418,44 @@ bool CQV620PAPView::runCommand(int id) {
 }
 
 bool CQV620PAPView::openTextEditor() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return false;
-  DrawingObject& object = document_.object(s);
-  CTextEditDlg dialog(object.text, this);
+  if (!state_.hasSelection()) return false;
+  const int s = state_.selection;
+  CTextEditDlg dialog(document_.object(s).text, this);
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (accepted) object.setText(dialog.storedText());
-  repaintArea(object.record.viewRect().normalized().grown(kFinishMargin));
+  if (accepted) document_.setText(s, dialog.storedText());
+  repaintArea(document_.object(s).record.viewRect().normalized().grown(kFinishMargin));
   return accepted;
 }
 
 void CQV620PAPView::editText() { openTextEditor(); }
 
 void CQV620PAPView::editCornerMarks() {
-  CornerMarks& marks = document_.cornerMarks;
+  CornerMarks marks = document_.cornerMarks();
   CornerMarkSettings settings;
-  settings.dimensions = {marks.horizontalWidth, marks.verticalWidth, marks.horizontalDistance,
-                         marks.verticalDistance, marks.horizontalLength, marks.verticalLength};
+  settings.dimensions = marks.dimensions();
   settings.drawMethod = marks.method;
   CCornerMarkDlg dialog(settings, messages_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const CornerMarkSettings& chosen = dialog.settings();
-  marks.horizontalWidth = chosen.dimensions[0];
-  marks.verticalWidth = chosen.dimensions[1];
-  marks.horizontalDistance = chosen.dimensions[2];
-  marks.verticalDistance = chosen.dimensions[3];
-  marks.horizontalLength = chosen.dimensions[4];
-  marks.verticalLength = chosen.dimensions[5];
+  marks.setDimensions(chosen.dimensions);
   marks.method = chosen.drawMethod;
-  repaintArea(document_.placement.page.grown(kShadowOffset));
+  document_.setCornerMarks(marks);
+  repaintArea(state_.placement.page.grown(kShadowOffset));
 }
 
 void CQV620PAPView::editProperties() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
-  CObjectProperty sheet(document_, s, messages_, this);
+  if (!state_.hasSelection()) return;
+  // Everything the sheet applies, until it closes, is one step.
+  CQV620PAPDoc::Edit edit(document_, EditKind::Properties);
+  CObjectProperty sheet(state_, state_.selection, messages_, this);
   sheet.applied = [this] { update(); };
   if (sheet.exec() != QDialog::Accepted) return;
-  document_.copyAttributesToDefaults();
+  state_.copyAttributesToDefaults();
   update();
 }
 
 void CQV620PAPView::insertImage() {
-  document_.currentTool = Tool::None;
+  state_.currentTool = Tool::None;
   QFileDialog dialog(this, QString::fromUtf8(kInsertImageTitle));
   dialog.setObjectName(QStringLiteral("InsertImageDialog"));
   dialog.setNameFilter(QStringLiteral("ビットマップ　イメージ (*.bmp *.BMP)"));
@@ -547,7 +465,7 @@ void CQV620PAPView::insertImage() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   // The record keeps the path in the system code page.
   const std::string path = dialog.selectedFiles().front().toLocal8Bit().toStdString();
-  document_.insertImage(path);
+  state_.insertImage(path);
 }
 
 // --- Clipboard -------------------------------------------------------------------------------
@@ -559,14 +477,13 @@ bool CQV620PAPView::ClipboardHoldsObject() {
 }
 
 void CQV620PAPView::copy() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
+  if (!state_.hasSelection()) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) {
     papers::Warn(messages_, papers::ToolString(papers::kStrAppTitle), ImageString(kStrClipboardOpen));
     return;
   }
-  const DrawingObject& object = document_.object(s);
+  const DrawingObject& object = document_.object(state_.selection);
   ClipRecordBytes record{};
   std::copy(object.record.bytes().begin(), object.record.bytes().end(), record.begin());
   const std::vector<std::uint8_t> block = EncodeClipboardBlock(record, object.text);
@@ -581,13 +498,10 @@ void CQV620PAPView::copy() {
 }
 
 void CQV620PAPView::cut() {
-  const int s = document_.selection;
-  if (s < 0 || s >= document_.count()) return;
+  if (!state_.hasSelection()) return;
   copy();
-  const Rect area = document_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
-  document_.removeRecord(s);
-  document_.selection = -1;
-  document_.setModified(true);
+  const Rect area = state_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
+  state_.cutSelected();
   repaintArea(area);
 }
 
@@ -607,15 +521,9 @@ void CQV620PAPView::paste() {
   if (!block) return;
   DrawingObject object;
   object.record = ObjectRecord::FromBytes(block->record.data());
-  if (object.kind() == static_cast<int>(ObjectKind::Text)) object.setText(block->text);
-  if (object.kind() == static_cast<int>(ObjectKind::Image) && !LoadObjectBitmap(object)) return;
-  if (!document_.addRecord(std::move(object))) return;
-  const int added = document_.count() - 1;
-  document_.viewFromPosition(added);
-  const Rect oldArea = document_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
-  document_.selection = added;
-  resetFrame();
-  document_.setModified(true);
+  if (object.kind() == ObjectKind::Text) object.setText(block->text);
+  const Rect oldArea = state_.selectionFrame.normalized().grown(SelectionFrame::kHandleSize + 1);
+  if (!state_.paste(std::move(object))) return;
   repaintArea(oldArea);
   documentUpdated(nullptr);
 }

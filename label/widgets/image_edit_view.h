@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "label/editing/editor_commands.h"
+#include "label/editing/image_view_state.h"
 #include "label/editing/selection_frame.h"
 #include "label/image_document.h"
 
@@ -28,6 +29,9 @@ class CQV620PAPView : public QWidget {
   ~CQV620PAPView() override;
 
   CQV620PAPDoc& document() { return document_; }
+  // The placement, selection, tool and defaults the view keeps beside the document.
+  ImageViewState& viewState() { return state_; }
+  const ImageViewState& viewState() const { return state_; }
 
   // The document asks for a repaint: that area, or without one the selection frame's area.
   void documentUpdated(const Rect* area);
@@ -74,24 +78,20 @@ class CQV620PAPView : public QWidget {
 
  private:
   void placePage();
-  void resetFrame();
-  void syncSelectedWithFrame();
   void drawObjectOnScreen(QPainter& painter, int index);
   void drawFrame(QPainter& painter);
   void drawRubberBand(QPainter& painter);
-  void selectAt(Point p);
   void finishCreation(Point p);
   void cancelTracking();
   void updateCursor(Point p);
   void repaintArea(const Rect& area);
   bool openTextEditor();
-  std::vector<Rect> viewRects() const;
 
   CQV620PAPDoc& document_;
+  ImageViewState state_;
   papers::MessageBox& messages_;
   std::unique_ptr<LabelPrinting> printing_;
   SelectionFrame tracker_;  // while a move or resize is tracked
-  Point createdFrom_;       // first corner of the object being created
 };
 
 // Rectangles between the document's and Qt's forms (right and bottom exclusive here).

@@ -36,13 +36,13 @@ PropertyPage* MakePage(int id, PropertySheetContext& context) {
 
 }  // namespace
 
-CObjectProperty::CObjectProperty(CQV620PAPDoc& document, int index, papers::MessageBox& messages, QWidget* parent)
-    : QDialog(parent), context_{document, index, messages, {}}, tabs_(new QTabWidget(this)) {
+CObjectProperty::CObjectProperty(ImageViewState& view, int index, papers::MessageBox& messages, QWidget* parent)
+    : QDialog(parent), context_{view, index, messages, {}}, tabs_(new QTabWidget(this)) {
   setObjectName(QStringLiteral("CObjectProperty"));
   setWindowTitle(QString::fromUtf8(text::kObjectPropertyTitle));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
-  for (int id : PagesOfKind(document.object(index).kind())) {
+  for (int id : PagesOfKind(view.document().object(index).kind())) {
     PropertyPage* page = MakePage(id, context_);
     pages_.push_back(page);
     tabs_->addTab(page, page->title());
@@ -91,6 +91,8 @@ bool CObjectProperty::applyPages() {
     pages_[static_cast<std::size_t>(current_)]->refuse(*refusal);
     return false;
   }
+  // The pages applied together are one change of the image.
+  CQV620PAPDoc::Edit edit(context_.document(), EditKind::Properties);
   bool done = true;
   for (std::size_t i = 0; i < pages_.size() && done; ++i) {
     if (!pages_[i]->shown() || pages_[i]->apply()) continue;

@@ -20,8 +20,8 @@ inline constexpr int kApplyButtonId = 12321;
 class CObjectProperty : public QDialog {
   Q_OBJECT
  public:
-  // The object at index of the document; messages shows the refusals.
-  CObjectProperty(CQV620PAPDoc& document, int index, papers::MessageBox& messages, QWidget* parent = nullptr);
+  // The object at index of the view's document; messages shows the refusals.
+  CObjectProperty(ImageViewState& view, int index, papers::MessageBox& messages, QWidget* parent = nullptr);
   ~CObjectProperty() override;
 
   // Called after pages were applied (Apply or OK): the view repaints.

@@ -97,7 +97,7 @@ std::optional<Refusal> CPenSet::check() const {
 }
 
 bool CPenSet::apply() {
-  logic_->apply(context_.document, context_.index);
+  logic_->apply(context_.view, context_.index);
   return true;
 }
 

@@ -84,6 +84,6 @@ std::optional<Refusal> CPosSet::check() const {
   return logic_->check();
 }
 
-bool CPosSet::apply() { return logic_->apply(context_.document, context_.index, context_.messages); }
+bool CPosSet::apply() { return logic_->apply(context_.view, context_.index, context_.messages); }
 
 }  // namespace qv::image

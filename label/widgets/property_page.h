@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "label/editing/image_view_state.h"
 #include "label/image_document.h"
 #include "label/properties/colour_palette.h"
 #include "label/properties/property_values.h"
@@ -18,14 +19,15 @@ namespace qv::image {
 
 class ColourButton;
 
-// What the pages of one sheet share: the object, the messages and the colour handed to and
-// from the colour popup.
+// What the pages of one sheet share: the object, the view it is shown in, the messages and the
+// colour handed to and from the colour popup.
 struct PropertySheetContext {
-  CQV620PAPDoc& document;
+  ImageViewState& view;
   int index;
   papers::MessageBox& messages;
   ColourChoice colourChoice;
-  ObjectRecord& record() { return document.object(index).record; }
+  CQV620PAPDoc& document() { return view.document(); }
+  const ObjectRecord& record() { return view.document().object(index).record; }
 };
 
 class PropertyPage : public QWidget {

@@ -116,7 +116,7 @@ std::optional<Refusal> CRoundSet::check() const {
 }
 
 bool CRoundSet::apply() {
-  logic_->apply(context_.document, context_.index);
+  logic_->apply(context_.document(), context_.index);
   return true;
 }
 

@@ -36,9 +36,9 @@ ImageViewPane::~ImageViewPane() {
 
 QWidget* ImageViewPane::widget() { return view_; }
 int ImageViewPane::objectCount() const { return document_.count(); }
-int ImageViewPane::selectedObject() const { return document_.selection; }
-bool ImageViewPane::selectedIsText() const { return view_->state().selectedKind == static_cast<int>(qv::image::ObjectKind::Text); }
-bool ImageViewPane::cornerMarksOn() const { return document_.cornerMarks.enabled; }
+int ImageViewPane::selectedObject() const { return view_->viewState().selection; }
+bool ImageViewPane::selectedIsText() const { return view_->state().selectedKind == qv::image::ObjectKind::Text; }
+bool ImageViewPane::cornerMarksOn() const { return document_.cornerMarks().enabled; }
 bool ImageViewPane::clipboardHoldsObjects() const { return qv::image::CQV620PAPView::ClipboardHoldsObject(); }
 
 void ImageViewPane::newDocument() {
@@ -114,7 +114,11 @@ void ImageViewPane::runCommand(int id) {
 
 void ImageViewPane::layOut() { view_->layOutAgain(); }
 
-void ImageViewPane::setCornerMarkMethod(int method) { document_.cornerMarks.method = method; }
+void ImageViewPane::setCornerMarkMethod(int method) {
+  qv::image::CornerMarks marks = document_.cornerMarks();
+  marks.method = method;
+  document_.setCornerMarks(marks);
+}
 
 void ImageViewPane::updateViews(const qv::image::Rect* area) {
   view_->documentUpdated(area);

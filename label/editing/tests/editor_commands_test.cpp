@@ -12,10 +12,10 @@ TEST(EditorCommands, AvailabilityFollowsSelectionCountAndMarks) {
   EditorState two;
   two.objectCount = 2;
   two.selection = 1;
-  two.selectedKind = 3;
+  two.selectedKind = ObjectKind::Rectangle;
   EditorState firstText = two;
   firstText.selection = 0;
-  firstText.selectedKind = 6;
+  firstText.selectedKind = ObjectKind::Text;
   EditorState marksOnly;
   marksOnly.cornerMarksEnabled = true;
   EditorState hidden = two;

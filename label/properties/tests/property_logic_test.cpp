@@ -32,14 +32,14 @@ TEST(ColourPalette, ColumnsRunDownFromTheBaseColoursAndRamps) {
 }
 
 TEST(PropertyPages, EachKindGetsItsPagesInOrder) {
-  EXPECT_EQ(PagesOfKind(1), (std::vector<int>{149}));
-  EXPECT_EQ(PagesOfKind(2), (std::vector<int>{149, 151}));
-  EXPECT_EQ(PagesOfKind(3), (std::vector<int>{149, 151, 152}));
-  EXPECT_EQ(PagesOfKind(4), (std::vector<int>{149, 151, 152, 153}));
-  EXPECT_EQ(PagesOfKind(5), (std::vector<int>{149, 151, 152}));
-  EXPECT_EQ(PagesOfKind(6), (std::vector<int>{149, 150}));
-  EXPECT_TRUE(PagesOfKind(0).empty());
-  EXPECT_TRUE(PagesOfKind(7).empty());
+  EXPECT_EQ(PagesOfKind(ObjectKind::Image), (std::vector<int>{149}));
+  EXPECT_EQ(PagesOfKind(ObjectKind::Line), (std::vector<int>{149, 151}));
+  EXPECT_EQ(PagesOfKind(ObjectKind::Rectangle), (std::vector<int>{149, 151, 152}));
+  EXPECT_EQ(PagesOfKind(ObjectKind::RoundRectangle), (std::vector<int>{149, 151, 152, 153}));
+  EXPECT_EQ(PagesOfKind(ObjectKind::Ellipse), (std::vector<int>{149, 151, 152}));
+  EXPECT_EQ(PagesOfKind(ObjectKind::Text), (std::vector<int>{149, 150}));
+  EXPECT_TRUE(PagesOfKind(ObjectKind{0}).empty());
+  EXPECT_TRUE(PagesOfKind(ObjectKind{7}).empty());
 }
 
 TEST(FontPage, BuildsTheFontRecordFromTheControls) {

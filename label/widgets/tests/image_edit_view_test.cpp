@@ -40,7 +40,7 @@ void AnswerTextEditor(const QString& text) {
 
 TEST_F(ViewTest, PageSitsOnTheLightYellowGroundWithItsShadow) {
   EXPECT_EQ(view_->accessibleName(), "イメージ編集");
-  const Rect page = doc().placement.page;
+  const Rect page = viewState().placement.page;
   ASSERT_GT(page.width(), 100);
   const QImage picture = view_->grab().toImage();
   EXPECT_EQ(picture.pixelColor(2, 2), QColor(0xff, 0xff, 0xc0));
@@ -70,15 +70,15 @@ TEST_F(ViewTest, EachToolDragsOutOneObjectOfItsKind) {
     ASSERT_EQ(doc().count(), before + 1);
     ASSERT_EQ(index, before);
     const ObjectRecord& record = doc().object(index).record;
-    EXPECT_EQ(record.kind(), static_cast<int>(c.kind));
-    EXPECT_EQ(doc().currentTool, Tool::None);  // each tool places one object
-    EXPECT_EQ(doc().objectBeingCreated, -1);
+    EXPECT_EQ(record.kind(), c.kind);
+    EXPECT_EQ(viewState().currentTool, Tool::None);  // each tool places one object
+    EXPECT_FALSE(viewState().created.has_value());
     EXPECT_TRUE(doc().modified());
     // The position is what the drag covered, in tenths of a millimetre from the paper's corner.
-    EXPECT_EQ(record.position(), ViewToPosition({from.x(), from.y(), to.x(), to.y()}, doc().screen, doc().placement.page));
+    EXPECT_EQ(record.position(), ViewToPosition({from.x(), from.y(), to.x(), to.y()}, viewState().screen, viewState().placement.page));
     EXPECT_NEAR(record.position().left, 100, 3);
     EXPECT_NEAR(record.position().right, 300, 3);
-    EXPECT_EQ(doc().selectionFrame, record.viewRect().grown(doc().halfPenWidth(index)));
+    EXPECT_EQ(viewState().selectionFrame, record.viewRect().grown(viewState().halfPenWidth(index)));
   }
   EXPECT_EQ(doc().object(4).text, "\x83\x89\x83\x78\x83\x8b");  // "ラベル" in the system code page
   testing::SavePicture(*view_, "image_view_objects");
@@ -103,16 +103,16 @@ TEST_F(ViewTest, LineDirectionFollowsTheDrag) {
     EXPECT_NEAR(view.left, 150, 1);
     EXPECT_NEAR(view.right, 250, 1);
     EXPECT_NEAR(view.top, 200, 1);
-    EXPECT_EQ(view, PositionToView(record.position(), doc().screen, doc().placement.page));
+    EXPECT_EQ(view, PositionToView(record.position(), viewState().screen, viewState().placement.page));
   }
 }
 
 TEST_F(ViewTest, ClickWithAToolArmedLeavesNothingAndDisarms) {
   ASSERT_TRUE(host_->route(cmd::kToolRectangle));
-  EXPECT_EQ(doc().currentTool, Tool::Rectangle);
+  EXPECT_EQ(viewState().currentTool, Tool::Rectangle);
   click({200, 200});
   EXPECT_EQ(doc().count(), 0);
-  EXPECT_EQ(doc().currentTool, Tool::None);
+  EXPECT_EQ(viewState().currentTool, Tool::None);
   EXPECT_FALSE(doc().modified());
 }
 
@@ -121,17 +121,18 @@ TEST_F(ViewTest, TopmostObjectIsHitAndTheSelectedOneIsDrawnOnTop) {
   drawWith(cmd::kToolRectangle, {180, 180}, {280, 280});
   // Filled in two colours so the picture tells them apart.
   for (auto [index, colour] : {std::pair{0, 0x0000ffu}, std::pair{1, 0xff0000u}}) {
-    ObjectRecord& record = doc().object(index).record;
+    ObjectRecord record = doc().object(index).record;
     record.setFlag(1);
     record.setBrush({0, colour, 0});
+    doc().replaceRecord(index, record);
   }
   click({30, 30});  // beside everything: nothing selected
-  EXPECT_EQ(doc().selection, -1);
+  EXPECT_EQ(viewState().selection, -1);
   click({200, 200});
-  EXPECT_EQ(doc().selection, 1);  // the later one
+  EXPECT_EQ(viewState().selection, 1);  // the later one
   click({30, 30});
   click({140, 140});
-  EXPECT_EQ(doc().selection, 0);
+  EXPECT_EQ(viewState().selection, 0);
   const QImage picture = view_->grab().toImage();
   EXPECT_EQ(picture.pixelColor(200, 200), QColor(0xff, 0, 0));  // the selected red one above the blue
   click({30, 30});
@@ -151,21 +152,21 @@ TEST_F(ViewTest, FrameMovesAndResizesKeepingMinimumSizes) {
   EXPECT_NEAR(moved.left, 180, 2);  // the drag's 30 and 20 pixels, onto the position grid
   EXPECT_NEAR(moved.top, 170, 2);
   EXPECT_EQ(doc().object(index).record.position(),
-            ViewToPosition(moved, doc().screen, doc().placement.page));
+            ViewToPosition(moved, viewState().screen, viewState().placement.page));
   EXPECT_NE(doc().object(index).record.position(), before);
 
   // The bottom handle dragged far above the top: one pixel high, never inside out.
-  const Rect frame = doc().selectionFrame;
+  const Rect frame = viewState().selectionFrame;
   const QPoint bottomHandle((frame.left + frame.right) / 2, frame.bottom + 3);
   drag(bottomHandle, {bottomHandle.x(), 20});
   EXPECT_LE(doc().object(index).record.viewRect().height(), 1);
   EXPECT_EQ(doc().object(index).record.viewRect().top, moved.top);
-  EXPECT_GE(doc().selectionFrame.height(), 1);
+  EXPECT_GE(viewState().selectionFrame.height(), 1);
 
   // A line may become flat.
   click({30, 30});
   const int line = drawWith(cmd::kToolLine, {150, 300}, {250, 340});
-  const Rect lineFrame = doc().selectionFrame;
+  const Rect lineFrame = viewState().selectionFrame;
   drag({(lineFrame.left + lineFrame.right) / 2, lineFrame.bottom + 3}, {200, 100});
   EXPECT_EQ(doc().object(line).record.viewRect().height(), 0);
 }
@@ -194,17 +195,17 @@ TEST_F(ViewTest, CopyThenPastePutsASelectedTwinOnTop) {
   EXPECT_TRUE(view_->commandAvailable(cmd::kEditPaste));
   ASSERT_TRUE(host_->route(cmd::kEditPaste));
   ASSERT_EQ(doc().count(), 2);
-  EXPECT_EQ(doc().selection, 1);
+  EXPECT_EQ(viewState().selection, 1);
   EXPECT_TRUE(doc().modified());
   EXPECT_EQ(doc().object(1).record.position(), doc().object(0).record.position());
   EXPECT_EQ(doc().object(1).text, "AB\r\nC");
   EXPECT_EQ(doc().object(1).record.textLength(), 5);
   click({200, 175});
-  EXPECT_EQ(doc().selection, 1);  // the twin is on top
+  EXPECT_EQ(viewState().selection, 1);  // the twin is on top
 
   ASSERT_TRUE(host_->route(cmd::kEditCut));
   EXPECT_EQ(doc().count(), 1);
-  EXPECT_EQ(doc().selection, -1);
+  EXPECT_EQ(viewState().selection, -1);
   // The block on the clipboard: 305 + 5, then the record and the text with its terminator.
   const QByteArray block = QGuiApplication::clipboard()->mimeData()->data(ObjectFormat());
   ASSERT_EQ(block.size(), 4 + 310);
@@ -265,12 +266,12 @@ TEST_F(ViewTest, ContextMenuOnlyWithASelection) {
   QContextMenuEvent event(QContextMenuEvent::Keyboard, {5, 5}, view_->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(view_, &event);
   for (const char* id : {"32790", "32791", "32792", "32794", "32795", "32804", "32797"}) EXPECT_TRUE(seen.contains(id)) << id;
-  EXPECT_EQ(doc().selection, 0);  // the menu does not change the selection
+  EXPECT_EQ(viewState().selection, 0);  // the menu does not change the selection
 }
 
 TEST_F(ViewTest, CursorFollowsToolAndFrame) {
   drawWith(cmd::kToolRectangle, {150, 150}, {250, 230});
-  const Rect frame = doc().selectionFrame;
+  const Rect frame = viewState().selectionFrame;
   struct Case {
     QPoint at;
     Qt::CursorShape shape;
@@ -297,11 +298,11 @@ TEST_F(ViewTest, CornerMarkSettingsAndTheirToggleLeaveTheModifiedFlag) {
                    QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
                  });
   ASSERT_TRUE(host_->route(cmd::kCornerMarkSettings));
-  EXPECT_EQ(doc().cornerMarks.method, 0);
-  EXPECT_FLOAT_EQ(doc().cornerMarks.horizontalDistance, 5.0f);
+  EXPECT_EQ(doc().cornerMarks().method, 0);
+  EXPECT_FLOAT_EQ(doc().cornerMarks().horizontalDistance, 5.0f);
   EXPECT_FALSE(view_->commandAvailable(cmd::kFilePrint));
   ASSERT_TRUE(host_->route(cmd::kToggleCornerMarks));
-  EXPECT_TRUE(doc().cornerMarks.enabled);
+  EXPECT_TRUE(doc().cornerMarks().enabled);
   EXPECT_TRUE(host_->action(cmd::kToggleCornerMarks) != nullptr);
   EXPECT_TRUE(view_->commandChecked(cmd::kToggleCornerMarks));
   EXPECT_TRUE(view_->commandAvailable(cmd::kFilePrint));  // marks alone can be printed
@@ -327,8 +328,8 @@ TEST_F(ViewTest, InsertImageChoosesABitmapAndSelectsIt) {
                  });
   ASSERT_TRUE(host_->route(cmd::kInsertImage));
   ASSERT_EQ(doc().count(), 1);
-  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Image));
-  EXPECT_EQ(doc().selection, 0);
+  EXPECT_EQ(doc().object(0).kind(), ObjectKind::Image);
+  EXPECT_EQ(viewState().selection, 0);
   EXPECT_TRUE(doc().modified());
   const Rect view = doc().object(0).record.viewRect();
   const QImage picture = view_->grab().toImage();
@@ -340,12 +341,12 @@ TEST_F(ViewTest, EnlargeAndOrderCommandsWorkOnTheSelection) {
   drawWith(cmd::kToolEllipse, {160, 160}, {200, 200});
   EXPECT_FALSE(view_->commandAvailable(cmd::kBringToFront));  // already on top
   ASSERT_TRUE(host_->route(cmd::kSendToBack));
-  EXPECT_EQ(doc().object(0).kind(), static_cast<int>(ObjectKind::Ellipse));
-  EXPECT_EQ(doc().selection, -1);
+  EXPECT_EQ(doc().object(0).kind(), ObjectKind::Ellipse);
+  EXPECT_EQ(viewState().selection, -1);
   click({240, 220});
-  ASSERT_EQ(doc().selection, 1);
+  ASSERT_EQ(viewState().selection, 1);
   ASSERT_TRUE(host_->route(cmd::kEnlargeWidth));
-  const Rect page = doc().placement.page;
+  const Rect page = viewState().placement.page;
   const Rect view = doc().object(1).record.viewRect();
   EXPECT_EQ(view.left, page.left);
   EXPECT_EQ(view.right, page.right);
@@ -356,10 +357,10 @@ TEST_F(ViewTest, EnlargeAndOrderCommandsWorkOnTheSelection) {
 TEST_F(ViewTest, LandscapeTurnsThePageAndObjectsMoveWithItsOrigin) {
   const int index = drawWith(cmd::kToolRectangle, {150, 150}, {250, 230});
   const Rect before = doc().object(index).record.viewRect();
-  const Rect portrait = doc().placement.page;
+  const Rect portrait = viewState().placement.page;
   tool_.setOrientation(2);
   view_->layOutAgain();
-  const Rect landscape = doc().placement.page;
+  const Rect landscape = viewState().placement.page;
   EXPECT_GT(landscape.width(), landscape.height());
   EXPECT_LT(portrait.width(), portrait.height());
   // Moved by the change of the page's corner, not rescaled.
@@ -367,7 +368,7 @@ TEST_F(ViewTest, LandscapeTurnsThePageAndObjectsMoveWithItsOrigin) {
   EXPECT_EQ(after.left - before.left, landscape.left - portrait.left);
   EXPECT_EQ(after.top - before.top, landscape.top - portrait.top);
   EXPECT_EQ(after.width(), before.width());
-  EXPECT_EQ(doc().selectionFrame, after.grown(doc().halfPenWidth(index)));
+  EXPECT_EQ(viewState().selectionFrame, after.grown(viewState().halfPenWidth(index)));
 }
 
 // Records the areas the view repaints.

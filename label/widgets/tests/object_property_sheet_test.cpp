@@ -108,11 +108,17 @@ class PropertySheet : public testing::ViewTest {
     text.record.setFont(DefaultFont());
     text.setText("ABC");
     doc().addRecord(text);
-    doc().selection = doc().count() - 1;
-    doc().viewFromPosition(doc().selection);
-    return doc().selection;
+    viewState().selection = doc().count() - 1;
+    viewState().viewFromPosition(viewState().selection);
+    return viewState().selection;
   }
-  ObjectRecord& record(int index) { return doc().object(index).record; }
+  const ObjectRecord& record(int index) { return doc().object(index).record; }
+  // Changes the object's record as another part of the editor would.
+  void change(int index, const std::function<void(ObjectRecord&)>& how) {
+    ObjectRecord changed = record(index);
+    how(changed);
+    doc().replaceRecord(index, changed);
+  }
 };
 
 TEST_F(PropertySheet, EachKindOpensItsPagesInOrder) {
@@ -163,12 +169,12 @@ TEST_F(PropertySheet, LineDirectionFollowsTheTypedStartAndEnd) {
     });
     EXPECT_EQ(record(line).position(), c.position) << c.startX << "," << c.startY;
     EXPECT_EQ(record(line).flag(), c.flag) << c.startX << "," << c.startY;
-    EXPECT_EQ(doc().selectionFrame, record(line).viewRect().grown(doc().halfPenWidth(line)));
+    EXPECT_EQ(viewState().selectionFrame, record(line).viewRect().grown(viewState().halfPenWidth(line)));
     withSheet([&](CObjectProperty& sheet) {
       QWidget* page = ShowPage(sheet, 149);
       for (int i = 0; i < 4; ++i) EXPECT_EQ(Control<QLineEdit>(page, 1003 + i)->text(), c.shown[i]) << i;
     });
-    doc().deleteSelected();
+    viewState().deleteSelected();
   }
 }
 
@@ -290,7 +296,7 @@ TEST_F(PropertySheet, PopupWithAColourOutsideThePaletteMarksNoCell) {
   const int rect = drawRectangle();
   Pen pen = record(rect).pen();
   pen.colour = 0x123456;
-  record(rect).setPen(pen);
+  change(rect, [&](ObjectRecord& r) { r.setPen(pen); });
   withSheet([&](CObjectProperty& sheet) {
     QWidget* page = ShowPage(sheet, 151);
     auto* button = Control<ColourButton>(page, 1076);
@@ -338,7 +344,7 @@ TEST_F(PropertySheet, PopupWithAColourOutsideThePaletteMarksNoCell) {
 
 TEST_F(PropertySheet, ApplyThenCancelKeepsWhatWasApplied) {
   const int rect = drawRectangle();
-  const ObjectDefaults defaults = doc().defaults;
+  const ObjectDefaults defaults = viewState().defaults;
   doc().setModified(false);
   withSheet([&](CObjectProperty& sheet) {
     QWidget* pen = ShowPage(sheet, 151);
@@ -367,7 +373,7 @@ TEST_F(PropertySheet, ApplyThenCancelKeepsWhatWasApplied) {
   EXPECT_EQ(record(rect).pen().style, kPenDot);
   EXPECT_EQ(record(rect).brush().colour, 0xffc0c0u);
   EXPECT_TRUE(doc().modified());
-  EXPECT_EQ(doc().defaults, defaults);
+  EXPECT_EQ(viewState().defaults, defaults);
 }
 
 TEST_F(PropertySheet, NewObjectsTakeTheAttributesOfTheLastOk) {
@@ -435,12 +441,12 @@ TEST_F(PropertySheet, FontPageStoresTheBuiltFont) {
   EXPECT_EQ(font.weight, 700);
   EXPECT_EQ(font.strikeOut, 1);
   EXPECT_EQ(font.italic, 0);
-  EXPECT_EQ(doc().defaults.font, font);
+  EXPECT_EQ(viewState().defaults.font, font);
 
   // A face that is not installed opens on the first; a size that is no number stores 0.
   Font missing = font;
   missing.setFace("Nowhere Sans");
-  record(text).setFont(missing);
+  change(text, [&](ObjectRecord& r) { r.setFont(missing); });
   withSheet([&](CObjectProperty& sheet) {
     QWidget* page = ShowPage(sheet, 150);
     EXPECT_EQ(Control<QComboBox>(page, 1000)->currentIndex(), 0);
@@ -482,8 +488,8 @@ TEST_F(PropertySheet, ContextMenuOpensTheSheetAndTheViewDrawsTheChoice) {
   QApplication::processEvents();
   ASSERT_TRUE(opened);
   EXPECT_EQ(record(rect).flag(), 1);
-  EXPECT_EQ(doc().defaults.filled, 1);
-  EXPECT_EQ(doc().defaults.brush.colour, 0x0000ffu);
+  EXPECT_EQ(viewState().defaults.filled, 1);
+  EXPECT_EQ(viewState().defaults.brush.colour, 0x0000ffu);
   EXPECT_TRUE(doc().modified());
   EXPECT_EQ(view_->grab().toImage().pixel(inside), qRgb(255, 0, 0));
 }

@@ -59,6 +59,7 @@ class ViewTest : public ::testing::Test {
   }
 
   CQV620PAPDoc& doc() { return *document_; }
+  ImageViewState& viewState() { return view_->viewState(); }
 
   void drag(QPoint from, QPoint to) {
     QTest::mousePress(view_, Qt::LeftButton, {}, from);
@@ -71,13 +72,13 @@ class ViewTest : public ::testing::Test {
   int drawWith(int toolCommand, QPoint from, QPoint to) {
     EXPECT_TRUE(host_->route(toolCommand));
     drag(from, to);
-    return doc().selection;
+    return viewState().selection;
   }
   // Page point at a distance in tenths of a millimetre from the paper's corner.
   QPoint pagePoint(int tenthsX, int tenthsY) const {
-    const Rect page = document_->placement.page;
-    return {PositionToViewEdge(tenthsX, document_->screen.dpiX, document_->screen.zoomX, page.left),
-            PositionToViewEdge(tenthsY, document_->screen.dpiY, document_->screen.zoomY, page.top)};
+    const Rect page = view_->viewState().placement.page;
+    return {PositionToViewEdge(tenthsX, view_->viewState().screen.dpiX, view_->viewState().screen.zoomX, page.left),
+            PositionToViewEdge(tenthsY, view_->viewState().screen.dpiY, view_->viewState().screen.zoomY, page.top)};
   }
 
   papers::testing::RecordingMessageBox box_;
