@@ -10,6 +10,7 @@
 
 #include "label/editing/image_view_state.h"
 #include "label/properties/property_values.h"
+#include "label/record_bounds.h"
 
 namespace qv::image {
 
@@ -39,7 +40,8 @@ class PenPageLogic {
   static constexpr int kUpDownId = 1025;
   static constexpr int kWidthLabelId = 1079;
   static constexpr int kMaxChars = 4;
-  static constexpr float kLowest = 0.1f, kHighest = 20.0f;  // millimetres
+  // The pen page takes what a label file and the clipboard take, from 0.1 mm.
+  static constexpr float kLowest = 0.1f, kHighest = kLargestPenWidth;  // millimetres
   static constexpr int kUpDownLow = 1, kUpDownHigh = 200;   // tenths
 
   explicit PenPageLogic(const ObjectRecord& record);

@@ -23,6 +23,7 @@
 #include "label/widgets/text_edit_dialog.h"
 #include "papers/message_box.h"
 #include "papers/tool_texts.h"
+#include "platform/graphics/colour_value.h"
 
 namespace qv::image {
 namespace {
@@ -42,10 +43,6 @@ Rect United(const Rect& a, const Rect& b) { return FromEdit(ToEdit(a).united(ToE
 Point PointOf(const QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   return {p.x(), p.y()};
-}
-
-QColor ColourOf(std::uint32_t colourRef) {
-  return QColor(colourRef & 0xff, (colourRef >> 8) & 0xff, (colourRef >> 16) & 0xff);
 }
 
 Qt::CursorShape CursorFor(FrameHit hit) {
@@ -200,7 +197,7 @@ void CQV620PAPView::drawRubberBand(QPainter& painter) {
   const DrawingObject& object = *state_.created;
   const Rect v = object.record.viewRect();
   painter.save();
-  painter.setPen(QPen(ColourOf(state_.rubberBandPen.colour), 0));
+  painter.setPen(QPen(graphics::QColorOfValue(state_.rubberBandPen.colour), 0));
   painter.setBrush(Qt::NoBrush);
   const Rect n = v.normalized();
   const QRect box(n.left, n.top, std::max<int>(static_cast<int>(n.width()) - 1, 0), std::max<int>(static_cast<int>(n.height()) - 1, 0));
@@ -484,9 +481,7 @@ void CQV620PAPView::copy() {
     return;
   }
   const DrawingObject& object = document_.object(state_.selection);
-  ClipRecordBytes record{};
-  std::copy(object.record.bytes().begin(), object.record.bytes().end(), record.begin());
-  const std::vector<std::uint8_t> block = EncodeClipboardBlock(record, object.text);
+  const std::vector<std::uint8_t> block = EncodeClipboardBlock(object.record.bytes(), object.text);
   // What is already on the clipboard stays beside the object.
   auto* data = new QMimeData;
   if (const QMimeData* current = clipboard->mimeData()) {
