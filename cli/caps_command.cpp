@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"

@@ -1,17 +1,11 @@
 // The table of qv620 commands: each command is one function in a file of its own.
 #pragma once
 
-#include <iosfwd>
-#include <string>
 #include <vector>
 
-namespace qv::cli {
+#include "cli/command_context.h"
 
-struct CommandContext {
-  std::vector<std::string> args;  // arguments after the command word (and after --home DIR)
-  std::ostream& out;
-  std::ostream& err;
-};
+namespace qv::cli {
 
 using CommandFn = int (*)(CommandContext& context);
 

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/file_problem.h"
 #include "cli/print_command.h"

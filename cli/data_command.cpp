@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/hex.h"
 #include "cli/number_argument.h"

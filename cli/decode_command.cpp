@@ -2,6 +2,7 @@
 // per page one PNG per head in use and a composite picture.
 #include "cli/decode_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/arguments.h"
 #include "cli/bounded_read.h"
 #include "cli/colour_argument.h"
 #include "cli/exit_status.h"
@@ -115,43 +117,42 @@ void PrintJson(std::ostream& out, const stream::Decoded& decoded) {
 }  // namespace
 
 int DecodeCommand(CommandContext& context) {
-  std::string file;
-  std::string prefix;
-  bool json = false;
-  bool havePrefix = false;
-  std::optional<stream::HeadColours> colours;
-  for (std::size_t i = 0; i < context.args.size(); ++i) {
-    const std::string& arg = context.args[i];
-    if (arg == "--json") {
-      json = true;
-    } else if (arg == "--png" || arg.rfind("--png=", 0) == 0) {
-      if (arg == "--png" && i + 1 >= context.args.size()) {
-        return UsageError(context.err, "decode", "--png needs a file name prefix");
-      }
-      prefix = arg == "--png" ? context.args[++i] : arg.substr(6);
-      havePrefix = true;
-      if (prefix.empty()) {
-        return UsageError(context.err, "decode", "--png needs a file name prefix");
-      }
-    } else if (arg == "--colours" || arg.rfind("--colours=", 0) == 0) {
-      if (arg == "--colours" && i + 1 >= context.args.size()) {
-        return UsageError(context.err, "decode", "--colours needs HEAD1,HEAD2 colours");
-      }
-      const std::string value = arg == "--colours" ? context.args[++i] : arg.substr(10);
-      colours = ParseHeadColours(value);
-      if (!colours) {
-        return UsageError(context.err, "decode",
-                          "--colours takes a colour for both heads or HEAD1,HEAD2, each " + HeadColourChoices() +
-                              ", not \"" + value + "\"");
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError(context.err, "decode", "unknown option " + arg);
-    } else if (file.empty()) {
-      file = arg;
-    } else {
-      return UsageError(context.err, "decode", "decode takes one file");
+  // Each argument is checked where it stands: a second file or a wrong colour before anything after it.
+  const auto take = [](const ParsedArguments& before, std::string_view name, const std::string& value) {
+    if (name.empty()) {
+      const bool haveFile = std::any_of(before.words.begin(), before.words.end(), [](const std::string& word) {
+        return !word.empty();
+      });
+      return haveFile ? std::string("decode takes one file") : std::string();
     }
+    if (name == "--png" && value.empty()) return std::string("--png needs a file name prefix");
+    if (name == "--colours" && !ParseHeadColours(value)) {
+      return "--colours takes a colour for both heads or HEAD1,HEAD2, each " + HeadColourChoices() + ", not \"" +
+             value + "\"";
+    }
+    return std::string();
+  };
+  // --png and --colours may come again: the last one counts.
+  const std::optional<ParsedArguments> parsed = ParseArguments(
+      context.args,
+      {.switches = {"--json"},
+       .options = {{"--png", "a file name prefix"}, {"--colours", "HEAD1,HEAD2 colours"}},
+       .command = "decode",
+       .repeatable = {"--png", "--colours"},
+       .take = take,
+       .asWritten = true},
+      context.err);
+  if (!parsed) return kExitUsage;
+  // An empty word names no file: the file is the one word that is not empty.
+  std::string file;
+  for (const std::string& word : parsed->words) {
+    if (!word.empty()) file = word;
   }
+  const bool json = parsed->has("--json");
+  const bool havePrefix = parsed->option("--png") != nullptr;
+  const std::string prefix = havePrefix ? *parsed->option("--png") : std::string();
+  std::optional<stream::HeadColours> colours;
+  if (const std::string* given = parsed->option("--colours")) colours = ParseHeadColours(*given);
   if (file.empty()) {
     return UsageError(context.err, "decode", "decode needs a stream file");
   }

@@ -1,7 +1,7 @@
 // qv620 decode: lists a printer command stream and draws what each head prints.
 #pragma once
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
 
 namespace qv::cli {
 

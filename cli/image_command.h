@@ -1,7 +1,7 @@
 // qv620 image: lists a label image file's header and objects.
 #pragma once
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
 
 namespace qv::cli {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/one_line_text.h"

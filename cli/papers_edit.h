@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "platform/spooler/write_check.h"
 #include "papers/message_box.h"
 #include "papers/paper_tool.h"

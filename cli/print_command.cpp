@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/arguments.h"
 #include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/model_offers.h"
@@ -130,88 +131,43 @@ bool SelectPaper(HANDLE printer, JobSettings& settings, const std::string& wante
 
 std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& args, std::ostream& err) {
   PrintOptions options;
-  std::vector<std::string> words;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    std::string name = arg;
-    std::optional<std::string> inlineValue;
-    if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      inlineValue = arg.substr(equals + 1);
-    }
-    if (name == "--landscape" || name == "--actual-size" || name == "--dialog") {
-      if (inlineValue) {
-        UsageError(err, "print", name + " takes no value");
-        return std::nullopt;
-      }
-      (name == "--landscape" ? options.landscape : name == "--dialog" ? options.dialog
-                                                                      : options.actualSize) = true;
-      continue;
-    }
-    if (name != "--paper" && name != "--copies" && name != "--set" && name != "--output" && name != "--preview" &&
-        name != "--timeout") {
-      UsageError(err, "print", "unknown option " + name);
-      return std::nullopt;
-    }
-    std::string value;
-    if (inlineValue) {
-      value = *inlineValue;
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      UsageError(err, "print", name + " needs a value");
-      return std::nullopt;
-    }
+  // Values are converted as they are read: a wrong one is refused before anything after it.
+  const auto take = [&options](const ParsedArguments&, std::string_view name, const std::string& value) {
+    if (name.empty()) return std::string();  // a printer or file name
     if (name == "--set") {
       const std::size_t equals = value.find('=');
-      if (equals == std::string::npos || equals == 0) {
-        UsageError(err, "print", "--set needs NAME=VALUE, not \"" + value + "\"");
-        return std::nullopt;
-      }
+      if (equals == std::string::npos || equals == 0) return "--set needs NAME=VALUE, not \"" + value + "\"";
       options.settings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
-      continue;
+      return std::string();
     }
-    const bool repeated = (name == "--paper" && options.paper) || (name == "--copies" && options.copies) ||
-                          (name == "--output" && !options.output.empty()) ||
-                          (name == "--preview" && !options.preview.empty()) || (name == "--timeout" && options.timeout);
-    if (repeated) {
-      UsageError(err, "print", name + " given twice");
-      return std::nullopt;
-    }
-    if (value.empty()) {
-      UsageError(err, "print", name + " needs a value");
-      return std::nullopt;
-    }
-    if (name == "--paper") {
-      options.paper = value;
-    } else if (name == "--copies") {
+    if (value.empty()) return std::string(name) + " needs a value";
+    if (name == "--copies") {
       const auto copies = ParseInteger(value, 1, kMostCopies);
-      if (!copies) {
-        UsageError(err, "print", "--copies must be 1 … 9999, not \"" + value + "\"");
-        return std::nullopt;
-      }
+      if (!copies) return "--copies must be 1 … 9999, not \"" + value + "\"";
       options.copies = static_cast<int>(*copies);
     } else if (name == "--timeout") {
       options.timeout = ParsePortTimeout(value);
-      if (!options.timeout) {
-        UsageError(err, "print", PortTimeoutProblem(value));
-        return std::nullopt;
-      }
-    } else if (name == "--output") {
-      options.output = value;
-    } else {
-      options.preview = value;
+      if (!options.timeout) return PortTimeoutProblem(value);
     }
-  }
+    return std::string();
+  };
+  const std::optional<ParsedArguments> parsed = ParseArguments(
+      args,
+      {.switches = {"--landscape", "--actual-size", "--dialog"},
+       .options = {"--paper", "--copies", "--set", "--output", "--preview", "--timeout"},
+       .command = "print",
+       .repeatable = {"--set"},
+       .take = take,
+       .singleDashWords = true},
+      err);
+  if (!parsed) return std::nullopt;
+  const std::vector<std::string>& words = parsed->words;
+  options.landscape = parsed->has("--landscape");
+  options.actualSize = parsed->has("--actual-size");
+  options.dialog = parsed->has("--dialog");
+  if (const std::string* paper = parsed->option("--paper")) options.paper = *paper;
+  if (const std::string* output = parsed->option("--output")) options.output = *output;
+  if (const std::string* preview = parsed->option("--preview")) options.preview = *preview;
   if (words.size() < 2) {
     UsageError(err, "print", "print needs a printer name and at least one file");
     return std::nullopt;

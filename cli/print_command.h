@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "common/job_settings.h"
 
 namespace qv::cli {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/default_port.h"
 #include "cli/exit_status.h"
 #include "cli/json_writer.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/job_settings_dialog.h"
 #include "cli/printer_access.h"

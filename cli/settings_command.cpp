@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
-#include "cli/commands.h"
+#include "cli/command_context.h"
 #include "cli/exit_status.h"
 #include "cli/json_writer.h"
 #include "cli/printer_access.h"

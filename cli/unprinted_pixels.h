@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/draw_type.h"
 #include "common/job_settings.h"
+#include "engine/colour_separation.h"
 
 namespace qv::cli {
 
@@ -28,27 +28,16 @@ class UnprintedPixels {
   // Starts counting the next page.
   void Clear() { counts_ = {}; }
 
-  // The sampled pixels that are not white: at least one channel at most 240, as every pixel the
-  // "other colours" head prints.
+  // The sampled pixels that are not white: those the "other colours" head prints (a channel at
+  // most engine::kLightestOtherColour).
   std::size_t NonWhite() const;
   // Those of them the draw type gives no dot, with the job's colours, tolerance and corrections.
   std::size_t Unprinted(int drawType) const;
 
  private:
-  // What a pixel is to the separation: a bit per colour slot it matches, and whether greyscale
-  // gives it dots (a level above 0 after brightness and contrast).
-  enum : unsigned { kMatchesSlot0 = 1, kMatchesSlot1 = 2, kMatchesSlot2 = 4, kHasGreyLevel = 8, kKinds = 16 };
-  unsigned KindOf(const std::uint8_t* pixel) const;
-  bool Prints(int drawType, unsigned kind) const;
-
-  std::array<bool, kColourSlotCount> slotEnabled_{};
-  // [channel][value]: the slots (as kMatchesSlot bits) whose colour window holds the value.
-  std::array<std::array<std::uint8_t, 256>, 3> slotsHolding_{};
-  std::array<std::uint8_t, 256> brightened_{};
-  std::array<std::uint8_t, 256> contrasted_{};
-  std::array<std::uint8_t, 256> level_{};
-  bool corrected_ = false;
-  std::array<std::size_t, kKinds> counts_{};
+  // The separation's own judgement of each counted pixel; the counts go by its classes.
+  engine::PixelClasses classes_;
+  engine::PixelClasses::Counts counts_{};
 };
 
 // The warning for a page when more than a quarter of its non-white pixels print no dot with the

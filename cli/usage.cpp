@@ -1,6 +1,7 @@
 // Usage text of qv620 and its commands.
 #include "cli/usage.h"
 
+#include "cli/commands.h"
 #include "cli/exit_status.h"
 
 #include <ostream>

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <iosfwd>
-
-#include "cli/commands.h"
+#include <string>
 
 namespace qv::cli {
+
+struct Command;
 
 // The whole usage: the general form, then every command's usage lines.
 void WriteUsage(std::ostream& out);

@@ -197,11 +197,16 @@ struct PixelResult {
   int level;
 };
 
+// The passes (bit i: the i-th) whose head colour window takes the pixel in.
+inline unsigned PassesTaking(const Pipeline& pipe, const std::uint8_t* p) {
+  return pipe.inWindow[0][p[0]] & pipe.inWindow[1][p[1]] & pipe.inWindow[2][p[2]];
+}
+
 template <int kSlots, Tail kTail>
 inline PixelResult ProcessPixel(const Pipeline& pipe, std::uint8_t* p) {
   if constexpr (kSlots > 0) {
     // The first pass whose colour the pixel has takes it.
-    const unsigned match = pipe.inWindow[0][p[0]] & pipe.inWindow[1][p[1]] & pipe.inWindow[2][p[2]];
+    const unsigned match = PassesTaking(pipe, p);
     if (match) {
       const int i = __builtin_ctz(match);
       p[0] = p[1] = p[2] = 255;
@@ -210,7 +215,7 @@ inline PixelResult ProcessPixel(const Pipeline& pipe, std::uint8_t* p) {
   }
   if constexpr (kTail == Tail::OtherColours) {
     const unsigned darkest = std::min(p[0], std::min(p[1], p[2]));
-    return {(1u << pipe.tailPlane) & (0u - static_cast<unsigned>(darkest <= 240)), 0};
+    return {(1u << pipe.tailPlane) & (0u - static_cast<unsigned>(darkest <= kLightestOtherColour)), 0};
   } else if constexpr (kTail == Tail::Grey) {
     if (pipe.adjust && !IsBlackOrWhite(p)) {
       p[0] = pipe.bright[p[0]], p[1] = pipe.bright[p[1]], p[2] = pipe.bright[p[2]];
@@ -541,8 +546,8 @@ QV_WIDE_INLINE GroupMarks SeparateGroup(const WideSweep& w, std::uint8_t* p, __m
   unsigned tail = 0;
   if constexpr (kTail == Tail::OtherColours) {
     const __m256i darkest = _mm256_min_epu8(_mm256_min_epu8(channel[0], channel[1]), channel[2]);
-    const __m256i level240 = _mm256_set1_epi8(static_cast<char>(240));
-    tail = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(darkest, level240), darkest)));
+    const __m256i lightest = _mm256_set1_epi8(static_cast<char>(kLightestOtherColour));
+    tail = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(darkest, lightest), darkest)));
   } else if constexpr (kTail == Tail::Grey) {
     const __m256i lumLow =
         Luminance16(_mm256_unpacklo_epi8(channel[0], channel[1]), _mm256_unpacklo_epi8(channel[2], zero));
@@ -658,6 +663,96 @@ SeparationSettings SeparationSettings::FromJob(const JobSettings& settings) {
   s.contrast = p.contrast;
   s.halftone = p.halftone;
   return s;
+}
+
+namespace {
+
+// Draw type 4 has a pass for each colour slot; draw type 2 is the greyscale pass alone.
+constexpr int kEverySlotDrawType = 4;
+constexpr int kGreyscaleDrawType = 2;
+static_assert(kDrawTypes[kEverySlotDrawType].head1 == HeadPrint::Colour &&
+              kDrawTypes[kEverySlotDrawType].head2 == HeadPrint::Colour);
+static_assert(kDrawTypes[kGreyscaleDrawType].head1 == HeadPrint::Greyscale &&
+              kDrawTypes[kGreyscaleDrawType].head2 == HeadPrint::Nothing);
+
+// A pixel's class: bits 0 … 2 the passes of the every-slot pipeline that take it in, bit 3 a
+// halftone level above 0 (a dot in some cell of the matrix), bit 4 the other-colours pass's dot.
+constexpr unsigned kPassBits = 7;
+constexpr unsigned kGreyBit = 8;
+constexpr unsigned kOtherColourBit = 16;
+
+// The colour slot of a pass, told by the planes it marks.
+int SlotOfPass(const Pipeline& pipe, int pass) {
+  const unsigned mask = pipe.mask[pass];
+  return mask == 3u ? kBothHeadsSlot : mask == 1u ? kHead1Slot : kHead2Slot;
+}
+
+Pipeline PipelineOf(const SeparationSettings& settings, int drawType) {
+  SeparationSettings s = settings;
+  s.drawType = drawType;
+  Pipeline pipe{};
+  BuildPipeline(s, pipe);
+  return pipe;
+}
+
+inline unsigned ClassOfPixel(const Pipeline& everySlot, const Pipeline& greyscale, const std::uint8_t* pixel,
+                             bool otherColour) {
+  unsigned pixelClass = PassesTaking(everySlot, pixel) & kPassBits;
+  // The greyscale pass corrects its own copy of the pixel.
+  std::uint8_t corrected[3] = {pixel[0], pixel[1], pixel[2]};
+  if (ProcessPixel<0, Tail::Grey>(greyscale, corrected).level > 0) pixelClass |= kGreyBit;
+  return otherColour ? pixelClass | kOtherColourBit : pixelClass;
+}
+
+inline bool IsOtherColour(const std::uint8_t* pixel) {
+  return std::min({pixel[0], pixel[1], pixel[2]}) <= kLightestOtherColour;
+}
+
+}  // namespace
+
+struct PixelClasses::Passes {
+  Pipeline everySlot;
+  Pipeline greyscale;
+};
+
+PixelClasses::PixelClasses(const SeparationSettings& settings) {
+  auto passes = std::make_shared<Passes>();
+  passes->everySlot = PipelineOf(settings, kEverySlotDrawType);
+  passes->greyscale = PipelineOf(settings, kGreyscaleDrawType);
+  for (int code = 0; code < kDrawTypeCount; ++code) {
+    const Pipeline pipe = PipelineOf(settings, code);
+    for (unsigned pixelClass = 0; pixelClass < kCount; ++pixelClass) {
+      std::array<bool, kColourSlotCount> slotTakes{};
+      for (int pass = 0; pass < passes->everySlot.slotCount; ++pass) {
+        if (pixelClass & (1u << pass)) slotTakes[static_cast<std::size_t>(SlotOfPass(passes->everySlot, pass))] = true;
+      }
+      bool prints = (pipe.tail == Tail::Grey && (pixelClass & kGreyBit)) ||
+                    (pipe.tail == Tail::OtherColours && (pixelClass & kOtherColourBit));
+      for (int pass = 0; pass < pipe.slotCount; ++pass) {
+        prints = prints || slotTakes[static_cast<std::size_t>(SlotOfPass(pipe, pass))];
+      }
+      if (prints) printing_[static_cast<std::size_t>(code)] |= 1u << pixelClass;
+    }
+  }
+  passes_ = std::move(passes);
+}
+
+unsigned PixelClasses::ClassOf(const std::uint8_t* pixel) const {
+  return ClassOfPixel(passes_->everySlot, passes_->greyscale, pixel, IsOtherColour(pixel));
+}
+
+void PixelClasses::CountClasses(const std::uint8_t* first, std::ptrdiff_t step, int count, Counts& counts) const {
+  const Pipeline& everySlot = passes_->everySlot;
+  const Pipeline& greyscale = passes_->greyscale;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* pixel = first + i * step;
+    if (IsOtherColour(pixel)) ++counts[ClassOfPixel(everySlot, greyscale, pixel, true)];
+  }
+}
+
+bool PixelClasses::Prints(int drawType, unsigned pixelClass) const {
+  const DrawType* type = FindDrawType(drawType);
+  return type != nullptr && pixelClass < kCount && (printing_[static_cast<std::size_t>(drawType)] >> pixelClass & 1u);
 }
 
 const std::array<std::array<std::uint8_t, 8>, 8>& DitherMatrix(int halftone) {

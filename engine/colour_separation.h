@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "common/draw_type.h"
 #include "common/job_settings.h"
@@ -21,6 +22,9 @@ struct SeparationSettings {
 
   static SeparationSettings FromJob(const JobSettings& settings);
 };
+
+// The other-colours pass gives a dot to every pixel with a channel at most this light.
+inline constexpr int kLightestOtherColour = 240;
 
 // A band of the surface: top-down rows of blue, green, red bytes.
 struct BandPixels {
@@ -44,6 +48,32 @@ struct HeadPlanes {
 // Separates the band (pixels given to a head colour become white in the band; brightness and
 // contrast corrections stay in it) and ORs the dots into the planes.
 void SeparateBand(BandPixels band, const SeparationSettings& settings, HeadPlanes& planes);
+
+// What the separation makes of single pixels, for judging a page without separating it (qv620
+// print warns when a draw type leaves many pixels without a dot). Built from the passes the
+// separation builds, with the settings' colours, tolerance and corrections, for every draw type
+// at once: the settings' own draw type does not matter. Cheap to copy.
+class PixelClasses {
+ public:
+  // Pixels of one class get a dot under the same draw types.
+  static constexpr unsigned kCount = 32;
+  using Counts = std::array<std::size_t, kCount>;
+
+  explicit PixelClasses(const SeparationSettings& settings);
+
+  // The class of a pixel: blue, green, red.
+  unsigned ClassOf(const std::uint8_t* pixel) const;
+  // Adds count pixels, step bytes apart from first on, to the counts of their classes; leaves
+  // out those lighter than kLightestOtherColour in every channel (nearly white).
+  void CountClasses(const std::uint8_t* first, std::ptrdiff_t step, int count, Counts& counts) const;
+  // Whether the draw type gives pixels of the class a dot; false for a code outside the table.
+  bool Prints(int drawType, unsigned pixelClass) const;
+
+ private:
+  struct Passes;
+  std::shared_ptr<const Passes> passes_;
+  std::array<std::uint32_t, kDrawTypeCount> printing_{};  // per draw type, bit c: class c gets a dot
+};
 
 // Large portrait bands are separated in slices of rows on up to four threads (never more than
 // the processors the process may use), with the same result. Test hook: at most this many.

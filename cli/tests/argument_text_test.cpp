@@ -108,6 +108,71 @@ TEST(ArgumentsTest, RefusesWhatTheCommandDoesNotTake) {
   EXPECT_EQ(err.str(), "qv620: unknown option --jsn\nusage: qv620 caps PRINTER [--json]\n");
 }
 
+TEST(ArgumentsTest, RepeatableOptionsKeepEveryValueInOrder) {
+  std::ostringstream err;
+  const auto parsed = ParseArguments({"--set", "a=1", "--model", "M", "--set=b=2"},
+                                     {.options = {"--set", "--model"}, .repeatable = {"--set"}}, err);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->values("--set"), (std::vector<std::string>{"a=1", "b=2"}));
+  EXPECT_EQ(*parsed->option("--set"), "b=2");
+  EXPECT_EQ(parsed->values("--model"), (std::vector<std::string>{"M"}));
+  EXPECT_TRUE(parsed->values("--port").empty());
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(ArgumentsTest, TakeSeesEachArgumentInOrderAndItsRefusalStops) {
+  std::vector<std::string> seen;
+  const auto take = [&seen](const ParsedArguments& before, std::string_view name, const std::string& value) {
+    seen.push_back(std::string(name) + ":" + value + "/" + std::to_string(before.words.size()));
+    return value == "bad" ? std::string("no bad ") + std::string(name.empty() ? "word" : name) : std::string();
+  };
+  std::ostringstream err;
+  // The refusal comes before the unknown option after it; nothing after it is read.
+  EXPECT_FALSE(ParseArguments({"A", "--model", "M", "B", "--model=bad", "--bogus"},
+                              {.options = {"--model"}, .repeatable = {"--model"}, .take = take}, err));
+  EXPECT_EQ(err.str(), "qv620: no bad --model\n");
+  EXPECT_EQ(seen, (std::vector<std::string>{":A/0", "--model:M/1", ":B/1", "--model:bad/2"}));
+  // An option given twice is refused before its value is taken.
+  seen.clear();
+  std::ostringstream twice;
+  EXPECT_FALSE(ParseArguments({"--model", "M", "--model", "bad"}, {.options = {"--model"}, .take = take}, twice));
+  EXPECT_EQ(twice.str(), "qv620: --model given twice\n");
+  EXPECT_EQ(seen, (std::vector<std::string>{"--model:M/0"}));
+}
+
+TEST(ArgumentsTest, CommandsReadTheirArgumentsTheirOwnWay) {
+  struct Case {
+    std::vector<std::string> args;
+    bool singleDashWords;
+    bool asWritten;
+    const char* message;  // empty: parsed, words "-x" and "--"
+  };
+  const Case cases[] = {
+      {{"-x"}, false, false, "qv620: unknown option -x\n"},
+      {{"-x", "--", "--"}, true, false, ""},
+      {{"--y"}, true, false, "qv620: unknown option --y\n"},
+      {{"--y=1"}, false, false, "qv620: unknown option --y\n"},
+      {{"--y=1"}, false, true, "qv620: unknown option --y=1\n"},
+      {{"--json=1"}, false, true, "qv620: unknown option --json=1\n"},
+      {{"--", "--"}, false, true, "qv620: unknown option --\n"},
+      {{"--png"}, false, false, "qv620: --png needs a file name prefix\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    const auto parsed = ParseArguments(c.args,
+                                       {.switches = {"--json"},
+                                        .options = {{"--png", "a file name prefix"}},
+                                        .singleDashWords = c.singleDashWords,
+                                        .asWritten = c.asWritten},
+                                       err);
+    EXPECT_EQ(err.str(), c.message) << c.args[0];
+    if (std::string(c.message).empty()) {
+      ASSERT_TRUE(parsed);
+      EXPECT_EQ(parsed->words, (std::vector<std::string>{"-x", "--"}));
+    }
+  }
+}
+
 TEST(DefaultPortTest, PrinterNamesCannotLeaveTheOutputDirectory) {
   struct Case {
     std::string name;
