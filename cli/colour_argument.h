@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "stream/stream_png.h"
+#include "stream/head_picture.h"
 
 namespace qv::cli {
 

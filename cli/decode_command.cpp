@@ -15,6 +15,7 @@
 #include "cli/colour_argument.h"
 #include "cli/exit_status.h"
 #include "cli/file_problem.h"
+#include "stream/head_picture.h"
 #include "stream/stream_decoder.h"
 #include "stream/stream_png.h"
 #include "cli/usage.h"
@@ -225,7 +226,8 @@ int DecodeCommand(CommandContext& context) {
     }
     const std::string composite = base + "-composite.png";
     const stream::HeadColours& headColours = colours ? *colours : stream::kStreamHeadColours;
-    if (failedPath.empty() && !stream::WriteFileBytes(composite, stream::CompositePng(*page.heads, headColours))) {
+    if (failedPath.empty() &&
+        !stream::WriteFileBytes(composite, stream::PicturePng(stream::PictureOfPage(page, headColours)))) {
       failedPath = composite;
     }
   });

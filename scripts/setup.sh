@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  zlib1g-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  zlib1g-dev libpng-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n xvfb xauth openbox xdotool imagemagick poppler-utils
   libcups2-dev libcupsimage2-dev cups cups-filters cups-client
   clang libclang-rt-14-dev

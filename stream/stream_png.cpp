@@ -1,95 +1,123 @@
-// PNG writing for decoded head planes, with zlib for the compressed image data.
+// PNG writing for decoded head planes and head pictures, through libpng.
 #include "stream/stream_png.h"
 
+#include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
+#include <csetjmp>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 namespace qv::stream {
 namespace {
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value >> 24));
-  out.push_back(static_cast<std::uint8_t>(value >> 16));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-  out.push_back(static_cast<std::uint8_t>(value));
+// The pictures are mostly white runs: deflate at zlib's default level on unfiltered rows packs
+// them well and fast (a row filter only costs time on 1- and 2-bit pixels).
+constexpr int kCompressionLevel = 6;
+
+// What one PNG holds: height rows of stride bytes from rows, already in the PNG's pixel layout.
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 1;
+  int colourType = PNG_COLOR_TYPE_GRAY;
+  std::vector<png_color> palette;
+  bool invertMono = false;  // rows hold a set bit for black
+  const std::uint8_t* rows = nullptr;
+  std::size_t stride = 0;
+};
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bool full = false;
+  try {
+    out->insert(out->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    full = true;
+  }
+  if (full) png_error(png, "out of memory");
 }
 
-void Chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
-  Put32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-  Put32(out, static_cast<std::uint32_t>(crc));
-}
+void NoFlush(png_structp) {}
 
-// raw: the filtered scan lines (a 0 filter byte before each row).
-std::vector<std::uint8_t> Png(int width, int height, int bitDepth, int colourType,
-                              const std::vector<std::uint8_t>& palette, const std::vector<std::uint8_t>& raw) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<std::uint8_t> header;
-  Put32(header, static_cast<std::uint32_t>(width));
-  Put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {static_cast<std::uint8_t>(bitDepth), static_cast<std::uint8_t>(colourType), 0, 0, 0});
-  Chunk(out, "IHDR", header);
-  if (!palette.empty()) Chunk(out, "PLTE", palette);
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
-  packed.resize(packedSize);
-  Chunk(out, "IDAT", packed);
-  Chunk(out, "IEND", {});
+// Empty when libpng fails. libpng reports errors by longjmp: nothing with a destructor is
+// made after the setjmp.
+std::vector<std::uint8_t> Encode(const PngPicture& picture) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return out;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return out;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+               picture.bitDepth, picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
+  if (!picture.palette.empty()) {
+    png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
+  }
+  png_write_info(png, info);
+  if (picture.invertMono) png_set_invert_mono(png);
+  for (int y = 0; y < picture.height; ++y) png_write_row(png, picture.rows + static_cast<std::size_t>(y) * picture.stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
+
+// PNG has no empty pictures: a plane or picture without dots across or along is one white pixel,
+// a zero byte in both layouts.
+constexpr std::uint8_t kOneWhitePixel[1] = {0};
 
 }  // namespace
 
 std::vector<std::uint8_t> HeadPng(const HeadPlane& plane) {
-  if (plane.width == 0 || plane.height == 0) return Png(1, 1, 1, 0, {}, {0, 0xFF});
-  // PNG greyscale 1-bit: 0 is black, so a dot is a cleared bit.
-  const std::size_t stride = plane.stride;
-  std::vector<std::uint8_t> raw;
-  raw.reserve((stride + 1) * static_cast<std::size_t>(plane.height));
-  for (int y = 0; y < plane.height; ++y) {
-    raw.push_back(0);
-    const std::uint8_t* row = plane.bits.data() + static_cast<std::size_t>(y) * stride;
-    for (std::size_t i = 0; i < stride; ++i) raw.push_back(static_cast<std::uint8_t>(~row[i]));
+  PngPicture png;
+  png.invertMono = true;  // PNG greyscale 1-bit: 0 is black, so a dot is a cleared bit
+  if (plane.width == 0 || plane.height == 0) {
+    png.width = png.height = 1;
+    png.rows = kOneWhitePixel;
+  } else {
+    png.width = plane.width;
+    png.height = plane.height;
+    png.rows = plane.bits.data();
+    png.stride = plane.stride;
   }
-  return Png(plane.width, plane.height, 1, 0, {}, raw);
+  return Encode(png);
+}
+
+std::vector<std::uint8_t> PicturePng(const HeadPicture& picture) {
+  PngPicture png;
+  png.bitDepth = 2;
+  png.colourType = PNG_COLOR_TYPE_PALETTE;
+  // PNG palettes are red, green, blue; the picture's colours are 0x00BBGGRR.
+  for (std::uint32_t colour : picture.palette) {
+    png.palette.push_back({static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8),
+                           static_cast<png_byte>(colour >> 16)});
+  }
+  if (picture.width == 0 || picture.height == 0) {
+    png.width = png.height = 1;
+    png.rows = kOneWhitePixel;
+  } else {
+    png.width = picture.width;
+    png.height = picture.height;
+    png.rows = picture.pixels.data();
+    png.stride = picture.stride;
+  }
+  return Encode(png);
 }
 
 std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads, const HeadColours& colours) {
-  const int width = std::max(heads[0].width, heads[1].width);
-  const int height = std::max(heads[0].height, heads[1].height);
-  // 2-bit palette: 0 white, 1 Head 1's colour, 2 Head 2's; PNG palettes are red, green, blue.
-  std::vector<std::uint8_t> palette(9, 0xFF);
-  for (std::size_t head = 0; head < colours.size(); ++head) {
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-      palette[3 * (head + 1) + channel] = static_cast<std::uint8_t>(colours[head] >> (8 * channel));
-    }
-  }
-  const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4;
-  std::vector<std::uint8_t> raw;
-  raw.reserve((stride + 1) * static_cast<std::size_t>(height));
-  auto dot = [&](const HeadPlane& plane, int x, int y) { return x < plane.width && y < plane.height && plane.Dot(x, y); };
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (std::size_t i = 0; i < stride; ++i) {
-      std::uint8_t packed = 0;
-      for (int k = 0; k < 4; ++k) {
-        const int x = static_cast<int>(i * 4) + k;
-        std::uint8_t index = 0;
-        if (x < width) index = dot(heads[0], x, y) ? 1 : (dot(heads[1], x, y) ? 2 : 0);
-        packed = static_cast<std::uint8_t>(packed | (index << (6 - 2 * k)));
-      }
-      raw.push_back(packed);
-    }
-  }
-  if (height == 0 || width == 0) return Png(1, 1, 2, 3, palette, {0, 0});
-  return Png(width, height, 2, 3, palette, raw);
+  return PicturePng(PictureOfHeads(heads, {true, true}, colours));
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

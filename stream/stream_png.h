@@ -1,4 +1,4 @@
-// PNG pictures of decoded head planes: one 1-bit picture per head and a two-colour composite.
+// PNG pictures of decoded head planes: one 1-bit picture per head and the heads' composite.
 #pragma once
 
 #include <array>
@@ -6,18 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "stream/head_picture.h"
 #include "stream/stream_decoder.h"
 
 namespace qv::stream {
 
 // 1-bit greyscale PNG of a plane: dots black on white.
 std::vector<std::uint8_t> HeadPng(const HeadPlane& plane);
-// The colour each head's dots are drawn in, 0x00BBGGRR, Head 1 first.
-using HeadColours = std::array<std::uint32_t, 2>;
-// A stream does not say what ribbons the heads carry: black for Head 1, red for Head 2.
-inline constexpr HeadColours kStreamHeadColours = {0x000000, 0x0000FF};
-
-// Palette PNG of both heads on white: Head 2 dots in its colour, Head 1 dots in its own over them.
+// 2-bit palette PNG of a head picture: white, Head 1's colour, Head 2's.
+std::vector<std::uint8_t> PicturePng(const HeadPicture& picture);
+// The palette PNG of both planes' picture with every dot drawn (a head not in use has none).
 std::vector<std::uint8_t> CompositePng(const std::array<HeadPlane, 2>& heads, const HeadColours& colours);
 
 // Writes bytes to path; false when the file cannot be written (a part written is removed).
