@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "stream/stream_decoder.h"
 #include "common/job_settings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/job_printer.h"
@@ -19,6 +18,9 @@
 #include "label/widgets/print_preview_window.h"
 #include "papers/message_box.h"
 #include "papers/tool_texts.h"
+#include "stream/head_picture.h"
+#include "stream/head_picture_qimage.h"
+#include "stream/stream_decoder.h"
 
 namespace qv::image {
 namespace {
@@ -101,7 +103,7 @@ bool LabelPrinting::renderPreview(std::vector<PrintedLabel>& pages, std::string&
     error = "the printer's job settings cannot be read";
     return false;
   }
-  std::array<std::uint32_t, 2> colours{0, 0};
+  stream::HeadColours colours{0, 0};
   if (const BYTE* privatePart = job.size() >= kJobSettingsSize ? PrivatePartOf(reinterpret_cast<const DEVMODEW*>(job.data())) : nullptr) {
     PrivateSettings priv;
     std::memcpy(&priv, privatePart, sizeof priv);
@@ -119,39 +121,12 @@ bool LabelPrinting::renderPreview(std::vector<PrintedLabel>& pages, std::string&
     stream::Decoded decoded;
     stream::DecodeError decodeError;
     const bool ok = stream::Decode(bytes, decoded, decodeError, [&](const stream::Page& page) {
-      std::array<HeadDots, 2> heads;
-      for (int h = 0; h < 2; ++h) {
-        const stream::HeadPlane& plane = (*page.heads)[static_cast<std::size_t>(h)];
-        heads[static_cast<std::size_t>(h)] = {plane.width, plane.height, plane.stride, plane.bits.data(),
-                                              page.headInUse[static_cast<std::size_t>(h)] && !plane.bits.empty(),
-                                              colours[static_cast<std::size_t>(h)]};
-      }
-      pages.push_back({PictureOfHeads(page.width, page.height, heads), page.width, page.height});
+      pages.push_back({stream::ToQImage(stream::PictureOfPage(page, colours)), page.width, page.height});
     });
     if (!ok) error = "the printer's output cannot be read: " + decodeError.message;
     return ok;
   };
   return runLabelJob(printer, request, hooks, error);
-}
-
-QImage PictureOfHeads(int width, int height, const std::array<HeadDots, 2>& heads) {
-  QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  // Head 2 first, so Head 1's dots lie over it.
-  for (int h : {1, 0}) {
-    const HeadDots& head = heads[static_cast<std::size_t>(h)];
-    if (!head.inUse || head.bits == nullptr) continue;
-    const QRgb colour = qRgb(head.colour & 0xff, (head.colour >> 8) & 0xff, (head.colour >> 16) & 0xff);
-    const int rows = std::min(head.height, picture.height());
-    const int columns = std::min(head.width, picture.width());
-    for (int y = 0; y < rows; ++y) {
-      const std::uint8_t* row = head.bits + static_cast<std::size_t>(y) * head.stride;
-      auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      for (int x = 0; x < columns; ++x)
-        if ((row[x >> 3] >> (7 - (x & 7))) & 1) out[x] = colour;
-    }
-  }
-  return picture;
 }
 
 void LabelPrinting::print(QWidget* parent) {

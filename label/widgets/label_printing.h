@@ -74,16 +74,4 @@ class LabelPrinting {
   papers::MessageBox& messages_;
 };
 
-// The picture of one printed page from the heads' dots: Head 2's dots in its colour, Head 1's
-// over them in its colour; white elsewhere. colours are 0x00BBGGRR; a head not in use is left out.
-struct HeadDots {
-  int width = 0;
-  int height = 0;
-  std::size_t stride = 0;
-  const std::uint8_t* bits = nullptr;  // most significant bit first, set = dot
-  bool inUse = false;
-  std::uint32_t colour = 0;
-};
-QImage PictureOfHeads(int width, int height, const std::array<HeadDots, 2>& heads);
-
 }  // namespace qv::image
