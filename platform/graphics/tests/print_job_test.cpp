@@ -5,12 +5,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
-#include "common/job_settings.h"
 #include "platform/graphics/page_source.h"
 #include "platform/graphics/print_job.h"
 #include "platform/graphics/tests/fake_engine_calls.h"
@@ -92,10 +93,13 @@ TEST_F(PrintJobTest, DocumentPagesAndBandsGoThroughTheHooksInOrder) {
 
 TEST_F(PrintJobTest, SettingsReachTheEngineAndAPageSizedImageIsCopiedExactly) {
   const std::filesystem::path output = store.path() / "job.bin";
-  JobSettings settings{};
-  settings.pub.dmSize = sizeof(DEVMODEW);
-  settings.pub.dmDriverExtra = sizeof(PrivateSettings);
-  settings.pub.dmCopies = 7;
+  // The public part and a private part after it, which the stand-in engine does not read.
+  constexpr WORD kPrivatePartSize = 356;
+  std::vector<std::uint8_t> settingsBytes(sizeof(DEVMODEW) + kPrivatePartSize);
+  auto* settings = reinterpret_cast<DEVMODEW*>(settingsBytes.data());
+  settings->dmSize = sizeof(DEVMODEW);
+  settings->dmDriverExtra = kPrivatePartSize;
+  settings->dmCopies = 7;
   // Every pixel its own colour: any resampling or colour change would show.
   QImage image(40, 30, QImage::Format_RGB32);
   for (int y = 0; y < 30; ++y) {
@@ -109,7 +113,7 @@ TEST_F(PrintJobTest, SettingsReachTheEngineAndAPageSizedImageIsCopiedExactly) {
   ASSERT_EQ(pages.size(), 1u);
   {
     PrintJob job;
-    ASSERT_TRUE(job.Open(u"ZAM QV-620", &settings.pub)) << job.Error();
+    ASSERT_TRUE(job.Open(u"ZAM QV-620", settings)) << job.Error();
     ASSERT_TRUE(job.StartDocument(u"image", output.u16string())) << job.Error();
     const PageDrawer drawer = pages[0].Drawer(PagePlacement::Fit, job.Geometry(), error);
     ASSERT_TRUE(drawer) << error.toStdString();
