@@ -149,9 +149,10 @@ std::optional<LoadedPapers> PaperTableStore::read(bool takeDefaultPaper, int cur
   if (name.empty()) return std::nullopt;
   int paper = currentPaper;
   try {
+    // One handle for the printer's details and its table; the names come from the driver.
+    ScopedPrinter printer = OpenByName(name, false);
+    if (!printer.get()) return std::nullopt;
     {
-      ScopedPrinter printer = OpenByName(name, false);
-      if (!printer.get()) return std::nullopt;
       std::optional<SpoolerBuffer> info = ReadPrinterInfo(printer.get());
       if (!info) return std::nullopt;
       const auto* details = reinterpret_cast<const PRINTER_INFO_2A*>(info->data());
@@ -164,12 +165,7 @@ std::optional<LoadedPapers> PaperTableStore::read(bool takeDefaultPaper, int cur
     if (fetched != count) return std::nullopt;
     if (paper < 0 || paper >= count) paper = 0;
 
-    std::optional<std::vector<BYTE>> value;
-    {
-      ScopedPrinter printer = OpenByName(name, false);
-      if (!printer.get()) return std::nullopt;
-      value = ReadValue(printer.get(), kLabelDataNameA.data(), expectedSize);
-    }
+    const std::optional<std::vector<BYTE>> value = ReadValue(printer.get(), kLabelDataNameA.data(), expectedSize);
     std::optional<std::vector<PaperRecord>> records;
     if (value)
       records = family_ == PlatformFamily::Nt ? NtTable(*value, static_cast<std::size_t>(count))
@@ -211,10 +207,7 @@ std::optional<LoadedPapers> PaperTableStore::store(LoadedPapers edit, bool sizeC
     if (!printer.get()) return std::nullopt;
     write(printer.get(), edit.papers);
     checkCapacity(printer.get(), edit);
-  }
-  {
-    ScopedPrinter printer = OpenByName(name, true);
-    if (printer.get() && updateDefaultSettings(printer.get(), edit.papers, paperIndex)) sizeChanged = true;
+    if (updateDefaultSettings(printer.get(), edit.papers, paperIndex)) sizeChanged = true;
   }
   if (sizeChanged)
     SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL,
