@@ -1,0 +1,33 @@
+// The one rule for loading driver libraries: by file name, from this installation's library folder.
+#include "platform/spooler/driver_library_path.h"
+
+#include <filesystem>
+
+#include "platform/spooler/spooler.h"
+
+namespace qv::spooler {
+namespace {
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> InstalledLibraryPath(const std::string& recorded) {
+  std::filesystem::path folder = std::filesystem::path(LibraryDirectory()).lexically_normal();
+  if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();  // "dir/" is dir
+  if (IsPlainFileName(recorded)) return (folder / recorded).string();
+  // Compared as written, not resolved: a link in the folder's place is the installation's own.
+  const std::filesystem::path path(recorded);
+  if (!path.is_absolute() || !IsPlainFileName(path.filename().string())) return std::nullopt;
+  if (path.parent_path().lexically_normal() != folder) return std::nullopt;
+  return (folder / path.filename()).string();
+}
+
+std::string RefusedLibraryText(const std::string& recorded) {
+  return "the driver library " + recorded + " is not in this installation's library folder " + LibraryDirectory() +
+         ": it is not loaded";
+}
+
+}  // namespace qv::spooler
