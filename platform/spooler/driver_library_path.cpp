@@ -12,16 +12,22 @@ bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// The folder as written, without "." and ".." steps or a closing slash.
+std::filesystem::path NormalFolder(const std::filesystem::path& folder) {
+  std::filesystem::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();  // "dir/" is dir
+  return normal;
+}
+
 }  // namespace
 
 std::optional<std::string> InstalledLibraryPath(const std::string& recorded) {
-  std::filesystem::path folder = std::filesystem::path(LibraryDirectory()).lexically_normal();
-  if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();  // "dir/" is dir
+  const std::filesystem::path folder = NormalFolder(LibraryDirectory());
   if (IsPlainFileName(recorded)) return (folder / recorded).string();
   // Compared as written, not resolved: a link in the folder's place is the installation's own.
   const std::filesystem::path path(recorded);
   if (!path.is_absolute() || !IsPlainFileName(path.filename().string())) return std::nullopt;
-  if (path.parent_path().lexically_normal() != folder) return std::nullopt;
+  if (NormalFolder(path.parent_path()) != folder) return std::nullopt;
   return (folder / path.filename()).string();
 }
 
