@@ -70,7 +70,8 @@ int OpenPortLock(const std::string& storeDirectory, const std::string& storeLock
     // Readable (it holds nothing), so that readers of a store opened to them can take it.
     fd = ::open(storeLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
-    if (!IsWriteRefusal(errno) && errno != ENOENT) {
+    // ELOOP: a link where the lock should be, never followed.
+    if (!IsWriteRefusal(errno) && errno != ENOENT && errno != ELOOP) {
       *error = ErrorFromErrno(errno);
       return -1;
     }
