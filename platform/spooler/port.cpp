@@ -145,6 +145,8 @@ DWORD ErrorFromErrno(int code) {
     case EROFS:
     case ELOOP:  // a link where none is followed
       return ERROR_ACCESS_DENIED;
+    case EBUSY:
+      return kDeviceBusy;
     case EISDIR:
       return ERROR_DIRECTORY;
     case ENXIO:

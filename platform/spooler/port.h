@@ -21,6 +21,10 @@ struct PortTimeouts {
 // An application code (bit 29), no system error.
 inline constexpr DWORD kJobNotConfirmed = 0x20000000 | 1;
 
+// A device that another process holds open and admits no second writer (a USB printer's
+// usblp device does so): ERROR_BUSY, waited for like a held lock.
+inline constexpr DWORD kDeviceBusy = 170;
+
 class PortConnection {
  public:
   // Opens the port for one job; null with *error set to the reason (ERROR_UNKNOWN_PORT,

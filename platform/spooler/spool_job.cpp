@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -199,11 +200,23 @@ bool SpoolJob::Deliver() {
   const bool lockFile = !ownFile && (!device || socket);
   const int lock = lockFile ? LockPort(storeDirectory_, LockPath(storeDirectory_, destination_, outputFile_), &error) : -1;
   if (lockFile && lock < 0) return Fail(error);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
   std::unique_ptr<PortConnection> port = toFile ? PortConnection::OpenFile(file, &error, !inStore)
                                                 : PortConnection::Open(destination_, timeouts_, &error);
+  // A device held open by another process that admits no second one is waited for as a lock.
+  while (!port && error == kDeviceBusy) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = ERROR_TIMEOUT;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    port = PortConnection::Open(destination_, timeouts_, &error);
+  }
   bool ok = port != nullptr;
   if (!ok) Fail(error);
-  if (ok && device && !socket && !port->LockDevice(PortWaitSeconds())) ok = Fail(port->error());
+  const int lockSeconds = static_cast<int>(std::max<std::int64_t>(
+      0, std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now()).count()));
+  if (ok && device && !socket && !port->LockDevice(lockSeconds)) ok = Fail(port->error());
   char buffer[65536];
   for (off_t offset = 0; ok;) {
     const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);
