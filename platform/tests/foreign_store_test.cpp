@@ -1,6 +1,7 @@
 // Another user's store is data, never code or a place to write: the libraries its driver records
 // name are loaded only from this installation's library folder, and root reading it (as for
-// printing from it) makes nothing in it and follows none of the links planted there.
+// printing from it, or with a window open) makes nothing in it and follows none of the links
+// planted there.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 #include "platform/spooler/store.h"
 #include "platform/spooler/store_failure.h"
 #include "platform/tests/spooler_fixture.h"
+#include "platform/windows/windows.h"
 
 namespace qv::testing {
 namespace {
@@ -192,6 +194,13 @@ TEST_F(ForeignStoreTest, RootReadsItButRunsNothingOfItAndWritesNothingInIt) {
   EXPECT_TRUE(PrintBytes(printer, "payload", qv::Utf8ToWide(output_.string()))) << GetLastError();
   EXPECT_EQ(ReadFile(output_), "payload");
   EXPECT_FALSE(fs::exists(rootOnly_.path() / "made-through-a-link"));
+
+  // A window of root's, with this store as its store, is listed in root's own folder.
+  {
+    auto window = qv::windows::Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(FindWindowW(u"QV620PAPApp", nullptr), window->handle());
+  }
 
   EXPECT_EQ(Snapshot(store_), before);
 }

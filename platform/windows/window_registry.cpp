@@ -27,6 +27,7 @@
 #include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_owner.h"
 
 namespace qv::windows {
 
@@ -79,10 +80,9 @@ bool FillAddress(const std::string& address, sockaddr_un& socketAddress, socklen
   return true;
 }
 
+// Made as the store's other folders are; never a link or a folder of another user's.
 bool EnsureDirectory(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (error) return false;
+  if (!qv::spooler::CreatePrivateDirectories(directory)) return false;
   ::chmod(directory.c_str(), 0700);
   return true;
 }
@@ -157,8 +157,9 @@ std::vector<Entry> LiveEntries() {
 }
 
 std::optional<Entry> FindEntry(HWND handle) {
-  if (handle == nullptr || handle == HWND_BROADCAST) return std::nullopt;
-  std::filesystem::path path = std::filesystem::path(RegistryDirectory()) / (HandleText(handle) + kEntrySuffix);
+  const std::string directory = RegistryDirectory();
+  if (handle == nullptr || handle == HWND_BROADCAST || directory.empty()) return std::nullopt;
+  std::filesystem::path path = std::filesystem::path(directory) / (HandleText(handle) + kEntrySuffix);
   std::optional<Entry> entry = ReadEntry(path);
   if (!entry) return std::nullopt;
   if (!Reachable(entry->address)) {
@@ -241,7 +242,15 @@ BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_vi
   return Send(window, message, wParam, 0, text);
 }
 
-std::string RegistryDirectory() { return qv::spooler::StoreDirectory() + "/windows"; }
+std::string RegistryDirectory() {
+  // Another user's store is only read: the windows of its users are listed privately.
+  const std::string store = qv::spooler::StoreDirectory();
+  if (qv::spooler::IsForeignStore(store)) {
+    const std::string folder = qv::spooler::PrivateJobFolder();
+    return folder.empty() ? std::string() : folder + "/windows";
+  }
+  return store + "/windows";
+}
 
 std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16string_view title) {
   static std::atomic<unsigned> counter{0};
@@ -298,7 +307,7 @@ bool Window::publish() {
   if (bytes.size() > kMaxEntryBytes) return false;
   // Written beside the entry and renamed over it, so readers never see half an entry.
   std::string temporary = entryPath_ + ".tmp";
-  int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) return false;
   bool written = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(file);

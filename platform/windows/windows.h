@@ -88,7 +88,8 @@ class Window {
 // window); the receiver finds it in Message::text. FALSE when the window no longer exists.
 BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_view text);
 
-// Directory of the registry: "windows" in the store directory.
+// Directory of the registry: "windows" in the store directory; for another user's store (which
+// is only read) "windows" in the private runtime folder.
 std::string RegistryDirectory();
 
 }  // namespace qv::windows
