@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kFilePrefix = "file:";
 constexpr std::string_view kSocketPrefix = "socket://";
 // A peer that closes without reading what it was sent answers with a reset, which may follow the
-// acknowledgement of the last bytes by a moment; a peer that stays open is given this long.
+// acknowledgement of the last bytes by a moment; a peer that may stay open ("?waiteof=false")
+// is given this long.
 constexpr auto kResetGrace = std::chrono::milliseconds(250);
 // Longest pause between looks at the send queue while the end of a job is acknowledged.
 constexpr int kLongestPollMilliseconds = 20;
