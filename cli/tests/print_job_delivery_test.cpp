@@ -283,19 +283,21 @@ TEST_F(PrintDelivery, TwoJobsAtOnceReachOnePortWholeAndApart) {
 }
 
 // A printer on 127.0.0.1 that does not take jobs: it never accepts (its one-place backlog is
-// filled, so connection requests go unanswered) or it accepts and closes without reading.
+// filled, so connection requests go unanswered, or it has room, so that its system answers and
+// takes a small job in) or it accepts and closes without reading.
 class StuckPrinter {
  public:
-  explicit StuckPrinter(bool accepts) {
+  explicit StuckPrinter(bool accepts, bool roomInTheBacklog = false) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::listen(fd_, accepts ? 4 : 0), 0);
+    EXPECT_EQ(::listen(fd_, accepts || roomInTheBacklog ? 4 : 0), 0);
     socklen_t length = sizeof address;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
+    if (!accepts && roomInTheBacklog) return;
     if (!accepts) {
       filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
       EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -321,8 +323,9 @@ class StuckPrinter {
 };
 
 // A printer that never takes the job fails the print within the timeout of the command line or of
-// the printer, with the reason, with or without a preview; one that closes without reading fails
-// it too; a printer that reads gets the job byte for byte.
+// the printer, with the reason, with or without a preview; one that closes without reading, or
+// leaves the job in its system's backlog and never ends the connection, fails it too; a printer
+// that reads gets the job byte for byte.
 TEST_F(PrintDelivery, APrinterThatDoesNotTakeTheJobFailsItInTime) {
   if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
   const std::string page = MarkPage("mark.png", 100);
@@ -360,6 +363,14 @@ TEST_F(PrintDelivery, APrinterThatDoesNotTakeTheJobFailsItInTime) {
   fs::remove(store_.path() / "stderr.txt");
   EXPECT_EQ(Run({"print", "止まった", page}), 1);
   EXPECT_EQ(StderrText(), "qv620: writing the job to the printer failed: the connection was cut\n");
+
+  StuckPrinter backlog(false, true);
+  ASSERT_EQ(Run({"printer", "set", "止まった", "--port", backlog.Url()}), 0) << StderrText();
+  fs::remove(store_.path() / "stderr.txt");
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run({"print", "止まった", page}), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  EXPECT_EQ(StderrText().rfind("qv620: writing the job to the printer failed", 0), 0u) << StderrText();
 
   RecordingListener reading(1);
   ASSERT_EQ(Run({"printer", "set", "止まった", "--port", reading.Url()}), 0) << StderrText();

@@ -1,5 +1,6 @@
 // Printing from a store the user may only read: the job's files go to the user's private folder,
-// the store is left as it was, and the port is locked against the store owner's jobs.
+// the store is left as it was, and the port is locked against the store owner's jobs. Root using
+// another user's store runs none of the libraries its records name.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,8 @@
 #include "cli/tests/read_only_store.h"
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/spool_job.h"
+#include "platform/spooler/sqlite_statement.h"
+#include "platform/spooler/store.h"
 #include "platform/testing/folder_entries.h"
 #include "platform/testing/picture_bytes.h"
 #include "platform/testing/scoped_env.h"
@@ -227,6 +230,46 @@ TEST_F(ReadOnlyStorePrintTest, APrivateFolderThatOthersCouldReachIsRefusedAndLef
     fs::remove_all(folder, ignored);
     fs::remove_all(elsewhere, ignored);
   }
+}
+
+// The store of user nobody names a library of its own (one that logs every call into it) for its
+// printers: root's caps, query and print refuse the record and run none of it.
+TEST_F(ReadOnlyStorePrintTest, RootRunsNoLibraryAnotherUsersStoreNames) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to use the store of another uid (nobody, 65534)";
+  const fs::path library = qv::testing::BinDirectory() / ".." / "tests" / "fake_ui" / "libqv620ui.so";
+  ASSERT_TRUE(fs::exists(library)) << library;
+  // In a process of its own, written through to the database file.
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    auto opened = qv::spooler::Store::Open(store.path().string());
+    const std::string update = "UPDATE drivers SET config_file = '" + fs::canonical(library).string() + "'";
+    ::_exit(opened && qv::spooler::Execute(opened->db(), update.c_str()) &&
+                    qv::spooler::Execute(opened->db(), "PRAGMA wal_checkpoint(TRUNCATE)")
+                ? 0
+                : 1);
+  }
+  int written = -1;
+  ASSERT_EQ(::waitpid(writer, &written, 0), writer);
+  ASSERT_TRUE(WIFEXITED(written) && WEXITSTATUS(written) == 0);
+  const std::string chown = "chown -R 65534:65534 '" + store.path().string() + "'";
+  ASSERT_EQ(std::system(chown.c_str()), 0);
+  const fs::path log = shared.path() / "library-calls.log";
+  qv::testing::ScopedEnv logged("QV620_FAKE_UI_LOG", log.string());
+  const std::vector<std::string> spoolBefore = Entries(store.path() / "spool");
+  const std::string database = FileBytes(store.path() / "spooler.db");
+  const std::vector<std::vector<std::string>> commands = {
+      {"caps", kTwoHead}, {"query", kTwoHead}, Print({"--output", Shared("root.prn")})};
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const CliResult result = Run(command, false);
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(WithoutWarnings(result.err), "qv620: the driver of printer \"ZAM QV-620\" cannot be read (access denied)\n");
+    EXPECT_FALSE(fs::exists(log)) << "root ran the store owner's library";
+  }
+  EXPECT_FALSE(fs::exists(Shared("root.prn")));
+  EXPECT_EQ(FileBytes(store.path() / "spooler.db"), database);
+  EXPECT_EQ(Entries(store.path() / "spool"), spoolBefore);
 }
 
 }  // namespace

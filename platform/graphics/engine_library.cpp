@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/spooler/spooler.h"
+#include "platform/spooler/driver_library_path.h"
 
 namespace qv::graphics {
 namespace {
@@ -25,13 +25,6 @@ std::map<std::string, std::unique_ptr<LoadedEngine>>& Engines() {
   return *engines;
 }
 
-std::string Resolve(const std::string& path) {
-  if (path.find('/') != std::string::npos) return path;
-  std::string directory = qv::spooler::LibraryDirectory();
-  if (!directory.empty() && directory.back() != '/') directory += '/';
-  return directory + path;
-}
-
 template <typename Fn>
 void Take(Fn& slot, PFN function) {
   slot = reinterpret_cast<Fn>(function);
@@ -40,7 +33,12 @@ void Take(Fn& slot, PFN function) {
 }  // namespace
 
 const EngineHooks* LoadEngine(const std::string& path, std::string& error) {
-  const std::string resolved = Resolve(path);
+  const std::optional<std::string> installed = qv::spooler::InstalledLibraryPath(path);
+  if (!installed) {
+    error = qv::spooler::RefusedLibraryText(path);
+    return nullptr;
+  }
+  const std::string& resolved = *installed;
   std::lock_guard<std::mutex> lock(engineMutex);
   auto found = Engines().find(resolved);
   if (found != Engines().end()) return &found->second->hooks;

@@ -9,6 +9,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/spooler/devmode_forms.h"
 #include "platform/spooler/driver_entry_points.h"
+#include "platform/spooler/driver_library_path.h"
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
@@ -29,8 +30,12 @@ void* LoadInterfaceLibrary(const PrinterHandle& handle) {
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
     return nullptr;
   }
-  const std::string path = store->ResolveLibrary(driver->configFile);
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::optional<std::string> path = store->ResolveLibrary(driver->configFile);
+  if (!path) {
+    SetLastError(kLibraryOutsideInstallation);
+    return nullptr;
+  }
+  void* library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
   return library;
 }

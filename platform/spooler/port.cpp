@@ -5,6 +5,7 @@
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "platform/spooler/host_lookup.h"
 #include "platform/spooler/interrupt_cleanup.h"
@@ -30,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kFilePrefix = "file:";
 constexpr std::string_view kSocketPrefix = "socket://";
 // A peer that closes without reading what it was sent answers with a reset, which may follow the
-// acknowledgement of the last bytes by a moment; a peer that stays open is given this long.
+// acknowledgement of the last bytes by a moment; a peer that may stay open ("?waiteof=false")
+// is given this long.
 constexpr auto kResetGrace = std::chrono::milliseconds(250);
 // Longest pause between looks at the send queue while the end of a job is acknowledged.
 constexpr int kLongestPollMilliseconds = 20;
@@ -52,6 +55,9 @@ int WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
+constexpr std::string_view kNoWaitForEnd = "?waiteof=false";
+constexpr std::string_view kWaitForEnd = "?waiteof=true";
+
 // Splits "HOST:PORT" (or "[v6]:PORT"); false when malformed.
 bool SplitHostPort(std::string_view text, std::string* host, std::string* service) {
   const auto colon = text.rfind(':');
@@ -69,6 +75,19 @@ bool SplitHostPort(std::string_view text, std::string* host, std::string* servic
   *host = std::string(hostPart);
   *service = std::string(portPart);
   return !host->empty();
+}
+
+// Splits what follows "socket://": "HOST:PORT", then "?waiteof=false" or "?waiteof=true" (CUPS's
+// names) or nothing; false when malformed or with any other option.
+bool SplitSocketPort(std::string_view text, std::string* host, std::string* service, bool* waitForEnd) {
+  *waitForEnd = true;
+  if (const auto query = text.find('?'); query != std::string_view::npos) {
+    const std::string_view option = text.substr(query);
+    if (option != kNoWaitForEnd && option != kWaitForEnd) return false;
+    *waitForEnd = option == kWaitForEnd;
+    text = text.substr(0, query);
+  }
+  return SplitHostPort(text, host, service);
 }
 
 // Connects to the first address of host that answers within the time limit (for the name's
@@ -125,7 +144,10 @@ DWORD ErrorFromErrno(int code) {
     case EACCES:
     case EPERM:
     case EROFS:
+    case ELOOP:  // a link where none is followed
       return ERROR_ACCESS_DENIED;
+    case EBUSY:
+      return kDeviceBusy;
     case EISDIR:
       return ERROR_DIRECTORY;
     case ENXIO:
@@ -154,29 +176,32 @@ bool IsKnownPort(const std::string& port) {
   if (text.starts_with(kFilePrefix)) return text.size() > kFilePrefix.size();
   if (text.starts_with(kSocketPrefix)) {
     std::string host, service;
-    return SplitHostPort(text.substr(kSocketPrefix.size()), &host, &service);
+    bool waitForEnd = true;
+    return SplitSocketPort(text.substr(kSocketPrefix.size()), &host, &service, &waitForEnd);
   }
   return text.size() > 1 && text.front() == '/';
 }
 
-std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path, DWORD* error) {
+std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path, DWORD* error, bool followLinks) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+  const int found = followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (found == 0 && !S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
     if (S_ISDIR(status.st_mode)) {
       *error = ERROR_DIRECTORY;
       return nullptr;
     }
     // A device or pipe given as the file: nothing to put in place.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
       *error = ErrorFromErrno(errno);
       return nullptr;
     }
     return std::unique_ptr<PortConnection>(new PortConnection(fd, false));
   }
-  // A link is followed, so the job replaces the file it names rather than the link.
+  // A link is followed, so the job replaces the file it names rather than the link; unless
+  // links are not to be followed, when the rename replaces the link itself.
   std::error_code failed;
-  std::filesystem::path target = std::filesystem::weakly_canonical(path, failed);
+  std::filesystem::path target = followLinks ? std::filesystem::weakly_canonical(path, failed) : std::filesystem::path(path);
   if (failed || target.empty()) target = path;
   // A job holds whatever was printed: readable by its user only (mkstemp makes it 0600).
   std::string hidden = ".";
@@ -204,10 +229,12 @@ std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, co
   if (text.starts_with(kFilePrefix)) return OpenFile(port.substr(kFilePrefix.size()), error);
   if (text.starts_with(kSocketPrefix)) {
     std::string host, service;
-    SplitHostPort(text.substr(kSocketPrefix.size()), &host, &service);
+    bool waitForEnd = true;
+    SplitSocketPort(text.substr(kSocketPrefix.size()), &host, &service, &waitForEnd);
     const int fd = ConnectTcp(host, service, timeouts.connectSeconds, error);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<PortConnection>(new PortConnection(fd, true, timeouts));
+    ResetOnInterrupt(fd);
+    return std::unique_ptr<PortConnection>(new PortConnection(fd, true, timeouts, waitForEnd));
   }
   // A device: opened as it is, never created or truncated.
   const int fd = ::open(port.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -219,11 +246,30 @@ std::unique_ptr<PortConnection> PortConnection::Open(const std::string& port, co
 }
 
 PortConnection::~PortConnection() {
-  if (fd_ >= 0) ::close(fd_);
+  // Dropped before Close(): a job given up (cancelled, failed on the way) sends no more.
+  if (fd_ >= 0 && socket_) ResetWhenClosed(fd_);
+  CloseDescriptor();
   if (!partialPath_.empty()) {
     ::unlink(partialPath_.c_str());
     ForgetOnInterrupt(partialPath_);
   }
+}
+
+void PortConnection::CloseDescriptor() {
+  if (fd_ < 0) return;
+  if (socket_) ForgetResetOnInterrupt(fd_);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+bool PortConnection::LockDevice(int seconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return Fail(errno);
+    if (Clock::now() >= deadline) return FailWith(ERROR_TIMEOUT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 bool PortConnection::Fail(int code) { return FailWith(code == 0 ? ERROR_WRITE_FAULT : ErrorFromErrno(code)); }
@@ -257,9 +303,10 @@ bool PortConnection::Write(const void* data, std::size_t size, std::size_t* writ
 }
 
 // Half-closes the connection and waits until the peer has acknowledged every byte and the end
-// of the job. The peer may then close too (done at once) or stay open (done after a moment
-// without a reset). Whatever the peer sends meanwhile is read and dropped. Fails when the
-// connection is reset or the queue does not shrink for the stall limit.
+// of the job, then until the peer closes too; a peer allowed to stay open is done after a moment
+// without a reset. Whatever the peer sends meanwhile is read and dropped. Fails when the
+// connection is reset, the queue does not shrink for the stall limit, or the peer does not close
+// within the stall limit after the last progress (kJobNotConfirmed).
 bool PortConnection::WaitUntilTaken() {
   // A reset connection is no longer connected: shutdown fails with ENOTCONN.
   if (::shutdown(fd_, SHUT_WR) != 0) return Fail(errno);
@@ -286,8 +333,13 @@ bool PortConnection::WaitUntilTaken() {
     const auto now = Clock::now();
     if (pending == 0) {
       if (peerClosed) return true;
-      if (!drainedSince) drainedSince = now;
-      if (now - *drainedSince >= kResetGrace) return true;
+      if (!drainedSince) {
+        drainedSince = now;
+        deadline = now + stall;  // the last bytes' acknowledgement is progress too
+      }
+      if (!waitForEnd_ && now - *drainedSince >= kResetGrace) return true;
+      // Taken by the peer's system (its backlog, for one), not yet by the printer.
+      if (waitForEnd_ && now >= deadline) return FailWith(kJobNotConfirmed);
     } else if (pending < unacknowledged) {
       unacknowledged = pending;
       deadline = now + stall;
@@ -302,8 +354,11 @@ bool PortConnection::WaitUntilTaken() {
 bool PortConnection::Close() {
   if (fd_ < 0) return !failed_;
   if (!failed_ && socket_) WaitUntilTaken();
+  // A job that failed is not finished by the printer later from what is still queued.
+  if (failed_ && socket_) ResetWhenClosed(fd_);
   // A file is flushed before it replaces the previous job, so a crash leaves one or the other.
   if (!failed_ && !partialPath_.empty() && ::fsync(fd_) != 0) Fail(errno);
+  if (socket_) ForgetResetOnInterrupt(fd_);
   if (::close(fd_) != 0 && !failed_) Fail(errno);
   fd_ = -1;
   if (partialPath_.empty()) return !failed_;

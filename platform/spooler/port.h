@@ -1,5 +1,5 @@
-// Printer ports a job is delivered to: "file:PATH", "socket://HOST:PORT" (raw TCP) and device
-// paths such as /dev/usb/lp0.
+// Printer ports a job is delivered to: "file:PATH", "socket://HOST:PORT" (raw TCP; with
+// "?waiteof=false" for printers that keep the connection open) and device paths such as /dev/usb/lp0.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,15 @@ struct PortTimeouts {
   int stallSeconds = 60;    // without taking any more bytes, while the job is sent and at its end
 };
 
+// Why a socket job failed although the printer's side took every byte: it never ended the
+// connection (a printer that has taken a job closes it; a hung one leaves it in its backlog).
+// An application code (bit 29), no system error.
+inline constexpr DWORD kJobNotConfirmed = 0x20000000 | 1;
+
+// A device that another process holds open and admits no second writer (a USB printer's
+// usblp device does so): ERROR_BUSY, waited for like a held lock.
+inline constexpr DWORD kDeviceBusy = 170;
+
 class PortConnection {
  public:
   // Opens the port for one job; null with *error set to the reason (ERROR_UNKNOWN_PORT,
@@ -26,31 +35,42 @@ class PortConnection {
   // A plain file path (a document's output file). A regular file is written beside the target
   // and renamed over it by Close(), so the target holds the previous job until this one is whole;
   // devices and pipes are written as they are.
-  static std::unique_ptr<PortConnection> OpenFile(const std::string& path, DWORD* error);
+  // With followLinks false a link at path is replaced, never what it names, and a device is
+  // opened only when path itself is one (a file of a store, where anyone may have put a link).
+  static std::unique_ptr<PortConnection> OpenFile(const std::string& path, DWORD* error, bool followLinks = true);
   ~PortConnection();
   PortConnection(const PortConnection&) = delete;
   PortConnection& operator=(const PortConnection&) = delete;
 
+  // Waits up to seconds for this process's exclusive use of the opened device (a lock on the
+  // device itself, which every process of the machine meets); false with ERROR_TIMEOUT.
+  bool LockDevice(int seconds);
   // Delivers all bytes; false after any failure (and on every later call).
   bool Write(const void* data, std::size_t size, std::size_t* written);
   // Closes the connection (and puts a file in place); false when the job did not arrive whole.
   // A socket is half-closed first and the job counts as delivered only once the peer has
-  // acknowledged every byte; a peer that resets the connection instead has not taken it.
+  // acknowledged every byte and ended the connection itself (kJobNotConfirmed when it does not
+  // within the stall limit); with "?waiteof=false" once every byte is acknowledged and a moment
+  // passed without a reset. A peer that resets the connection has not taken the job. A socket
+  // that failed, or is dropped without Close(), is reset: nothing more reaches the printer.
   bool Close();
   // Why the last Write or Close failed (ERROR_NETNAME_DELETED for a peer that went away,
-  // WSAETIMEDOUT for a peer that stopped taking bytes, ERROR_DISK_FULL, ERROR_WRITE_FAULT, ...).
+  // WSAETIMEDOUT for a peer that stopped taking bytes, kJobNotConfirmed, ERROR_DISK_FULL,
+  // ERROR_WRITE_FAULT, ...).
   DWORD error() const { return error_; }
 
  private:
-  PortConnection(int fd, bool socket, PortTimeouts timeouts = {})
-      : fd_(fd), socket_(socket), timeouts_(timeouts) {}
+  PortConnection(int fd, bool socket, PortTimeouts timeouts = {}, bool waitForEnd = true)
+      : fd_(fd), socket_(socket), timeouts_(timeouts), waitForEnd_(waitForEnd) {}
   bool Fail(int code);
   bool FailWith(DWORD error);
   bool WaitUntilTaken();
+  void CloseDescriptor();
 
   int fd_;
   bool socket_;
   PortTimeouts timeouts_;
+  bool waitForEnd_;
   bool failed_ = false;
   DWORD error_ = 0;
   std::string partialPath_;  // the file being written beside target_, when there is one

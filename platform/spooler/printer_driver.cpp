@@ -4,6 +4,7 @@
 
 #include "platform/base/lasterror.h"
 #include "platform/spooler/buffer_packer.h"
+#include "platform/spooler/driver_library_path.h"
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
@@ -23,20 +24,37 @@ struct DriverFiles {
   DWORD version = 3;
 };
 
-DriverFiles Resolve(const Store& store, const DriverRecord& driver) {
+// A library's path as reported; empty for none. False for a library that is not loaded from
+// where the record names it (outside the installation's library folder).
+bool ResolveLibraryInto(const Store& store, const std::string& name, std::u16string* path) {
+  if (name.empty()) return true;
+  const std::optional<std::string> resolved = store.ResolveLibrary(name);
+  if (!resolved) return false;
+  *path = WideFromUtf8(*resolved);
+  return true;
+}
+
+// Nullopt when the entry names a library outside the installation's library folder.
+std::optional<DriverFiles> Resolve(const Store& store, const DriverRecord& driver) {
   DriverFiles files;
   files.name = WideFromUtf8(driver.name);
   files.environment = WideFromUtf8(driver.environment);
-  files.driverPath = WideFromUtf8(store.ResolveLibrary(driver.driverFile));
-  files.configFile = WideFromUtf8(store.ResolveLibrary(driver.configFile));
+  if (!ResolveLibraryInto(store, driver.driverFile, &files.driverPath) ||
+      !ResolveLibraryInto(store, driver.configFile, &files.configFile))
+    return std::nullopt;
   files.dataFile = WideFromUtf8(store.ResolveDriverFile(driver.dataFile));
   files.helpFile = WideFromUtf8(store.ResolveDriverFile(driver.helpFile));
   files.defaultDataType = WideFromUtf8(driver.defaultDataType);
   files.version = driver.version;
   for (const auto& dependent : driver.dependentFiles) {
     const bool library = dependent == driver.driverFile || dependent == driver.configFile;
-    files.dependentFiles +=
-        WideFromUtf8(library ? store.ResolveLibrary(dependent) : store.ResolveDriverFile(dependent));
+    if (library) {
+      std::u16string path;
+      ResolveLibraryInto(store, dependent, &path);
+      files.dependentFiles += path;
+    } else {
+      files.dependentFiles += WideFromUtf8(store.ResolveDriverFile(dependent));
+    }
     files.dependentFiles.push_back(u'\0');
   }
   return files;
@@ -79,7 +97,12 @@ extern "C" BOOL GetPrinterDriverW(HANDLE printer, LPWSTR environment, DWORD leve
     SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
     return FALSE;
   }
-  const DriverFiles files = Resolve(*store, *driver);
+  const std::optional<DriverFiles> resolved = Resolve(*store, *driver);
+  if (!resolved) {
+    SetLastError(kLibraryOutsideInstallation);
+    return FALSE;
+  }
+  const DriverFiles& files = *resolved;
   switch (level) {
     case 1:
       return Pack<DRIVER_INFO_1W>(buffer, size, needed, [&](BufferPacker& p, DRIVER_INFO_1W& i) {

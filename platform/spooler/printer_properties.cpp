@@ -9,6 +9,7 @@
 
 #include "platform/base/lasterror.h"
 #include "platform/sheets/compstui.h"
+#include "platform/spooler/driver_library_path.h"
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
@@ -42,7 +43,12 @@ LONG RunDriverSheet(HWND window, HANDLE printer, const char* entryName,
     return -1;
   }
   // The driver library stays loaded for the life of the process, as for the other calls.
-  void* library = dlopen(store->ResolveLibrary(driver->configFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::optional<std::string> path = store->ResolveLibrary(driver->configFile);
+  if (!path) {
+    SetLastError(kLibraryOutsideInstallation);
+    return -1;
+  }
+  void* library = dlopen(path->c_str(), RTLD_NOW | RTLD_LOCAL);
   auto entry = library ? reinterpret_cast<PFNPROPSHEETUI>(dlsym(library, entryName)) : nullptr;
   void* host = dlopen((LibraryDirectory() + "/" + kSheetHostLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
   auto run = host ? reinterpret_cast<CommonPropertySheetUIWFn>(dlsym(host, kCommonPropertySheetUIWName)) : nullptr;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -18,11 +19,13 @@
 #include "platform/spooler/port.h"
 #include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_owner.h"
 
 namespace qv::spooler {
 namespace {
 
 constexpr std::string_view kFilePrefix = "file:";
+constexpr std::string_view kSocketPrefix = "socket://";
 constexpr int kDefaultPortWaitSeconds = 120;
 
 // The lock file of a destination: readable characters of its name and a hash of all of it, so
@@ -60,14 +63,19 @@ DWORD CheckFileTarget(const std::string& path) {
 // Opens the port's lock file: the one in the store's spool folder, which every job printed from
 // this store meets. A user who may not write that folder still locks the file there when the
 // store's owner has made it (a lock takes no write permission), so that the owner's jobs and
-// theirs exclude each other; else one in their private job folder, met by their own jobs.
-int OpenPortLock(const std::string& storeLockPath, DWORD* error) {
-  // Readable (it holds nothing), so that readers of a store opened to them can take it.
-  int fd = ::open(storeLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0) return fd;
-  if (!IsWriteRefusal(errno) && errno != ENOENT) {
-    *error = ErrorFromErrno(errno);
-    return -1;
+// theirs exclude each other; else one in their private job folder, met by their own jobs. A link
+// there is never followed, and nothing is made in another user's store.
+int OpenPortLock(const std::string& storeDirectory, const std::string& storeLockPath, DWORD* error) {
+  int fd = -1;
+  if (!IsForeignStore(storeDirectory) && IsOwnFolder(SpoolFolder(storeDirectory))) {
+    // Readable (it holds nothing), so that readers of a store opened to them can take it.
+    fd = ::open(storeLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    // ELOOP: a link where the lock should be, never followed.
+    if (!IsWriteRefusal(errno) && errno != ENOENT && errno != ELOOP) {
+      *error = ErrorFromErrno(errno);
+      return -1;
+    }
   }
   fd = ::open(storeLockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) return fd;
@@ -84,8 +92,8 @@ int OpenPortLock(const std::string& storeLockPath, DWORD* error) {
 
 // The port's lock, held while the descriptor is open: the system releases it when a process
 // ends in any way, so a crashed job never blocks the port.
-int LockPort(const std::string& lockPath, DWORD* error) {
-  const int fd = OpenPortLock(lockPath, error);
+int LockPort(const std::string& storeDirectory, const std::string& lockPath, DWORD* error) {
+  const int fd = OpenPortLock(storeDirectory, lockPath, error);
   if (fd < 0) return -1;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -166,24 +174,49 @@ bool SpoolJob::Write(const void* data, std::size_t size) {
 
 std::string SpoolJob::LockPath(const std::string& storeDirectory, const std::string& destination, bool outputFile) {
   // A file is one port however it is named.
+  // A socket port's options do not make another printer.
   const std::string key = outputFile || std::string_view(destination).starts_with(kFilePrefix)
                               ? "file:" + FileOf(destination, outputFile)
-                              : destination;
+                              : destination.substr(0, destination.find('?'));
   return SpoolFolder(storeDirectory) + "/" + LockFileName(key);
 }
 
 bool SpoolJob::Deliver() {
   if (failed_) return false;
   DWORD error = ERROR_SUCCESS;
+  const bool toFile = outputFile_ || std::string_view(destination_).starts_with(kFilePrefix);
+  const std::string file = toFile ? (outputFile_ ? destination_ : destination_.substr(kFilePrefix.size())) : std::string();
+  // A file of the store (its output folder) is opened as it is named: a link put there is
+  // replaced, never followed. In another user's store nothing is written.
+  const bool inStore = toFile && IsInsideStore(storeDirectory_, file);
+  if (inStore && IsForeignStore(storeDirectory_)) return Fail(ERROR_ACCESS_DENIED);
+  // A device is locked on itself once open, so that the jobs of every store and user of the
+  // machine meet there.
+  const bool device = !toFile;
+  const bool socket = device && std::string_view(destination_).starts_with(kSocketPrefix);
   // A job file of the spool folder as the output belongs to one process alone: no lock (whose
   // file would outlive it).
   const bool ownFile = outputFile_ && IsInSpoolFolder(storeDirectory_, FileOf(destination_, outputFile_));
-  const int lock = ownFile ? -1 : LockPort(LockPath(storeDirectory_, destination_, outputFile_), &error);
-  if (!ownFile && lock < 0) return Fail(error);
-  std::unique_ptr<PortConnection> port = outputFile_ ? PortConnection::OpenFile(destination_, &error)
-                                                     : PortConnection::Open(destination_, timeouts_, &error);
+  const bool lockFile = !ownFile && (!device || socket);
+  const int lock = lockFile ? LockPort(storeDirectory_, LockPath(storeDirectory_, destination_, outputFile_), &error) : -1;
+  if (lockFile && lock < 0) return Fail(error);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
+  std::unique_ptr<PortConnection> port = toFile ? PortConnection::OpenFile(file, &error, !inStore)
+                                                : PortConnection::Open(destination_, timeouts_, &error);
+  // A device held open by another process that admits no second one is waited for as a lock.
+  while (!port && error == kDeviceBusy) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = ERROR_TIMEOUT;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    port = PortConnection::Open(destination_, timeouts_, &error);
+  }
   bool ok = port != nullptr;
   if (!ok) Fail(error);
+  const int lockSeconds = static_cast<int>(std::max<std::int64_t>(
+      0, std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now()).count()));
+  if (ok && device && !socket && !port->LockDevice(lockSeconds)) ok = Fail(port->error());
   char buffer[65536];
   for (off_t offset = 0; ok;) {
     const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);

@@ -273,7 +273,9 @@ std::string DatabasePath();
 bool EnsureStore();
 
 // Creates directory and its missing parents for this user only (0700, whatever the umask):
-// the store holds every job a user printed. Directories that exist are left as they are.
+// the store holds every job a user printed. Directories that exist are left as they are. False
+// (and nothing made) when directory, or the folder the missing ones would be made in, is a link
+// or belongs to anyone but this user and root (store_owner.h).
 bool CreatePrivateDirectories(const std::string& directory);
 // Whether directory is open to other users (any group or other permission bit).
 bool OpenToOthers(const std::string& directory);

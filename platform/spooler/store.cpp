@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/base/lasterror.h"
+#include "platform/spooler/driver_library_path.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/sqlite_statement.h"
 #include "platform/spooler/store_failure.h"
@@ -321,8 +322,8 @@ DWORD Store::SetDefaultPrinter(const std::string& name) {
   return transaction.Commit() ? ERROR_SUCCESS : Failed();
 }
 
-std::string Store::ResolveLibrary(const std::string& name) const {
-  return ResolveAgainst(LibraryDirectory(), name);
+std::optional<std::string> Store::ResolveLibrary(const std::string& name) const {
+  return InstalledLibraryPath(name);
 }
 
 std::string Store::ResolveDriverFile(const std::string& name) const {

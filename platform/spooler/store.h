@@ -27,7 +27,8 @@ struct PrinterRecord {
 };
 
 // File names are stored as given: a bare name is resolved at query time, libraries against
-// LibraryDirectory() and the other files against the driver directory's "3" folder.
+// LibraryDirectory() and the other files against the driver directory's "3" folder. A library
+// recorded with any other folder is never loaded (driver_library_path.h).
 struct DriverRecord {
   std::string name;
   std::string environment;
@@ -81,8 +82,9 @@ class Store {
   // ERROR_INVALID_PRINTER_NAME when there is no such printer.
   DWORD SetDefaultPrinter(const std::string& name);
 
-  // Resolved paths of a driver entry's files.
-  std::string ResolveLibrary(const std::string& name) const;
+  // Resolved paths of a driver entry's files; nullopt for a library outside the installation's
+  // library folder.
+  std::optional<std::string> ResolveLibrary(const std::string& name) const;
   std::string ResolveDriverFile(const std::string& name) const;
 
  private:

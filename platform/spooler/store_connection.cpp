@@ -22,6 +22,7 @@
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/sqlite_statement.h"
 #include "platform/spooler/store_failure.h"
+#include "platform/spooler/store_owner.h"
 
 namespace qv::spooler {
 
@@ -153,12 +154,36 @@ DWORD ReasonOfCreateError(int error) {
   }
 }
 
+// Opens another user's store for reading only, making no file in it: with the WAL index of the
+// owner's running writer when there is one, else the file as it stands (no index to make).
+bool OpenForeignDatabase(StoreConnection& connection, DWORD* failure) {
+  const std::string& path = connection.path;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    *failure = errno == ENOENT ? kStoreReadOnly : errno == ENOTDIR ? kStoreNotAFolder : ERROR_ACCESS_DENIED;
+    return false;
+  }
+  const bool writerRunning = ::access((path + "-wal").c_str(), F_OK) == 0;
+  int result = SQLITE_OK;
+  sqlite3* db = OpenAndRead(FileUri(path, writerRunning ? "mode=ro" : "immutable=1"),
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, &result);
+  if (result == SQLITE_OK) {
+    connection.db = db;
+    connection.writeRefusal = kStoreReadOnly;
+    return true;
+  }
+  *failure = StoreFailureOf(db);
+  CloseConnection(db);
+  return false;
+}
+
 bool OpenDatabase(StoreConnection& connection, const std::string& directory, DWORD* failure) {
+  if (IsForeignStore(directory)) return OpenForeignDatabase(connection, failure);
   CreatePrivateDirectories(directory);
   const std::string& path = connection.path;
   // Made before SQLite opens it: its journal and WAL files take the database's mode, and
   // SQLite would create it readable by everyone the umask lets through.
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int createError = file < 0 ? errno : 0;
   if (file >= 0) ::close(file);
   struct stat status {};

@@ -12,6 +12,7 @@
 
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/store.h"
+#include "platform/spooler/store_owner.h"
 
 namespace qv::spooler {
 namespace {
@@ -81,11 +82,21 @@ bool CreatePrivateDirectories(const std::string& directory) {
   if (directory.empty()) return false;
   std::error_code error;
   const std::filesystem::path path = std::filesystem::path(directory).lexically_normal();
-  if (std::filesystem::is_directory(path, error)) return true;
+  if (std::filesystem::is_directory(path, error)) return IsOwnFolder(path.string());
+  // The folders that are there already lead the way (links included); the new ones are made in
+  // the deepest of them, which must be this user's or root's.
   std::filesystem::path partial;
+  bool checked = false;
   for (const auto& part : path) {
-    partial /= part;
-    if (std::filesystem::is_directory(partial, error)) continue;
+    const std::filesystem::path next = partial / part;
+    if (std::filesystem::is_directory(next, error)) {
+      partial = next;
+      continue;
+    }
+    if (!checked && !partial.empty() && !IsOwnFolder(std::filesystem::weakly_canonical(partial, error).string()))
+      return false;
+    checked = true;
+    partial = next;
     // mkdir's mode is only ever narrowed by the umask, so 0700 stays 0700 or less.
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }

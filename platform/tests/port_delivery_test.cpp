@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/interrupt_cleanup.h"
 #include "platform/spooler/job_files.h"
+#include "platform/spooler/port.h"
 #include "platform/spooler/port_timeouts.h"
 #include "platform/spooler/spool_job.h"
 #include "platform/spooler/store.h"
@@ -30,7 +36,14 @@ using Clock = std::chrono::steady_clock;
 using PortDeliveryTest = SpoolerTest;
 
 // How a printer on 127.0.0.1 treats the job's connection.
-enum class Peer { NeverAccepts, AcceptsNeverReads, ClosesWithoutReading, ReadsAllThenCloses, ReadsAllStaysOpen };
+enum class Peer {
+  NeverAccepts,      // its backlog is full: the connection is never made
+  LeftInTheBacklog,  // the connection is made by its system, but the printer never takes it
+  AcceptsNeverReads,
+  ClosesWithoutReading,
+  ReadsAllThenCloses,
+  ReadsAllStaysOpen,
+};
 
 class FakePrinter {
  public:
@@ -56,6 +69,7 @@ class FakePrinter {
       EXPECT_EQ(::connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
       return;
     }
+    if (peer == Peer::LeftInTheBacklog) return;
     server_ = std::thread([this] { Serve(); });
   }
   ~FakePrinter() {
@@ -65,7 +79,10 @@ class FakePrinter {
     ::close(listener_);
     if (filler_ >= 0) ::close(filler_);
   }
-  std::u16string Url() const { return qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port_)); }
+  // With waitForEnd false, the port of a printer that keeps the connection open.
+  std::u16string Url(bool waitForEnd = true) const {
+    return qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port_) + (waitForEnd ? "" : "?waiteof=false"));
+  }
   // What the printer read, once it is done with the connection.
   std::string Received() {
     stop_ = true;
@@ -122,8 +139,10 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-// A job counts as delivered only when the printer took all of it; a printer that hangs, stops
-// reading or goes away without reading fails the job with the reason, within the printer's timeout.
+// A job counts as delivered only when the printer took all of it and ended the connection (or,
+// for a port with "?waiteof=false", took all of it); a printer that hangs, stops reading, goes
+// away without reading or never ends the connection fails the job with the reason, within the
+// printer's timeout.
 TEST_F(PortDeliveryTest, AJobIsDeliveredOnlyWhenThePeerTookEveryByte) {
   constexpr std::size_t kLarge = 16u << 20;  // far more than the socket buffers of both sides
   struct Case {
@@ -131,21 +150,26 @@ TEST_F(PortDeliveryTest, AJobIsDeliveredOnlyWhenThePeerTookEveryByte) {
     Peer peer;
     std::size_t size;
     DWORD error;  // ERROR_SUCCESS: delivered whole
+    bool waitForEnd = true;
   };
   const Case cases[] = {
       {"never accepts", Peer::NeverAccepts, 100, WSAETIMEDOUT},
+      {"left in the backlog", Peer::LeftInTheBacklog, 100, qv::spooler::kJobNotConfirmed},
       {"accepts, never reads", Peer::AcceptsNeverReads, kLarge, WSAETIMEDOUT},
+      {"accepts, never reads, may stay open", Peer::AcceptsNeverReads, kLarge, WSAETIMEDOUT, false},
       {"closes without reading a small job", Peer::ClosesWithoutReading, 1000, ERROR_NETNAME_DELETED},
       {"closes without reading a large job", Peer::ClosesWithoutReading, kLarge, ERROR_NETNAME_DELETED},
       {"reads all, then closes", Peer::ReadsAllThenCloses, kLarge, ERROR_SUCCESS},
-      {"reads all, stays open", Peer::ReadsAllStaysOpen, 100000, ERROR_SUCCESS},
+      {"reads all, then closes, may stay open", Peer::ReadsAllThenCloses, kLarge, ERROR_SUCCESS, false},
+      {"reads all, stays open", Peer::ReadsAllStaysOpen, 100000, qv::spooler::kJobNotConfirmed},
+      {"reads all, stays open, may stay open", Peer::ReadsAllStaysOpen, 100000, ERROR_SUCCESS, false},
   };
   ScopedPrinter printer(Open(u"ZAM QV-620", PRINTER_ALL_ACCESS));
   StoreTimeout(printer, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     FakePrinter fake(c.peer);
-    SetPort(printer, fake.Url());
+    SetPort(printer, fake.Url(c.waitForEnd));
     const std::string job = Pattern(c.size);
     const auto began = Clock::now();
     const bool delivered = PrintBytes(printer, job);
@@ -158,6 +182,130 @@ TEST_F(PortDeliveryTest, AJobIsDeliveredOnlyWhenThePeerTookEveryByte) {
       EXPECT_TRUE(received == job) << received.size() << " bytes arrived";
     }
   }
+}
+
+// Only CUPS's "waiteof" option, true or false, may follow a socket port's address.
+TEST(SocketPortTexts, TakeOnlyTheWaitForTheEndOption) {
+  struct Case {
+    const char* port;
+    bool known;
+  };
+  const Case cases[] = {
+      {"socket://192.0.2.10:9100", true},         {"socket://192.0.2.10:9100?waiteof=false", true},
+      {"socket://192.0.2.10:9100?waiteof=true", true}, {"socket://192.0.2.10:9100?waiteof=no", false},
+      {"socket://192.0.2.10:9100?", false},       {"socket://192.0.2.10:9100?contimeout=5", false},
+      {"socket://192.0.2.10?waiteof=false", false}, {"socket://[::1]:9100?waiteof=false", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spooler::IsKnownPort(c.port), c.known) << c.port;
+  // One printer however its options are written: one lock.
+  EXPECT_EQ(qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100?waiteof=false", false),
+            qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100", false));
+}
+
+// Runs job in a child process of its own (made before any thread of the test): its exit status,
+// or the signal that ended it as 128 + the signal.
+int Finish(pid_t child) {
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// A job interrupted while it is sent resets the connection: the printer gets no more of it (the
+// system would otherwise go on sending all it holds queued, and the printer print it all).
+TEST_F(PortDeliveryTest, AnInterruptedJobResetsTheConnection) {
+  int ports[2];
+  ASSERT_EQ(::pipe(ports), 0);
+  const std::string job = Pattern(32u << 20);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ports[1]);
+    int port = 0;
+    if (::read(ports[0], &port, sizeof port) != sizeof port) ::_exit(2);
+    qv::spooler::InstallInterruptCleanup();
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"ZAM QV-620"), &printer, &defaults)) ::_exit(3);
+    std::u16string url = qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port));
+    SetPort(printer, url);
+    ::_exit(PrintBytes(printer, job) ? 0 : 4);
+  }
+  ::close(ports[0]);
+
+  // A printer that reads slowly until it has seen a little of the job, then as fast as it can.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int port = ntohs(address.sin_port);
+  ASSERT_EQ(::write(ports[1], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  ::close(ports[1]);
+  const int peer = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  std::size_t received = 0;
+  char buffer[65536];
+  while (received < (256u << 10)) {
+    const ssize_t n = ::read(peer, buffer, 4096);
+    ASSERT_GT(n, 0);
+    received += static_cast<std::size_t>(n);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // By now the sender's system holds megabytes of the job queued.
+  ::kill(child, SIGINT);
+  EXPECT_EQ(Finish(child), 128 + SIGINT);
+  ssize_t n = 0;
+  while ((n = ::read(peer, buffer, sizeof buffer)) > 0) received += static_cast<std::size_t>(n);
+  const int why = errno;
+  EXPECT_TRUE(n < 0 && why == ECONNRESET) << "the connection ended in order after " << received << " bytes";
+  EXPECT_LT(received, job.size());
+  ::close(peer);
+  ::close(listener);
+}
+
+// Jobs of two stores to one device (here a pipe read by the test) reach it one after the other:
+// the device itself is locked, not a file of each store.
+TEST_F(PortDeliveryTest, JobsOfTwoStoresToOneDeviceArriveWhole) {
+  TempDir other;
+  TempDir devices;
+  const fs::path device = devices.path() / "lp0";
+  ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
+  // Open for reading first, so that the jobs' opens for writing do not wait for a reader.
+  const int reader = ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  constexpr std::size_t kJob = 4u << 20;  // many times what the pipe holds
+  std::vector<pid_t> children;
+  for (const std::string& store : {storePath().string(), other.path().string()}) {
+    const char mark = children.empty() ? 'A' : 'B';
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      qv::spooler::SetStoreDirectory(store);
+      HANDLE printer = nullptr;
+      PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      if (!OpenPrinterW(const_cast<LPWSTR>(u"ZAM QV-620"), &printer, &defaults)) ::_exit(3);
+      SetPort(printer, qv::Utf8ToWide(device.string()));
+      ::_exit(PrintBytes(printer, std::string(kJob, mark)) ? 0 : 4);
+    }
+    children.push_back(child);
+  }
+  std::string arrived;
+  char buffer[4096];
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (arrived.size() < 2 * kJob && Clock::now() < deadline) {
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) arrived.append(buffer, static_cast<std::size_t>(n));
+    // Slowly, so that both jobs are under way at once.
+    std::this_thread::sleep_for(std::chrono::microseconds(n > 0 ? 200 : 1000));
+  }
+  for (const pid_t child : children) EXPECT_EQ(Finish(child), 0);
+  ::close(reader);
+  ASSERT_EQ(arrived.size(), 2 * kJob);
+  const std::string a(kJob, 'A'), b(kJob, 'B');
+  EXPECT_TRUE(arrived == a + b || arrived == b + a) << "the jobs were mixed";
 }
 
 // The timeout of a job: this process's setting over the printer's stored one over the defaults;

@@ -25,6 +25,13 @@ namespace {
 
 using PrintJobTest = SpoolerTest;
 
+std::string ReadAll(int fd) {
+  std::string data;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+  return data;
+}
+
 // A TCP listener on 127.0.0.1 with an ephemeral port, closed at the end of the test.
 class Listener {
  public:
@@ -39,12 +46,32 @@ class Listener {
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
   }
-  ~Listener() { Close(); }
+  ~Listener() {
+    if (printer_.joinable()) printer_.join();
+    Close();
+  }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   int Accept() { return ::accept(fd_, nullptr, nullptr); }
+  // Takes count jobs one after another as a printer does: reads each to its end, then closes
+  // the connection (which tells the sender the job was taken).
+  void ServeInTurn(int count) {
+    printer_ = std::thread([this, count] {
+      for (int i = 0; i < count; ++i) {
+        const int peer = Accept();
+        if (peer < 0) return;
+        received_.push_back(ReadAll(peer));
+        ::close(peer);
+      }
+    });
+  }
+  // The jobs ServeInTurn took, in their order.
+  std::vector<std::string> Received() {
+    if (printer_.joinable()) printer_.join();
+    return received_;
+  }
   std::u16string Url() const {
     return qv::Utf8ToWide("socket://127.0.0.1:" + std::to_string(port_));
   }
@@ -52,14 +79,9 @@ class Listener {
  private:
   int fd_ = -1;
   int port_ = 0;
+  std::thread printer_;
+  std::vector<std::string> received_;
 };
-
-std::string ReadAll(int fd) {
-  std::string data;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) data.append(buffer, n);
-  return data;
-}
 
 DWORD StartDoc(HANDLE printer, const std::u16string& outputFile = {}) {
   std::u16string name = u"ラベル";
@@ -146,13 +168,11 @@ TEST_F(PrintJobTest, SocketPortDeliversTheBytes) {
                                          "B\n\0",
                                          4)));
   EXPECT_TRUE(Write(printer, "raster"));
+  listener.ServeInTurn(1);
   EXPECT_TRUE(EndDocPrinter(printer));  // the job is sent as it ends
-  const int peer = listener.Accept();
-  ASSERT_GE(peer, 0);
-  EXPECT_EQ(ReadAll(peer), std::string("\x1B"
-                                       "B\n\0raster",
-                                       10));
-  ::close(peer);
+  EXPECT_EQ(listener.Received(), std::vector<std::string>{std::string("\x1B"
+                                                                       "B\n\0raster",
+                                                                       10)});
 }
 
 TEST_F(PrintJobTest, PeerClosingMidJobFailsTheJobWithItsReason) {
@@ -253,14 +273,10 @@ TEST_F(PrintJobTest, JobsOfOnePortArriveWholeOneAfterTheOther) {
   }
   EXPECT_TRUE(Write(first, "job"));
   EXPECT_TRUE(Write(second, "job"));
+  listener.ServeInTurn(2);
   EXPECT_TRUE(EndDocPrinter(second));
   EXPECT_TRUE(EndDocPrinter(first));
-  const int one = listener.Accept();
-  const int two = listener.Accept();
-  EXPECT_EQ(ReadAll(one), "second job");
-  EXPECT_EQ(ReadAll(two), "first job");
-  ::close(one);
-  ::close(two);
+  EXPECT_EQ(listener.Received(), (std::vector<std::string>{"second job", "first job"}));
   for (const auto& file : jobFiles) EXPECT_FALSE(std::filesystem::exists(file)) << file;
 }
 

@@ -2,10 +2,13 @@
 // entries that vanish with the process that owned them.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -85,45 +88,136 @@ TEST_F(WindowRegistryTest, PostedAndBroadcastMessagesArrive) {
   }
 }
 
-// Socket names in the abstract namespace are visible to every user: a message sent to a
-// window's socket by another user's process is dropped, and the window goes on working.
-TEST_F(WindowRegistryTest, MessagesFromAnotherUserAreDropped) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to send from another uid (nobody, 65534)";
-  auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
-  ASSERT_TRUE(window);
+// The socket path a window's registry entry names.
+std::string AddressOf(HWND window) {
   char handle[32];
-  std::snprintf(handle, sizeof handle, "%llx",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window->handle())));
+  std::snprintf(handle, sizeof handle, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
   std::ifstream entry(std::filesystem::path(RegistryDirectory()) / (std::string(handle) + ".win"), std::ios::binary);
   std::string address;
   std::getline(entry, address, '\0');
+  return address;
+}
+
+sockaddr_un PathAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+  return address;
+}
+
+// Runs what in a child process as uid (after it was prepared as root); the child's exit status.
+template <typename Prepare, typename Act>
+int AsUser(uid_t uid, Prepare prepare, Act act) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int prepared = prepare();
+    if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+    ::_exit(act(prepared) ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A window's socket lies in this user's private folder: another user can neither reach it nor
+// take its name. A message that still comes from another user (a socket connected before its
+// process changed user) is dropped, and the window goes on working.
+TEST_F(WindowRegistryTest, AnotherUserCanNeitherReachNorSquatAWindow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another uid (nobody, 65534)";
+  auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+  ASSERT_TRUE(window);
+  const std::string address = AddressOf(window->handle());
   ASSERT_FALSE(address.empty());
+  ASSERT_EQ(address[0], '/') << "a path, not an abstract name";
+  struct stat folder {};
+  ASSERT_EQ(::lstat(std::filesystem::path(address).parent_path().c_str(), &folder), 0);
+  EXPECT_TRUE(S_ISDIR(folder.st_mode));
+  EXPECT_EQ(folder.st_mode & 077, 0u);
+  const sockaddr_un target = PathAddress(address);
 
   // "QVWM", WM_USER + 1, wParam 7, lParam 0: a well-formed message.
   const unsigned char datagram[24] = {0x51, 0x56, 0x57, 0x4D, 0x01, 0x04, 0, 0, 7};
-  const auto sendAs = [&](uid_t uid) {
-    pid_t child = ::fork();
-    if (child == 0) {
-      if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
-      sockaddr_un target{};
-      target.sun_family = AF_UNIX;
-      std::memcpy(target.sun_path + 1, address.data(), address.size());
-      int sender = ::socket(AF_UNIX, SOCK_DGRAM, 0);
-      ssize_t sent = ::sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&target),
-                              static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size()));
-      ::_exit(sent == static_cast<ssize_t>(sizeof datagram) ? 0 : 1);
-    }
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto newSocket = [] { return ::socket(AF_UNIX, SOCK_DGRAM, 0); };
+  const auto sendTo = [&](int sender) {
+    return ::sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) ==
+           static_cast<ssize_t>(sizeof datagram);
   };
-  ASSERT_EQ(sendAs(65534), 0);  // the datagram reached the socket
+  const auto bindThere = [&](int squatter) {
+    ::unlink(address.c_str());  // fails as well: the folder is closed to this user
+    return ::bind(squatter, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
+  };
+  EXPECT_EQ(AsUser(65534, newSocket, sendTo), 1) << "another user reached the window's socket";
+  EXPECT_EQ(AsUser(65534, newSocket, bindThere), 1) << "another user took the window's name";
+  const auto connected = [&] {
+    const int sender = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    return ::connect(sender, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ? sender : -1;
+  };
+  const auto sendConnected = [&](int sender) {
+    return sender >= 0 && ::send(sender, datagram, sizeof datagram, 0) == static_cast<ssize_t>(sizeof datagram);
+  };
+  ASSERT_EQ(AsUser(65534, connected, sendConnected), 0);  // reached the socket as nobody
   EXPECT_FALSE(window->take(100));
-  ASSERT_EQ(sendAs(0), 0);  // the same user's process is heard
+  ASSERT_EQ(AsUser(0, newSocket, sendTo), 0);  // the same user's process is heard
   auto message = window->take(1000);
   ASSERT_TRUE(message);
   EXPECT_EQ(message->message, WM_USER + 1u);
   EXPECT_EQ(message->wParam, 7u);
+}
+
+// A program that ends by a signal removes its windows from the registry; one killed outright
+// leaves an entry that no longer answers, which counts as gone and is cleared by the next look,
+// its name still closed to other users.
+TEST_F(WindowRegistryTest, AWindowGoesWithItsProcessHoweverItEnds) {
+  const auto entries = [] {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(RegistryDirectory()))
+      names.push_back(item.path().filename().string());
+    return names;
+  };
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto window = Window::Create(u"QV620PAPApp", u"用紙設定ツール");
+      const std::string address = window ? AddressOf(window->handle()) : std::string();
+      (void)!::write(ready[1], address.data(), address.size());
+      ::close(ready[1]);
+      window->take(10000);  // until the signal comes
+      ::_exit(3);
+    }
+    ::close(ready[1]);
+    char buffer[256] = {};
+    ASSERT_GT(::read(ready[0], buffer, sizeof buffer - 1), 0);
+    ::close(ready[0]);
+    const std::string address = buffer;
+    ASSERT_EQ(entries().size(), 1u);
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    if (signal != SIGKILL) {
+      EXPECT_EQ(entries(), std::vector<std::string>{});
+      EXPECT_FALSE(std::filesystem::exists(address));
+      continue;
+    }
+    EXPECT_EQ(entries().size(), 1u) << "nothing runs on SIGKILL";
+    if (::geteuid() == 0) {
+      const sockaddr_un target = PathAddress(address);
+      const auto squat = [&](int squatter) {
+        ::unlink(address.c_str());
+        return ::bind(squatter, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0;
+      };
+      EXPECT_EQ(AsUser(65534, [] { return ::socket(AF_UNIX, SOCK_DGRAM, 0); }, squat), 1)
+          << "another user took the gone window's name";
+    }
+    EXPECT_EQ(FindWindowW(u"QV620PAPApp", nullptr), nullptr);
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(address));
+  }
 }
 
 TEST_F(WindowRegistryTest, TextMessagesCarryTheirTextInOrder) {

@@ -1,6 +1,8 @@
 // The window registry: one entry file per top-level window naming its class, its title and the
-// abstract local socket the window receives on. The socket disappears with its process, so an
-// entry whose socket refuses a connection is stale and is removed by whoever finds it.
+// local socket the window receives on. The sockets live in the user's private runtime folder,
+// where no other user can bind or reach a name (abstract names are visible to all and free to
+// take once their process is gone). An entry whose socket does not answer is stale and is removed
+// by whoever finds it; an interrupted process removes its own entries.
 #include "platform/windows/windows.h"
 
 #include <fcntl.h>
@@ -18,12 +20,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_owner.h"
 
 namespace qv::windows {
 
@@ -49,20 +53,36 @@ std::string HandleText(HWND handle) {
   return text;
 }
 
+constexpr char kSocketPrefix[] = "window-";
+constexpr char kSocketSuffix[] = ".sock";
+
+// The folder of this user's window sockets: the private runtime folder (0700, this user's,
+// checked as for job files); empty when there is none.
+std::string SocketFolder() { return qv::spooler::PrivateJobFolder(); }
+
+// Whether an entry's address is a window socket of this user's own folder; an entry naming any
+// other place (another user's socket, a file) is not one to send to.
+bool IsOwnSocketAddress(const std::string& address) {
+  const std::string folder = SocketFolder();
+  if (folder.empty() || address.size() <= folder.size() + 1 || address.compare(0, folder.size(), folder) != 0 ||
+      address[folder.size()] != '/')
+    return false;
+  const std::string name = address.substr(folder.size() + 1);
+  return name.find('/') == std::string::npos && name.starts_with(kSocketPrefix) && name.ends_with(kSocketSuffix);
+}
+
 bool FillAddress(const std::string& address, sockaddr_un& socketAddress, socklen_t& length) {
   std::memset(&socketAddress, 0, sizeof socketAddress);
   socketAddress.sun_family = AF_UNIX;
-  if (address.size() + 1 > sizeof socketAddress.sun_path) return false;
-  // Abstract namespace: a leading NUL, no file on disk.
-  std::memcpy(socketAddress.sun_path + 1, address.data(), address.size());
-  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+  if (address.empty() || address.size() + 1 > sizeof socketAddress.sun_path) return false;
+  std::memcpy(socketAddress.sun_path, address.data(), address.size());
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.size() + 1);
   return true;
 }
 
+// Made as the store's other folders are; never a link or a folder of another user's.
 bool EnsureDirectory(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (error) return false;
+  if (!qv::spooler::CreatePrivateDirectories(directory)) return false;
   ::chmod(directory.c_str(), 0700);
   return true;
 }
@@ -97,6 +117,7 @@ std::optional<Entry> ReadEntry(const std::filesystem::path& path) {
 }
 
 bool Reachable(const std::string& address) {
+  if (!IsOwnSocketAddress(address)) return false;
   sockaddr_un socketAddress;
   socklen_t length;
   if (!FillAddress(address, socketAddress, length)) return false;
@@ -105,6 +126,12 @@ bool Reachable(const std::string& address) {
   bool reachable = ::connect(probe, reinterpret_cast<sockaddr*>(&socketAddress), length) == 0;
   ::close(probe);
   return reachable;
+}
+
+// A window whose process is gone: its entry, and its socket when it is one of ours.
+void RemoveStale(const Entry& entry) {
+  ::unlink(entry.path.c_str());
+  if (IsOwnSocketAddress(entry.address)) ::unlink(entry.address.c_str());
 }
 
 // Live entries in handle order; stale ones are removed on the way.
@@ -118,7 +145,7 @@ std::vector<Entry> LiveEntries() {
     std::optional<Entry> entry = ReadEntry(item.path());
     if (!entry) continue;
     if (!Reachable(entry->address)) {
-      ::unlink(entry->path.c_str());
+      RemoveStale(*entry);
       continue;
     }
     entries.push_back(std::move(*entry));
@@ -130,18 +157,20 @@ std::vector<Entry> LiveEntries() {
 }
 
 std::optional<Entry> FindEntry(HWND handle) {
-  if (handle == nullptr || handle == HWND_BROADCAST) return std::nullopt;
-  std::filesystem::path path = std::filesystem::path(RegistryDirectory()) / (HandleText(handle) + kEntrySuffix);
+  const std::string directory = RegistryDirectory();
+  if (handle == nullptr || handle == HWND_BROADCAST || directory.empty()) return std::nullopt;
+  std::filesystem::path path = std::filesystem::path(directory) / (HandleText(handle) + kEntrySuffix);
   std::optional<Entry> entry = ReadEntry(path);
   if (!entry) return std::nullopt;
   if (!Reachable(entry->address)) {
-    ::unlink(entry->path.c_str());
+    RemoveStale(*entry);
     return std::nullopt;
   }
   return entry;
 }
 
 bool Deliver(const std::string& address, UINT message, WPARAM wParam, LPARAM lParam, std::u16string_view text) {
+  if (!IsOwnSocketAddress(address)) return false;
   sockaddr_un socketAddress;
   socklen_t length;
   if (!FillAddress(address, socketAddress, length)) return false;
@@ -213,20 +242,26 @@ BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_vi
   return Send(window, message, wParam, 0, text);
 }
 
-std::string RegistryDirectory() { return qv::spooler::StoreDirectory() + "/windows"; }
+std::string RegistryDirectory() {
+  // Another user's store is only read: the windows of its users are listed privately.
+  const std::string store = qv::spooler::StoreDirectory();
+  if (qv::spooler::IsForeignStore(store)) {
+    const std::string folder = qv::spooler::PrivateJobFolder();
+    return folder.empty() ? std::string() : folder + "/windows";
+  }
+  return store + "/windows";
+}
 
 std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16string_view title) {
   static std::atomic<unsigned> counter{0};
   std::string directory = RegistryDirectory();
   if (!EnsureDirectory(directory)) return nullptr;
+  const std::string folder = SocketFolder();
+  if (folder.empty()) return nullptr;
   std::unique_ptr<Window> window(new Window());
   std::uintptr_t value = (static_cast<std::uintptr_t>(::getpid()) << 24) | ((++counter) & 0xFFFFFF);
   window->handle_ = reinterpret_cast<HWND>(value);
-  std::random_device random;
-  char address[80];
-  std::snprintf(address, sizeof address, "qv620-window-%s-%08x%08x", HandleText(window->handle_).c_str(),
-                random(), random());
-  window->address_ = address;
+  window->address_ = folder + "/" + kSocketPrefix + HandleText(window->handle_) + kSocketSuffix;
   window->socket_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (window->socket_ < 0) return nullptr;
   const int passCredentials = 1;
@@ -234,18 +269,31 @@ std::unique_ptr<Window> Window::Create(std::u16string_view className, std::u16st
     return nullptr;
   sockaddr_un socketAddress;
   socklen_t length;
-  if (!FillAddress(window->address_, socketAddress, length) ||
-      ::bind(window->socket_, reinterpret_cast<sockaddr*>(&socketAddress), length) != 0)
-    return nullptr;
+  if (!FillAddress(window->address_, socketAddress, length)) return nullptr;
+  // A socket of the same name is one of a gone process of this user that had the same id.
+  ::unlink(window->address_.c_str());
+  if (::bind(window->socket_, reinterpret_cast<sockaddr*>(&socketAddress), length) != 0) return nullptr;
+  window->bound_ = true;
   window->entryPath_ = directory + "/" + HandleText(window->handle_) + kEntrySuffix;
   window->className_ = std::u16string(className);
   window->title_ = std::u16string(title);
+  // An interrupted program (Ctrl-C, kill, a closed terminal) takes its windows with it.
+  qv::spooler::InstallInterruptCleanup();
+  qv::spooler::RemoveOnInterrupt(window->address_);
   if (!window->publish()) return nullptr;
+  qv::spooler::RemoveOnInterrupt(window->entryPath_);
   return window;
 }
 
 Window::~Window() {
-  if (!entryPath_.empty()) ::unlink(entryPath_.c_str());
+  if (!entryPath_.empty()) {
+    ::unlink(entryPath_.c_str());
+    qv::spooler::ForgetOnInterrupt(entryPath_);
+  }
+  if (bound_) {
+    ::unlink(address_.c_str());
+    qv::spooler::ForgetOnInterrupt(address_);
+  }
   if (socket_ >= 0) ::close(socket_);
 }
 
@@ -259,7 +307,7 @@ bool Window::publish() {
   if (bytes.size() > kMaxEntryBytes) return false;
   // Written beside the entry and renamed over it, so readers never see half an entry.
   std::string temporary = entryPath_ + ".tmp";
-  int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) return false;
   bool written = ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(file);
@@ -276,8 +324,8 @@ void Window::setTitle(std::u16string_view title) {
 }
 
 std::optional<Message> Window::take(int waitMilliseconds) {
-  // Abstract socket names are listed to every user, so the sender is checked: only this
-  // user's own processes may talk to a window. Messages from anyone else are dropped and the
+  // Only this user's own processes may talk to a window: the folder of its socket is closed to
+  // others, and the sender is checked as well. Messages from anyone else are dropped and the
   // wait goes on for the rest of its time.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMilliseconds, 0));
   for (;;) {

@@ -1,6 +1,6 @@
 // Top-level windows seen across processes: finding a window by class and title, enumerating
-// windows, posting messages and broadcasting. Backed by a per-user registry of named local
-// sockets (one per window) that vanishes with the process owning it.
+// windows, posting messages and broadcasting. Backed by a per-user registry of local sockets (one
+// per window, in the user's private runtime folder) whose entries go with the process owning them.
 #pragma once
 
 #include <memory>
@@ -57,7 +57,8 @@ struct Message {
 // destruction (or when the process ends, however it ends).
 class Window {
  public:
-  // nullptr when the registry cannot be reached.
+  // nullptr when the registry cannot be reached or there is no private runtime folder
+  // ($XDG_RUNTIME_DIR/qv620, else qv620-UID under $TMPDIR, as for job files).
   static std::unique_ptr<Window> Create(std::u16string_view className, std::u16string_view title);
   ~Window();
   Window(const Window&) = delete;
@@ -76,7 +77,8 @@ class Window {
   std::optional<Message> receive();  // one waiting datagram, if it is a message of this user
   HWND handle_ = nullptr;
   int socket_ = -1;
-  std::string address_;
+  std::string address_;  // the socket's path
+  bool bound_ = false;   // the socket file at address_ is this window's
   std::string entryPath_;
   std::u16string className_;
   std::u16string title_;
@@ -86,7 +88,8 @@ class Window {
 // window); the receiver finds it in Message::text. FALSE when the window no longer exists.
 BOOL PostTextMessage(HWND window, UINT message, WPARAM wParam, std::u16string_view text);
 
-// Directory of the registry: "windows" in the store directory.
+// Directory of the registry: "windows" in the store directory; for another user's store (which
+// is only read) "windows" in the private runtime folder.
 std::string RegistryDirectory();
 
 }  // namespace qv::windows
