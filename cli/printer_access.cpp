@@ -9,6 +9,7 @@
 #include "cli/number_argument.h"
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
+#include "platform/spooler/port.h"
 #include "platform/spooler/private_job_folder.h"
 #include "platform/spooler/store_failure.h"
 
@@ -41,6 +42,7 @@ std::string ErrorText(DWORD error) {
     case ERROR_CONNECTION_REFUSED: return "connection refused";
     case ERROR_TIMEOUT: return "another job kept the port busy too long";
     case WSAETIMEDOUT: return "the printer did not respond in time";
+    case qv::spooler::kJobNotConfirmed: return "the printer did not confirm the job";
     case qv::spooler::kNoPrivateJobFolder:
       return "no private folder for the job's files: " + qv::spooler::PrivateJobFolderPlaces().back() +
              " must be this user's own folder, closed to others";
@@ -65,6 +67,7 @@ bool IsPortFailure(DWORD error) {
     case ERROR_CONNECTION_REFUSED:
     case ERROR_TIMEOUT:
     case WSAETIMEDOUT:
+    case qv::spooler::kJobNotConfirmed:
     case qv::spooler::kNoPrivateJobFolder: return true;
     default: return false;
   }

@@ -370,7 +370,7 @@ TEST_F(PrintDelivery, APrinterThatDoesNotTakeTheJobFailsItInTime) {
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(Run({"print", "止まった", page}), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
-  EXPECT_EQ(StderrText().rfind("qv620: writing the job to the printer failed", 0), 0u) << StderrText();
+  EXPECT_EQ(StderrText(), "qv620: writing the job to the printer failed: the printer did not confirm the job\n");
 
   RecordingListener reading(1);
   ASSERT_EQ(Run({"printer", "set", "止まった", "--port", reading.Url()}), 0) << StderrText();
