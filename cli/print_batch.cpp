@@ -216,15 +216,15 @@ int PrintLabelBatch(const PrintOptions& options, const BatchOptions& batchOption
   return PrintLabelImage(options, context, &batch);
 }
 
-int PrintOpenLabelBatch(const PrintOptions& options, const JobSettings& settings, const LabelBatch& batch,
-                        image::CQV620PAPDoc& document, CommandContext& context) {
+int PrintOpenLabelBatch(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                        const LabelBatch& batch, image::CQV620PAPDoc& document, CommandContext& context) {
   std::vector<LabelTexts> labels;
   std::string error;
   if (!ExpandLabelTexts(batch, document.objects(), labels, error)) {
     context.err << "qv620: " << options.files.front() << ": " << error << '\n';
     return kExitFailure;
   }
-  return RunLabelBatchJob(options, settings, document, labels, context);
+  return RunLabelBatchJob(options, settings, printer, document, labels, context);
 }
 
 }  // namespace qv::cli

@@ -50,11 +50,11 @@ bool ExpandLabelTexts(const LabelBatch& batch, const std::vector<image::DrawingO
 int PrintLabelBatch(const PrintOptions& options, const BatchOptions& batch, CommandContext& context);
 
 // After the design is open and the settings made (see PrintLabelImage): expands and prints.
-int PrintOpenLabelBatch(const PrintOptions& options, const JobSettings& settings, const LabelBatch& batch,
-                        image::CQV620PAPDoc& document, CommandContext& context);
+int PrintOpenLabelBatch(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                        const LabelBatch& batch, image::CQV620PAPDoc& document, CommandContext& context);
 
 // The drawing part (Qt): one page per label, the design's texts replaced by the label's.
-int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc& document,
-                     const std::vector<LabelTexts>& labels, CommandContext& context);
+int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     image::CQV620PAPDoc& document, const std::vector<LabelTexts>& labels, CommandContext& context);
 
 }  // namespace qv::cli

@@ -8,8 +8,8 @@
 
 namespace qv::cli {
 
-int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc& document,
-                     const std::vector<LabelTexts>& labels, CommandContext& context) {
+int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     image::CQV620PAPDoc& document, const std::vector<LabelTexts>& labels, CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return kExitFailure;
   PrepareTextDrawing();
   std::vector<graphics::PageDrawer> pages;
@@ -23,7 +23,7 @@ int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, i
       image::DrawForPrinter(painter, document);
     });
   }
-  return RunPrintPages(options, settings, pages, context);
+  return RunPrintPages(options, settings, printer, pages, context);
 }
 
 }  // namespace qv::cli

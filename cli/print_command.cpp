@@ -204,7 +204,8 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
   return options;
 }
 
-bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err) {
+bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err,
+                        ScopedPrinter* opened) {
   ScopedPrinter printer = OpenPrinterByName(options.printer, PRINTER_ACCESS_USE, err);
   if (!printer) return false;
   const std::unique_ptr<Description> description = LoadPrinterDescription(printer.get(), options.printer, err);
@@ -236,6 +237,7 @@ bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std:
   for (const auto& [name, value] : options.settings) {
     if (!ApplySetting(settings, name, value, err)) return false;
   }
+  if (opened != nullptr) *opened = std::move(printer);
   return true;
 }
 
@@ -264,12 +266,13 @@ int PrintCommand(CommandContext& context) {
   if (NamesLabelImageFile(*options)) return PrintLabelImage(*options, context);
   StartPreparingPages(options->files);
   JobSettings settings{};
-  if (!BuildPrintSettings(*options, settings, context.err)) return kExitFailure;
+  ScopedPrinter printer;
+  if (!BuildPrintSettings(*options, settings, context.err, &printer)) return kExitFailure;
   std::vector<std::string> names;
   for (const auto& setting : options->settings) names.push_back(setting.first);
   if (!SettingsFitTheModel(options->printer, settings, names, context.err)) return kExitUsage;
   if (options->dialog && !ConfirmJobSettings(options->printer, settings, context.err)) return kExitFailure;
-  return RunPrintJob(*options, settings, context);
+  return RunPrintJob(*options, settings, printer, context);
 }
 
 }  // namespace qv::cli

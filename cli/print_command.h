@@ -8,6 +8,7 @@
 
 #include "cli/command_context.h"
 #include "common/job_settings.h"
+#include "platform/spooler/scoped_printer.h"
 
 namespace qv::cli {
 
@@ -41,15 +42,19 @@ std::optional<PrintOptions> ParsePrintOptions(const std::vector<std::string>& ar
 
 // The printer's default job settings (its defaults with its stored settings merged over them)
 // with the options applied. False after writing "qv620: ..." to err: unknown printer or paper,
-// unknown or fixed setting name, value out of range.
-bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err);
+// unknown or fixed setting name, value out of range. With printer, the handle the settings were
+// read through is handed on, for the job to print through: a command opens its printer once.
+bool BuildPrintSettings(const PrintOptions& options, JobSettings& settings, std::ostream& err,
+                        ScopedPrinter* printer = nullptr);
 
 // Starts, in the background, what the files' pages will need (the fonts of PDF pages) while
 // the job's settings are read. Changes nothing the job does.
 void StartPreparingPages(const std::vector<std::string>& files);
 
-// Prints the files with the settings; the part that draws (Qt). Returns the exit status.
-int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context);
+// Prints the files with the settings on the printer they were read from; the part that draws
+// (Qt). Returns the exit status.
+int RunPrintJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                CommandContext& context);
 
 int PrintCommand(CommandContext& context);
 

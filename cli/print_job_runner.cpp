@@ -116,7 +116,8 @@ void StartPreparingPages(const std::vector<std::string>& files) {
   }
 }
 
-int RunPrintJob(const PrintOptions& options, const JobSettings& settings, CommandContext& context) {
+int RunPrintJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return kExitFailure;
   std::vector<graphics::PageSource> pages;
   // Kept until the job is done: a PDF document's pages are read from it as they are drawn.
@@ -143,21 +144,21 @@ int RunPrintJob(const PrintOptions& options, const JobSettings& settings, Comman
     error = reason.toStdString();
     return static_cast<bool>(drawer);
   };
-  return RunPrintPages(options, settings, pages.size(), prepare, context);
+  return RunPrintPages(options, settings, printer, pages.size(), prepare, context);
 }
 
-int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
                   const std::vector<graphics::PageDrawer>& pages, CommandContext& context) {
   const PagePreparer ready = [&pages](std::size_t index, const graphics::PageGeometry&, graphics::PageDrawer& drawer,
                                       std::string&) {
     drawer = pages[index];
     return true;
   };
-  return RunPrintPages(options, settings, pages.size(), ready, context);
+  return RunPrintPages(options, settings, printer, pages.size(), ready, context);
 }
 
-int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std::size_t pageCount,
-                  const PagePreparer& prepare, CommandContext& context) {
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                  std::size_t pageCount, const PagePreparer& prepare, CommandContext& context) {
   // A job for standard output is kept whole and written once it is.
   const bool toStandardOutput = options.output == kStandardStream;
   graphics::PrintRunRequest request;
@@ -170,7 +171,9 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   request.keptDocumentName = u"qv620 print";
   request.pageCount = pageCount;
 
-  graphics::JobPrinter printer(Utf8ToWide(options.printer));
+  graphics::JobPrinter jobPrinter = printer.get() != nullptr
+                                        ? graphics::JobPrinter(Utf8ToWide(options.printer), std::move(printer))
+                                        : graphics::JobPrinter(Utf8ToWide(options.printer));
   // A job of several pages says how far it got, on a terminal only; the line is cleared again.
   const bool showProgress = pageCount > 1 && isatty(STDERR_FILENO) == 1;
   const auto clearProgress = [&] {
@@ -218,7 +221,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
   };
   hooks.failed = [&](const graphics::RunFailure& failure) {
     if (failure.stage == graphics::RunStage::Page || failure.stage == graphics::RunStage::Drawing) clearProgress();
-    context.err << RunFailureMessage(failure, printer, options.printer);
+    context.err << RunFailureMessage(failure, jobPrinter, options.printer);
   };
   if (toStandardOutput) {
     hooks.receive = [&](const std::vector<std::uint8_t>& bytes) {
@@ -232,7 +235,7 @@ int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std:
       return WritePreview(bytes, options.preview, settings, context.err);
     };
   }
-  const graphics::PrintRunResult result = graphics::RunPrint(printer, request, pages, hooks);
+  const graphics::PrintRunResult result = graphics::RunPrint(jobPrinter, request, pages, hooks);
   return result.outcome == graphics::RunOutcome::Printed ? kExitSuccess : kExitFailure;
 }
 

@@ -79,10 +79,11 @@ int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBa
   options.paper = std::to_string(kFirstPaperNumber + tool.currentPaper());
   options.landscape = tool.orientation() == 2;
   JobSettings settings{};
-  if (!BuildPrintSettings(options, settings, context.err)) return kExitFailure;
+  ScopedPrinter printer;
+  if (!BuildPrintSettings(options, settings, context.err, &printer)) return kExitFailure;
   if (options.dialog && !ConfirmJobSettings(options.printer, settings, context.err)) return kExitFailure;
-  if (batch) return PrintOpenLabelBatch(options, settings, *batch, document, context);
-  return RunLabelPrintJob(options, settings, document, context);
+  if (batch) return PrintOpenLabelBatch(options, settings, printer, *batch, document, context);
+  return RunLabelPrintJob(options, settings, printer, document, context);
 }
 
 }  // namespace qv::cli

@@ -21,7 +21,7 @@ bool NamesLabelImageFile(const PrintOptions& options);
 int PrintLabelImage(PrintOptions options, CommandContext& context, const LabelBatch* batch = nullptr);
 
 // The drawing part (Qt): the label at 600 dpi from the printable area's corner.
-int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc& document,
-                     CommandContext& context);
+int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     const image::CQV620PAPDoc& document, CommandContext& context);
 
 }  // namespace qv::cli

@@ -6,13 +6,13 @@
 
 namespace qv::cli {
 
-int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc& document,
-                     CommandContext& context) {
+int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     const image::CQV620PAPDoc& document, CommandContext& context) {
   if (!PreparePrintJob(options, context.err)) return kExitFailure;
   PrepareTextDrawing();
   const std::vector<graphics::PageDrawer> page = {
       [&document](QPainter& painter, const graphics::PageGeometry&) { image::DrawForPrinter(painter, document); }};
-  return RunPrintPages(options, settings, page, context);
+  return RunPrintPages(options, settings, printer, page, context);
 }
 
 }  // namespace qv::cli

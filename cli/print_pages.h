@@ -27,12 +27,14 @@ using PagePreparer = std::function<bool(std::size_t index, const graphics::PageG
                                         graphics::PageDrawer& drawer, std::string& error)>;
 
 // Prints pageCount pages as one job with the settings through the print run (to the port, the
-// output file or standard output) and writes the preview. Returns the exit status.
-int RunPrintPages(const PrintOptions& options, const JobSettings& settings, std::size_t pageCount,
-                  const PagePreparer& prepare, CommandContext& context);
+// output file or standard output) and writes the preview. The job prints through the printer's
+// handle the settings were read through (taken over), or opens the printer when it holds none.
+// Returns the exit status.
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                  std::size_t pageCount, const PagePreparer& prepare, CommandContext& context);
 
 // The same for pages that are ready to draw.
-int RunPrintPages(const PrintOptions& options, const JobSettings& settings,
+int RunPrintPages(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
                   const std::vector<graphics::PageDrawer>& pages, CommandContext& context);
 
 }  // namespace qv::cli

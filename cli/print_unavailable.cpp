@@ -10,19 +10,19 @@ namespace qv::cli {
 
 void StartPreparingPages(const std::vector<std::string>&) {}
 
-int RunPrintJob(const PrintOptions&, const JobSettings&, CommandContext& context) {
+int RunPrintJob(const PrintOptions&, const JobSettings&, ScopedPrinter&, CommandContext& context) {
   context.err << "qv620: this build of qv620 cannot print (it was built without Qt)\n";
   return kExitFailure;
 }
 
-int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, const image::CQV620PAPDoc&,
-                     CommandContext& context) {
-  return RunPrintJob(options, settings, context);
+int RunLabelPrintJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     const image::CQV620PAPDoc&, CommandContext& context) {
+  return RunPrintJob(options, settings, printer, context);
 }
 
-int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, image::CQV620PAPDoc&,
-                     const std::vector<LabelTexts>&, CommandContext& context) {
-  return RunPrintJob(options, settings, context);
+int RunLabelBatchJob(const PrintOptions& options, const JobSettings& settings, ScopedPrinter& printer,
+                     image::CQV620PAPDoc&, const std::vector<LabelTexts>&, CommandContext& context) {
+  return RunPrintJob(options, settings, printer, context);
 }
 
 }  // namespace qv::cli
