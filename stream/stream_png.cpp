@@ -78,20 +78,24 @@ std::vector<std::uint8_t> Encode(const PngPicture& picture) {
 // a zero byte in both layouts.
 constexpr std::uint8_t kOneWhitePixel[1] = {0};
 
+void SetRows(PngPicture& png, int width, int height, const std::uint8_t* rows, std::size_t stride) {
+  if (width == 0 || height == 0) {
+    png.width = png.height = 1;
+    png.rows = kOneWhitePixel;
+  } else {
+    png.width = width;
+    png.height = height;
+    png.rows = rows;
+    png.stride = stride;
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> HeadPng(const HeadPlane& plane) {
   PngPicture png;
   png.invertMono = true;  // PNG greyscale 1-bit: 0 is black, so a dot is a cleared bit
-  if (plane.width == 0 || plane.height == 0) {
-    png.width = png.height = 1;
-    png.rows = kOneWhitePixel;
-  } else {
-    png.width = plane.width;
-    png.height = plane.height;
-    png.rows = plane.bits.data();
-    png.stride = plane.stride;
-  }
+  SetRows(png, plane.width, plane.height, plane.bits.data(), plane.stride);
   return Encode(png);
 }
 
@@ -104,15 +108,7 @@ std::vector<std::uint8_t> PicturePng(const HeadPicture& picture) {
     png.palette.push_back({static_cast<png_byte>(colour), static_cast<png_byte>(colour >> 8),
                            static_cast<png_byte>(colour >> 16)});
   }
-  if (picture.width == 0 || picture.height == 0) {
-    png.width = png.height = 1;
-    png.rows = kOneWhitePixel;
-  } else {
-    png.width = picture.width;
-    png.height = picture.height;
-    png.rows = picture.pixels.data();
-    png.stride = picture.stride;
-  }
+  SetRows(png, picture.width, picture.height, picture.pixels.data(), picture.stride);
   return Encode(png);
 }
 

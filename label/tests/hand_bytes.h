@@ -16,7 +16,10 @@ inline void Add(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
   for (const std::uint8_t byte : bytes) out.push_back(byte);
 }
 inline void Add(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
-inline void Add(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+inline void Add(Bytes& out, const Bytes& more) {
+  out.reserve(out.size() + more.size());  // without it GCC 12 at -O3 warns of a bound it cannot see
+  out.insert(out.end(), more.begin(), more.end());
+}
 inline void AddZeros(Bytes& out, std::size_t count) {
   out.reserve(out.size() + count);
   out.insert(out.end(), count, 0);
