@@ -198,8 +198,8 @@ TEST(SocketPortTexts, TakeOnlyTheWaitForTheEndOption) {
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spooler::IsKnownPort(c.port), c.known) << c.port;
   // One printer however its options are written: one lock.
-  EXPECT_EQ(qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100?waiteof=false", false),
-            qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100", false));
+  EXPECT_EQ(qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100?waiteof=false"),
+            qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100"));
 }
 
 // Runs job in a child process of its own (made before any thread of the test): its exit status,
@@ -398,9 +398,8 @@ TEST_F(PortDeliveryTest, TheNextJobRemovesTheJobFilesOfProcessesThatAreGone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(spool)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
+  // The job's own file is gone, and an output file leaves no lock file.
   std::vector<std::string> expected = kept;
-  // The output file's port lock stays for later jobs to it; the job's own file is gone.
-  expected.push_back(fs::path(qv::spooler::SpoolJob::LockPath(storePath().string(), output.string(), true)).filename());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   EXPECT_EQ(ReadFile(elsewhere.path() / "kept.prn"), "not the store's");
