@@ -26,6 +26,7 @@
 #include "platform/spooler/port_timeouts.h"
 #include "platform/spooler/spool_job.h"
 #include "platform/spooler/store.h"
+#include "platform/testing/folder_entries.h"
 #include "platform/tests/spooler_fixture.h"
 
 namespace qv::testing {
@@ -421,6 +422,76 @@ TEST(JobFileNames, OwnerComesFromKindAndProcessId) {
       {"job-2147483648-x", 0},   {"job-2147483647-x", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spooler::JobFileOwner(c.name), c.owner) << c.name;
+}
+
+// A partial file beside an output file and the filter's folder name their process the same way:
+// "PID-" and mkstemp's six characters at the end, after their own mark.
+TEST(JobFileNames, LeftoversNameTheirProcessAtTheEnd) {
+  using qv::spooler::Leftover;
+  struct Case {
+    Leftover kind;
+    const char* name;
+    pid_t owner;
+  };
+  const Case cases[] = {
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC123", 123},
+      {Leftover::PartialFile, ".a.qv620-b.qv620-7-xxxxxx", 7},
+      {Leftover::PartialFile, "..qv620-5-xxxxxx", 0},
+      {Leftover::PartialFile, "job.bin.qv620-123-AbC123", 0},
+      {Leftover::PartialFile, ".qv620-123-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC12", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC1234", 0},
+      {Leftover::PartialFile, ".job.bin.qv620--AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-0-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-2147483648-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.AbC123", 0},
+      {Leftover::PartialFile, "job-123-AbC123", 0},
+      {Leftover::FilterFolder, "qv620-filter-44-Zz9Zz9", 44},
+      {Leftover::FilterFolder, "qv620-filter-Zz9Zz9", 0},
+      {Leftover::FilterFolder, "qv620-filter-4x-Zz9Zz9", 0},
+      {Leftover::FilterFolder, "qv620-filters-44-Zz9Zz9", 0},
+      {Leftover::JobFile, "qv620-filter-44-Zz9Zz9", 0},
+      {Leftover::JobFile, "job-123-AbC123", 123},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spooler::LeftoverOwner(c.kind, c.name), c.owner) << c.name;
+  // What this process makes is known as its own.
+  for (const Leftover kind : {Leftover::PartialFile, Leftover::FilterFolder}) {
+    std::string name = qv::spooler::LeftoverPattern(kind, "job.bin");
+    name.replace(name.size() - 6, 6, "q1W2e3");
+    EXPECT_EQ(qv::spooler::LeftoverOwner(kind, name), ::getpid()) << name;
+  }
+}
+
+// Only entries of the kind whose process is gone are removed: a folder of the filter's with all
+// in it (a link in it removed, never followed), a partial file; a user's own files that look
+// like job files stay in an output file's folder, and so does what a running process made.
+TEST(Leftovers, OnlyThoseOfProcessesThatAreGoneGo) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), live = "1";  // init runs as long as the machine
+  TempDir folder, elsewhere;
+  WriteFile(elsewhere.path() / "kept", "kept");
+  const fs::path& f = folder.path();
+  WriteFile(f / (".job.bin.qv620-" + dead + "-a1B2c3"), "partial");
+  WriteFile(f / (".job.bin.qv620-" + live + "-a1B2c3"), "a running job's");
+  WriteFile(f / ("job-" + dead + "-a1B2c3"), "the user's own");
+  fs::create_directories(f / ("qv620-filter-" + dead + "-d4E5f6") / "spool");
+  WriteFile(f / ("qv620-filter-" + dead + "-d4E5f6") / "spool" / "job-1-x", "job");
+  fs::create_symlink(elsewhere.path(), f / ("qv620-filter-" + dead + "-d4E5f6") / "runtime");
+  fs::create_directories(f / ("qv620-filter-" + live + "-g7H8i9"));
+  WriteFile(f / ("qv620-filter-" + dead + "-j1K2l3"), "a file, not the filter's folder");
+  fs::create_directories(f / (".folder.qv620-" + dead + "-m4N5o6"));
+
+  qv::spooler::RemoveLeftovers(f.string(), qv::spooler::Leftover::PartialFile);
+  qv::spooler::RemoveLeftovers(f.string(), qv::spooler::Leftover::FilterFolder);
+  std::vector<std::string> kept = {".folder.qv620-" + dead + "-m4N5o6", ".job.bin.qv620-" + live + "-a1B2c3",
+                                   "job-" + dead + "-a1B2c3", "qv620-filter-" + dead + "-j1K2l3",
+                                   "qv620-filter-" + live + "-g7H8i9"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(qv::testing::FolderEntries(f), kept);
+  EXPECT_EQ(qv::testing::FolderEntries(elsewhere.path()), std::vector<std::string>{"kept"});
 }
 
 }  // namespace
