@@ -52,6 +52,8 @@ class Run {
 };
 
 PrintRunResult Run::Print(const PageSupplier& pages) {
+  // A job delivered before by this process no longer makes a signal a success.
+  spooler::StartUndeliveredJob();
   PrintJob job;
   if (!job.Open(printer_, request_.jobSettings)) return Fail(RunStage::Open, job.Error());
   if (request_.copies > 1) job.SetCopyCount(request_.copies);

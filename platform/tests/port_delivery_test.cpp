@@ -211,6 +211,56 @@ int Finish(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
+// A signal that comes while the delivering step runs waits for its outcome: a step that delivered
+// makes the process a success, as does any signal after it until another job starts; a step
+// that failed lets the signal end the process as before, its files removed.
+TEST(DeliveredJobs, ASignalAfterDeliveryIsASuccess) {
+  TempDir folder;
+  const std::string file = (folder.path() / "partial").string();
+  struct Case {
+    const char* what;
+    void (*job)(int signal);
+    bool success;
+  };
+  const Case cases[] = {
+      {"during a step that delivers", [](int signal) {
+         qv::spooler::DeliverUninterrupted([&] { return ::raise(signal) == 0; });
+       }, true},
+      {"during a step that fails", [](int signal) {
+         qv::spooler::DeliverUninterrupted([&] { return ::raise(signal) != 0; });
+       }, false},
+      {"after a step that delivered", [](int signal) {
+         qv::spooler::DeliverUninterrupted([] { return true; });
+         ::raise(signal);
+       }, true},
+      {"after a job delivered by its last byte", [](int signal) {
+         qv::spooler::MarkJobDelivered();
+         ::raise(signal);
+       }, true},
+      {"when another job has started", [](int signal) {
+         qv::spooler::MarkJobDelivered();
+         qv::spooler::StartUndeliveredJob();
+         ::raise(signal);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
+      WriteFile(file, "half a job");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        qv::spooler::InstallInterruptCleanup();
+        qv::spooler::RemoveOnInterrupt(file);
+        c.job(signal);
+        ::_exit(7);  // the signal did not end the process
+      }
+      EXPECT_EQ(Finish(child), c.success ? 0 : 128 + signal);
+      EXPECT_FALSE(fs::exists(file));
+    }
+  }
+}
+
 // A job interrupted while it is sent resets the connection: the printer gets no more of it (the
 // system would otherwise go on sending all it holds queued, and the printer print it all).
 TEST_F(PortDeliveryTest, AnInterruptedJobResetsTheConnection) {
