@@ -51,7 +51,7 @@ void CleanUp() {
   }
 }
 
-void RemoveAndDie(int signal) {
+void HandleSignal(int signal) {
   int state = g_jobState.load();
   while (state == kDelivering || state == kDeliveringHeld) {
     if (state == kDeliveringHeld) return;  // one signal decides already
@@ -70,7 +70,7 @@ void InstallFor(int signal) {
   struct sigaction current {};
   if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
-  action.sa_handler = RemoveAndDie;
+  action.sa_handler = HandleSignal;
   sigemptyset(&action.sa_mask);
   ::sigaction(signal, &action, nullptr);
 }
@@ -126,7 +126,7 @@ bool DeliverUninterrupted(const std::function<bool()>& step) {
   const bool delivered = step();
   if (g_jobState.exchange(delivered ? kDelivered : kUndelivered) == kDeliveringHeld) {
     // The signal that waited is handled now, as if it had come after the step.
-    RemoveAndDie(g_heldSignal.load());
+    HandleSignal(g_heldSignal.load());
   }
   return delivered;
 }

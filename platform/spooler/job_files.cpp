@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cerrno>
 #include <filesystem>
 
@@ -109,7 +110,11 @@ std::string LeftoverPattern(Leftover kind, std::string_view name) {
   const std::string tail = std::to_string(::getpid()) + "-XXXXXX";
   switch (kind) {
     case Leftover::JobFile: return std::string(name) + "-" + tail;
-    case Leftover::PartialFile: return "." + std::string(name) + std::string(kPartialMark) + tail;
+    case Leftover::PartialFile: {
+      // The output file's own name is cut where the whole would be longer than a name may be.
+      const std::size_t room = NAME_MAX - 1 - kPartialMark.size() - tail.size();
+      return "." + std::string(name.substr(0, room)) + std::string(kPartialMark) + tail;
+    }
     case Leftover::FilterFolder: return std::string(kFilterFolderPrefix) + tail;
   }
   return {};

@@ -38,8 +38,9 @@ enum class Leftover {
   FilterFolder,   // "qv620-filter-PID-XXXXXX", a folder
 };
 
-// The mkstemp pattern of the leftover's name for this process: the partial file of the output
-// file named name, or the filter's folder (name unused).
+// The mkstemp pattern of the leftover's name for this process: the job file of kind name, the
+// partial file of the output file named name (cut to fit the longest name a file may have), or
+// the filter's folder (name unused).
 std::string LeftoverPattern(Leftover kind, std::string_view name = {});
 
 // The process that made an entry of that kind by its name; 0 when the name is no such entry.

@@ -510,6 +510,11 @@ TEST(JobFileNames, LeftoversNameTheirProcessAtTheEnd) {
     name.replace(name.size() - 6, 6, "q1W2e3");
     EXPECT_EQ(qv::spooler::LeftoverOwner(kind, name), ::getpid()) << name;
   }
+  // An output file of the longest name a file may have still has a partial file beside it.
+  std::string longest = qv::spooler::LeftoverPattern(Leftover::PartialFile, std::string(255, 'n'));
+  EXPECT_LE(longest.size(), 255u);
+  longest.replace(longest.size() - 6, 6, "q1W2e3");
+  EXPECT_EQ(qv::spooler::LeftoverOwner(Leftover::PartialFile, longest), ::getpid());
 }
 
 // Only entries of the kind whose process is gone are removed: a folder of the filter's with all
