@@ -7,6 +7,7 @@
 #include <cups/raster.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -35,6 +36,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/graphics/offscreen_application.h"
 #include "platform/graphics/print_run.h"
+#include "platform/spooler/job_files.h"
 #include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
 
@@ -81,13 +83,22 @@ std::optional<std::string> PpdValue(const std::string& ppd, const std::string& k
 }
 
 // A store of its own for this job, removed with it: the filter runs as the scheduler's user,
-// who has no store, and everything it needs comes from the PPD.
+// who has no store, and everything it needs comes from the PPD. Its folder in the temporary
+// folder is named after this process, so that the next filter removes what a killed one left;
+// Qt's runtime folder goes in it too, when the scheduler gives none, rather than beside it.
 class JobStore {
  public:
   JobStore() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv620-filter-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    const std::string temporary = tmp && *tmp ? tmp : "/tmp";
+    qv::spooler::RemoveLeftovers(temporary, qv::spooler::Leftover::FilterFolder);
+    std::string pattern = temporary + "/" + qv::spooler::LeftoverPattern(qv::spooler::Leftover::FilterFolder);
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) return;
+    const std::string own = path_ + "/runtime";
+    if (::mkdir(own.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
   }
   ~JobStore() {
     if (path_.empty()) return;

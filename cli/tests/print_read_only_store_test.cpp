@@ -18,7 +18,6 @@
 #include "cli/tests/cli_runner.h"
 #include "cli/tests/read_only_store.h"
 #include "platform/spooler/job_files.h"
-#include "platform/spooler/spool_job.h"
 #include "platform/spooler/sqlite_statement.h"
 #include "platform/spooler/store.h"
 #include "platform/testing/folder_entries.h"
@@ -163,9 +162,9 @@ TEST_F(ReadOnlyStorePrintTest, TheReadersJobWaitsForTheLockOfTheOwnersJobs) {
   ASSERT_EQ(OwnersPrint({"--output", port}).status, 0);
   const std::string ownersJob = FileBytes(port);
   fs::permissions(port, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-  const std::string lockPath = qv::spooler::SpoolJob::LockPath(store.path().string(), port, true);
-  const int lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(lock, 0) << lockPath;
+  // The owner's job holds the lock of the output file's folder.
+  const int lock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(lock, 0) << folder;
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   qv::testing::ScopedEnv noWait("QV620_PORT_WAIT", "0");
   const CliResult busy = RunAsReader(Print({"--output", port}));

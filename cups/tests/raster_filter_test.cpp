@@ -17,6 +17,8 @@
 #include "common/paper_record.h"
 #include "cups/tests/filter_process.h"
 #include "platform/graphics/print_job.h"
+#include "platform/testing/folder_entries.h"
+#include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
 
 namespace qv::cups {
@@ -177,18 +179,24 @@ TEST_F(RasterFilterTest, PagesAndPpdsItCannotPrintAreRefused) {
   EXPECT_EQ(FileText(dir_.path() / "filter.out"), "");
 }
 
-// A job cancelled while its raster is still arriving (SIGTERM from the scheduler) stops at
-// once and sends nothing: the printer never gets half a command.
-TEST_F(RasterFilterTest, CancelledJobSendsNothing) {
-  int pipe[2];
-  ASSERT_EQ(::pipe(pipe), 0);
-  const auto out = dir_.path() / "cancelled.out";
+// A filter started on a raster arriving through a pipe, its first page begun and the filter past
+// its start-up, reading it: the process and the pipe's end the raster is written to.
+struct ReadingFilter {
+  pid_t pid = -1;
+  int pipe = -1;
+  cups_raster_t* raster = nullptr;
+};
+
+ReadingFilter StartReadingFilter(const std::filesystem::path& ppd, const std::filesystem::path& out,
+                                 const std::filesystem::path& temporary, const graphics::PageGeometry& geometry) {
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::setenv("PPD", ppd_.c_str(), 1);
-    ::setenv("TMPDIR", dir_.path().c_str(), 1);
-    ::dup2(pipe[0], 0);
-    ::close(pipe[1]);
+    ::setenv("PPD", ppd.c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    ::dup2(ends[0], 0);
+    ::close(ends[1]);
     const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error = ::open((out.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(output, 1);
@@ -197,25 +205,59 @@ TEST_F(RasterFilterTest, CancelledJobSendsNothing) {
     ::execl(filter.c_str(), filter.c_str(), "7", "user", "label", "1", "", static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::close(pipe[0]);
-  cups_raster_t* raster = cupsRasterOpen(pipe[1], CUPS_RASTER_WRITE);
-  cups_page_header2_t header = PageHeader(geometry_.width, geometry_.height);
-  ASSERT_TRUE(cupsRasterWriteHeader2(raster, &header));
+  ::close(ends[0]);
+  ReadingFilter started{child, ends[1], cupsRasterOpen(ends[1], CUPS_RASTER_WRITE)};
+  cups_page_header2_t header = PageHeader(geometry.width, geometry.height);
+  EXPECT_TRUE(cupsRasterWriteHeader2(started.raster, &header));
   std::vector<unsigned char> line(header.cupsBytesPerLine, 0);
-  for (int y = 0; y < 100; ++y) cupsRasterWritePixels(raster, line.data(), static_cast<unsigned>(line.size()));
+  for (int y = 0; y < 100; ++y) cupsRasterWritePixels(started.raster, line.data(), static_cast<unsigned>(line.size()));
   // The filter is reading the page: wait until it is past its start-up.
   for (int i = 0; i < 500 && FileText(out.string() + ".err").find("INFO: printing page 1") == std::string::npos; ++i) {
     ::usleep(10000);
   }
-  ::kill(child, SIGTERM);
+  return started;
+}
+
+// Ends the filter by the signal: its wait status.
+int EndFilter(ReadingFilter& filter, int signal) {
+  ::kill(filter.pid, signal);
   int status = 0;
-  ::waitpid(child, &status, 0);
-  cupsRasterClose(raster);
-  ::close(pipe[1]);
+  ::waitpid(filter.pid, &status, 0);
+  cupsRasterClose(filter.raster);
+  ::close(filter.pipe);
+  return status;
+}
+
+// A job cancelled while its raster is still arriving (SIGTERM from the scheduler) stops at
+// once and sends nothing: the printer never gets half a command.
+TEST_F(RasterFilterTest, CancelledJobSendsNothing) {
+  const auto out = dir_.path() / "cancelled.out";
+  ReadingFilter filter = StartReadingFilter(ppd_, out, dir_.path(), geometry_);
+  const int status = EndFilter(filter, SIGTERM);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << FileText(out.string() + ".err");
   EXPECT_NE(FileText(out.string() + ".err").find("INFO: job cancelled; nothing sent"), std::string::npos);
   EXPECT_EQ(FileText(out), "");
+}
+
+// The filter leaves nothing in the temporary folder, Qt's runtime folder included when the
+// scheduler gives it none; what a killed filter left there goes with the next job's filter.
+TEST_F(RasterFilterTest, NothingIsLeftInTheTemporaryFolder) {
+  qv::testing::TempDir temporary;
+  qv::testing::ScopedEnv noRuntimeFolder("XDG_RUNTIME_DIR", nullptr);
+  const auto out = dir_.path() / "killed.out";
+  ReadingFilter filter = StartReadingFilter(ppd_, out, temporary.path(), geometry_);
+  const int status = EndFilter(filter, SIGKILL);
+  ASSERT_TRUE(WIFSIGNALED(status)) << FileText(out.string() + ".err");
+  EXPECT_FALSE(qv::testing::FolderEntries(temporary.path()).empty()) << "the killed filter's folder";
+
+  WriteRaster(dir_.path() / "label.ras", PageHeader(geometry_.width, geometry_.height), Label());
+  const auto result = RunProgram({Filter(), "7", "user", "label", "1", ""},
+                                 {{"PPD", ppd_.string()}, {"TMPDIR", temporary.path().string()}},
+                                 dir_.path() / "label.ras", dir_.path() / "filter.out");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_GT(FileText(dir_.path() / "filter.out").size(), 3000u);
+  EXPECT_EQ(qv::testing::FolderEntries(temporary.path()), std::vector<std::string>{});
 }
 
 }  // namespace

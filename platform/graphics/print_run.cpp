@@ -9,6 +9,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/graphics/job_file.h"
 #include "platform/graphics/spooler_document.h"
+#include "platform/spooler/interrupt_cleanup.h"
 
 namespace qv::graphics {
 namespace {
@@ -51,6 +52,8 @@ class Run {
 };
 
 PrintRunResult Run::Print(const PageSupplier& pages) {
+  // A job delivered before by this process no longer makes a signal a success.
+  spooler::StartUndeliveredJob();
   PrintJob job;
   if (!job.Open(printer_, request_.jobSettings)) return Fail(RunStage::Open, job.Error());
   if (request_.copies > 1) job.SetCopyCount(request_.copies);
@@ -108,7 +111,10 @@ PrintRunResult Run::Deliver(JobFile& file) {
   if (Cancelled()) return Stopped();
   if (request_.delivery == Delivery::Keep && hooks_.receive) {
     switch (hooks_.receive(bytes)) {
-      case Handover::Taken: break;
+      case Handover::Taken:
+        // The reader has the whole job: a signal from now on no longer stops it.
+        spooler::MarkJobDelivered();
+        break;
       case Handover::Cancelled: return Stopped();
       case Handover::Failed: return Untold(RunStage::Receive);
     }

@@ -1,5 +1,6 @@
 // Removal of half-written files and reset of printer connections on SIGINT/SIGTERM/SIGHUP, from
-// fixed tables the handler can read without allocating or locking.
+// fixed tables the handler can read without allocating or locking, and the success of a process
+// whose job was delivered before the signal came.
 #include "platform/spooler/interrupt_cleanup.h"
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace qv::spooler {
@@ -26,7 +28,18 @@ Slot g_slots[kSlots];
 std::atomic<int> g_sockets[kSocketSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
 std::mutex g_slotMutex;  // writers only; the handler reads slots marked used
 
-void RemoveAndDie(int signal) {
+// Where the process's job stands, for the handler.
+enum JobState : int {
+  kUndelivered,     // a signal ends the process by the signal
+  kDelivering,      // the delivering step runs: a signal waits for its outcome
+  kDeliveringHeld,  // the same, a signal waiting
+  kDelivered,       // a signal ends the process with success
+};
+std::atomic<int> g_jobState{kUndelivered};
+std::atomic<int> g_heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void CleanUp() {
   for (Slot& slot : g_slots) {
     if (slot.used.load()) ::unlink(slot.path);
   }
@@ -36,6 +49,19 @@ void RemoveAndDie(int signal) {
     ResetWhenClosed(fd);
     ::close(fd);
   }
+}
+
+void HandleSignal(int signal) {
+  int state = g_jobState.load();
+  while (state == kDelivering || state == kDeliveringHeld) {
+    if (state == kDeliveringHeld) return;  // one signal decides already
+    g_heldSignal.store(signal);
+    // Fails when the step has just ended: then its outcome decides at once.
+    if (g_jobState.compare_exchange_strong(state, kDeliveringHeld)) return;
+  }
+  CleanUp();
+  // The job is done: the process was asked to end, not to stop the job.
+  if (state == kDelivered) ::_exit(0);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -44,7 +70,7 @@ void InstallFor(int signal) {
   struct sigaction current {};
   if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
-  action.sa_handler = RemoveAndDie;
+  action.sa_handler = HandleSignal;
   sigemptyset(&action.sa_mask);
   ::sigaction(signal, &action, nullptr);
 }
@@ -94,6 +120,20 @@ void ForgetResetOnInterrupt(int socket) {
   for (std::atomic<int>& slot : g_sockets)
     if (slot.load() == socket) slot.store(-1);
 }
+
+bool DeliverUninterrupted(const std::function<bool()>& step) {
+  g_jobState.store(kDelivering);
+  const bool delivered = step();
+  if (g_jobState.exchange(delivered ? kDelivered : kUndelivered) == kDeliveringHeld) {
+    // The signal that waited is handled now, as if it had come after the step.
+    HandleSignal(g_heldSignal.load());
+  }
+  return delivered;
+}
+
+void MarkJobDelivered() { g_jobState.store(kDelivered); }
+
+void StartUndeliveredJob() { g_jobState.store(kUndelivered); }
 
 void ResetWhenClosed(int socket) {
   // A zero linger time makes close() send a reset and drop the send queue.

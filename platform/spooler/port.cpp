@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -23,6 +24,7 @@
 
 #include "platform/spooler/host_lookup.h"
 #include "platform/spooler/interrupt_cleanup.h"
+#include "platform/spooler/job_files.h"
 
 namespace qv::spooler {
 namespace {
@@ -53,6 +55,16 @@ int WaitFor(int fd, short events, Clock::time_point deadline) {
     if (ready == 0) return 0;
     if (errno != EINTR) return -1;
   }
+}
+
+// For tests: "before" or "after" makes Close() of a job's output file wait this long just before
+// or after the rename that puts it in place, so that a test can kill the process there.
+constexpr const char* kRenamePauseVariable = "QV620_TEST_RENAME_PAUSE";
+constexpr auto kRenamePause = std::chrono::seconds(20);
+
+void PauseForTest(std::string_view where) {
+  const char* pause = std::getenv(kRenamePauseVariable);
+  if (pause != nullptr && where == pause) std::this_thread::sleep_for(kRenamePause);
 }
 
 constexpr std::string_view kNoWaitForEnd = "?waiteof=false";
@@ -203,10 +215,12 @@ std::unique_ptr<PortConnection> PortConnection::OpenFile(const std::string& path
   std::error_code failed;
   std::filesystem::path target = followLinks ? std::filesystem::weakly_canonical(path, failed) : std::filesystem::path(path);
   if (failed || target.empty()) target = path;
+  // What a killed job left beside a file of this folder goes first; the name of this job's
+  // partial file tells the same of it should it be killed.
+  const std::filesystem::path folder = target.parent_path();
+  RemoveLeftovers(folder.empty() ? "." : folder.string(), Leftover::PartialFile);
   // A job holds whatever was printed: readable by its user only (mkstemp makes it 0600).
-  std::string hidden = ".";
-  hidden.append(target.filename().string()).append(".XXXXXX");
-  std::string partial = (target.parent_path() / hidden).string();
+  std::string partial = (folder / LeftoverPattern(Leftover::PartialFile, target.filename().string())).string();
   const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) {
     *error = ErrorFromErrno(errno);
@@ -361,8 +375,25 @@ bool PortConnection::Close() {
   if (socket_) ForgetResetOnInterrupt(fd_);
   if (::close(fd_) != 0 && !failed_) Fail(errno);
   fd_ = -1;
-  if (partialPath_.empty()) return !failed_;
-  if (!failed_ && ::rename(partialPath_.c_str(), target_.c_str()) != 0) Fail(errno);
+  if (partialPath_.empty()) {
+    // Every byte is with the device or the printer.
+    if (!failed_ && deliversJob_) MarkJobDelivered();
+    return !failed_;
+  }
+  if (!failed_) {
+    PauseForTest("before");
+    int renameError = 0;
+    const auto putInPlace = [&] {
+      if (::rename(partialPath_.c_str(), target_.c_str()) != 0) {
+        renameError = errno;
+        return false;
+      }
+      ForgetOnInterrupt(partialPath_);
+      return true;
+    };
+    if (!(deliversJob_ ? DeliverUninterrupted(putInPlace) : putInPlace())) Fail(renameError);
+    if (!failed_) PauseForTest("after");
+  }
   if (failed_) ::unlink(partialPath_.c_str());
   ForgetOnInterrupt(partialPath_);
   partialPath_.clear();

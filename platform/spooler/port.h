@@ -34,7 +34,8 @@ class PortConnection {
   static std::unique_ptr<PortConnection> Open(const std::string& port, const PortTimeouts& timeouts, DWORD* error);
   // A plain file path (a document's output file). A regular file is written beside the target
   // and renamed over it by Close(), so the target holds the previous job until this one is whole;
-  // devices and pipes are written as they are.
+  // devices and pipes are written as they are. The partial file is named after this process,
+  // and those of processes that are gone are removed from the folder first.
   // With followLinks false a link at path is replaced, never what it names, and a device is
   // opened only when path itself is one (a file of a store, where anyone may have put a link).
   static std::unique_ptr<PortConnection> OpenFile(const std::string& path, DWORD* error, bool followLinks = true);
@@ -47,6 +48,13 @@ class PortConnection {
   bool LockDevice(int seconds);
   // Delivers all bytes; false after any failure (and on every later call).
   bool Write(const void* data, std::size_t size, std::size_t* written);
+  // Whether closing this connection delivers the job (the default): then a signal that comes
+  // after the job arrived whole no longer counts as stopping it (see DeliverUninterrupted). A job
+  // written into a job file of its own to be sent on later does not.
+  void SetDeliversJob(bool delivers) { deliversJob_ = delivers; }
+  // Whether the job goes straight to what was opened (a pipe or device named as the file, every
+  // port but a file's) rather than into a partial file put in place at the end.
+  bool WritesInPlace() const { return partialPath_.empty(); }
   // Closes the connection (and puts a file in place); false when the job did not arrive whole.
   // A socket is half-closed first and the job counts as delivered only once the peer has
   // acknowledged every byte and ended the connection itself (kJobNotConfirmed when it does not
@@ -72,6 +80,7 @@ class PortConnection {
   PortTimeouts timeouts_;
   bool waitForEnd_;
   bool failed_ = false;
+  bool deliversJob_ = true;
   DWORD error_ = 0;
   std::string partialPath_;  // the file being written beside target_, when there is one
   std::string target_;

@@ -1,4 +1,4 @@
-// Spooled jobs: the job file, the per-port lock file and the delivery from one to the other.
+// Spooled jobs: the job file, the port's lock and the delivery from one to the other.
 #include "platform/spooler/spool_job.h"
 
 #include <fcntl.h>
@@ -90,11 +90,8 @@ int OpenPortLock(const std::string& storeDirectory, const std::string& storeLock
   return fd;
 }
 
-// The port's lock, held while the descriptor is open: the system releases it when a process
-// ends in any way, so a crashed job never blocks the port.
-int LockPort(const std::string& storeDirectory, const std::string& lockPath, DWORD* error) {
-  const int fd = OpenPortLock(storeDirectory, lockPath, error);
-  if (fd < 0) return -1;
+// Takes the lock on fd, waiting up to PortWaitSeconds(); the descriptor is closed on failure.
+int LockOrClose(int fd, DWORD* error) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
@@ -105,6 +102,29 @@ int LockPort(const std::string& storeDirectory, const std::string& lockPath, DWO
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return fd;
+}
+
+// The port's lock, held while the descriptor is open: the system releases it when a process
+// ends in any way, so a crashed job never blocks the port.
+int LockPort(const std::string& storeDirectory, const std::string& lockPath, DWORD* error) {
+  const int fd = OpenPortLock(storeDirectory, lockPath, error);
+  return fd < 0 ? -1 : LockOrClose(fd, error);
+}
+
+// The lock of a file: its folder, which every process writing there meets (of every store and
+// user) and which outlives no job, as a lock file per file would. A file is put in place whole
+// by a rename, and a pipe or device named as the file is locked on itself once open, so a folder
+// that cannot be locked (one this user may write but not read, a network file system that locks
+// only files open for writing) does without: -1 then, with *error untouched unless the lock was
+// not had in time.
+int LockFileFolder(const std::string& file, DWORD* error) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  DWORD failure = ERROR_SUCCESS;
+  const int lock = LockOrClose(fd, &failure);
+  if (lock < 0 && failure == ERROR_TIMEOUT) *error = ERROR_TIMEOUT;
+  return lock;
 }
 
 }  // namespace
@@ -138,6 +158,7 @@ std::unique_ptr<SpoolJob> SpoolJob::Create(const std::string& storeDirectory, co
   job->destination_ = destination;
   job->outputFile_ = outputFile;
   job->timeouts_ = timeouts;
+  StartUndeliveredJob();
   std::string path;
   job->fd_ = CreateJobFile(storeDirectory, "job", &path, error);
   if (job->fd_ < 0) return nullptr;
@@ -172,13 +193,9 @@ bool SpoolJob::Write(const void* data, std::size_t size) {
   return true;
 }
 
-std::string SpoolJob::LockPath(const std::string& storeDirectory, const std::string& destination, bool outputFile) {
-  // A file is one port however it is named.
+std::string SpoolJob::LockPath(const std::string& storeDirectory, const std::string& socketPort) {
   // A socket port's options do not make another printer.
-  const std::string key = outputFile || std::string_view(destination).starts_with(kFilePrefix)
-                              ? "file:" + FileOf(destination, outputFile)
-                              : destination.substr(0, destination.find('?'));
-  return SpoolFolder(storeDirectory) + "/" + LockFileName(key);
+  return SpoolFolder(storeDirectory) + "/" + LockFileName(socketPort.substr(0, socketPort.find('?')));
 }
 
 bool SpoolJob::Deliver() {
@@ -194,15 +211,21 @@ bool SpoolJob::Deliver() {
   // machine meet there.
   const bool device = !toFile;
   const bool socket = device && std::string_view(destination_).starts_with(kSocketPrefix);
-  // A job file of the spool folder as the output belongs to one process alone: no lock (whose
-  // file would outlive it).
+  // A job file of the spool folder as the output belongs to one process alone: no lock. It is
+  // sent on to the port later, so the job is not delivered yet when it is written.
   const bool ownFile = outputFile_ && IsInSpoolFolder(storeDirectory_, FileOf(destination_, outputFile_));
-  const bool lockFile = !ownFile && (!device || socket);
-  const int lock = lockFile ? LockPort(storeDirectory_, LockPath(storeDirectory_, destination_, outputFile_), &error) : -1;
-  if (lockFile && lock < 0) return Fail(error);
+  int lock = -1;
+  if (socket) {
+    lock = LockPort(storeDirectory_, LockPath(storeDirectory_, destination_), &error);
+    if (lock < 0) return Fail(error);
+  } else if (toFile && !ownFile) {
+    lock = LockFileFolder(FileOf(destination_, outputFile_), &error);
+    if (error == ERROR_TIMEOUT) return Fail(error);
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(PortWaitSeconds());
   std::unique_ptr<PortConnection> port = toFile ? PortConnection::OpenFile(file, &error, !inStore)
                                                 : PortConnection::Open(destination_, timeouts_, &error);
+  if (port) port->SetDeliversJob(!ownFile);
   // A device held open by another process that admits no second one is waited for as a lock.
   while (!port && error == kDeviceBusy) {
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -216,7 +239,9 @@ bool SpoolJob::Deliver() {
   if (!ok) Fail(error);
   const int lockSeconds = static_cast<int>(std::max<std::int64_t>(
       0, std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now()).count()));
-  if (ok && device && !socket && !port->LockDevice(lockSeconds)) ok = Fail(port->error());
+  // A pipe or device named as the file is locked on itself too, as a device port is.
+  const bool inPlace = ok && toFile && !ownFile && port->WritesInPlace();
+  if (ok && ((device && !socket) || inPlace) && !port->LockDevice(lockSeconds)) ok = Fail(port->error());
   char buffer[65536];
   for (off_t offset = 0; ok;) {
     const ssize_t n = ::pread(fd_, buffer, sizeof buffer, offset);

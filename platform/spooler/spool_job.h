@@ -1,5 +1,6 @@
 // A job on its way to a port: spooled whole into a file of the store's spool folder, then
-// delivered under the port's lock so that jobs of several processes reach a port one at a time.
+// delivered under the port's lock so that jobs of several processes reach a port one at a time:
+// a socket port's lock file in the spool folder, a file's folder, a device itself.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,9 @@ class SpoolJob {
   bool Deliver();
   DWORD error() const { return error_; }
 
-  // The lock file every job for this destination takes while it is delivered.
-  static std::string LockPath(const std::string& storeDirectory, const std::string& destination, bool outputFile);
+  // The lock file every job for this socket port takes while it is delivered. A file is locked
+  // by its folder and a device by itself: nothing is made for them.
+  static std::string LockPath(const std::string& storeDirectory, const std::string& socketPort);
 
  private:
   SpoolJob() = default;

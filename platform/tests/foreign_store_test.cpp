@@ -127,7 +127,7 @@ class ForeignStoreTest : public SpoolerTest {
     fs::create_directories(store_ / "output");
     WriteFile(victim(), "root's own file");
     fs::create_symlink(victim(), store_ / "output" / "QV620.prn");
-    lockPath_ = qv::spooler::SpoolJob::LockPath(store_.string(), output_.string(), true);
+    lockPath_ = qv::spooler::SpoolJob::LockPath(store_.string(), "socket://127.0.0.1:9100");
     fs::create_symlink(rootOnly_.path() / "made-through-a-link", lockPath_);
     const std::string chown = "chown -R -h 65534:65534 '" + home_.path().string() + "'";
     ASSERT_EQ(std::system(chown.c_str()), 0);
@@ -189,8 +189,8 @@ TEST_F(ForeignStoreTest, RootReadsItButRunsNothingOfItAndWritesNothingInIt) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(ReadFile(victim()), "root's own file");
 
-  // A job to a file of root's own goes through, its lock and job file kept privately; the link
-  // planted as its lock in the store is not followed.
+  // A job to a file of root's own goes through, its job file kept privately and its lock taken on
+  // the file's folder; the link planted as a port lock in the store is not followed.
   EXPECT_TRUE(PrintBytes(printer, "payload", qv::Utf8ToWide(output_.string()))) << GetLastError();
   EXPECT_EQ(ReadFile(output_), "payload");
   EXPECT_FALSE(fs::exists(rootOnly_.path() / "made-through-a-link"));

@@ -26,6 +26,7 @@
 #include "platform/spooler/port_timeouts.h"
 #include "platform/spooler/spool_job.h"
 #include "platform/spooler/store.h"
+#include "platform/testing/folder_entries.h"
 #include "platform/tests/spooler_fixture.h"
 
 namespace qv::testing {
@@ -198,8 +199,8 @@ TEST(SocketPortTexts, TakeOnlyTheWaitForTheEndOption) {
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spooler::IsKnownPort(c.port), c.known) << c.port;
   // One printer however its options are written: one lock.
-  EXPECT_EQ(qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100?waiteof=false", false),
-            qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100", false));
+  EXPECT_EQ(qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100?waiteof=false"),
+            qv::spooler::SpoolJob::LockPath("/s", "socket://192.0.2.10:9100"));
 }
 
 // Runs job in a child process of its own (made before any thread of the test): its exit status,
@@ -208,6 +209,56 @@ int Finish(pid_t child) {
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// A signal that comes while the delivering step runs waits for its outcome: a step that delivered
+// makes the process a success, as does any signal after it until another job starts; a step
+// that failed lets the signal end the process as before, its files removed.
+TEST(DeliveredJobs, ASignalAfterDeliveryIsASuccess) {
+  TempDir folder;
+  const std::string file = (folder.path() / "partial").string();
+  struct Case {
+    const char* what;
+    void (*job)(int signal);
+    bool success;
+  };
+  const Case cases[] = {
+      {"during a step that delivers", [](int signal) {
+         qv::spooler::DeliverUninterrupted([&] { return ::raise(signal) == 0; });
+       }, true},
+      {"during a step that fails", [](int signal) {
+         qv::spooler::DeliverUninterrupted([&] { return ::raise(signal) != 0; });
+       }, false},
+      {"after a step that delivered", [](int signal) {
+         qv::spooler::DeliverUninterrupted([] { return true; });
+         ::raise(signal);
+       }, true},
+      {"after a job delivered by its last byte", [](int signal) {
+         qv::spooler::MarkJobDelivered();
+         ::raise(signal);
+       }, true},
+      {"when another job has started", [](int signal) {
+         qv::spooler::MarkJobDelivered();
+         qv::spooler::StartUndeliveredJob();
+         ::raise(signal);
+       }, false},
+  };
+  for (const Case& c : cases) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
+      WriteFile(file, "half a job");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        qv::spooler::InstallInterruptCleanup();
+        qv::spooler::RemoveOnInterrupt(file);
+        c.job(signal);
+        ::_exit(7);  // the signal did not end the process
+      }
+      EXPECT_EQ(Finish(child), c.success ? 0 : 128 + signal);
+      EXPECT_FALSE(fs::exists(file));
+    }
+  }
 }
 
 // A job interrupted while it is sent resets the connection: the printer gets no more of it (the
@@ -398,9 +449,8 @@ TEST_F(PortDeliveryTest, TheNextJobRemovesTheJobFilesOfProcessesThatAreGone) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(spool)) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
+  // The job's own file is gone, and an output file leaves no lock file.
   std::vector<std::string> expected = kept;
-  // The output file's port lock stays for later jobs to it; the job's own file is gone.
-  expected.push_back(fs::path(qv::spooler::SpoolJob::LockPath(storePath().string(), output.string(), true)).filename());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   EXPECT_EQ(ReadFile(elsewhere.path() / "kept.prn"), "not the store's");
@@ -422,6 +472,81 @@ TEST(JobFileNames, OwnerComesFromKindAndProcessId) {
       {"job-2147483648-x", 0},   {"job-2147483647-x", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(qv::spooler::JobFileOwner(c.name), c.owner) << c.name;
+}
+
+// A partial file beside an output file and the filter's folder name their process the same way:
+// "PID-" and mkstemp's six characters at the end, after their own mark.
+TEST(JobFileNames, LeftoversNameTheirProcessAtTheEnd) {
+  using qv::spooler::Leftover;
+  struct Case {
+    Leftover kind;
+    const char* name;
+    pid_t owner;
+  };
+  const Case cases[] = {
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC123", 123},
+      {Leftover::PartialFile, ".a.qv620-b.qv620-7-xxxxxx", 7},
+      {Leftover::PartialFile, "..qv620-5-xxxxxx", 0},
+      {Leftover::PartialFile, "job.bin.qv620-123-AbC123", 0},
+      {Leftover::PartialFile, ".qv620-123-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC12", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-123-AbC1234", 0},
+      {Leftover::PartialFile, ".job.bin.qv620--AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-0-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.qv620-2147483648-AbC123", 0},
+      {Leftover::PartialFile, ".job.bin.AbC123", 0},
+      {Leftover::PartialFile, "job-123-AbC123", 0},
+      {Leftover::FilterFolder, "qv620-filter-44-Zz9Zz9", 44},
+      {Leftover::FilterFolder, "qv620-filter-Zz9Zz9", 0},
+      {Leftover::FilterFolder, "qv620-filter-4x-Zz9Zz9", 0},
+      {Leftover::FilterFolder, "qv620-filters-44-Zz9Zz9", 0},
+      {Leftover::JobFile, "qv620-filter-44-Zz9Zz9", 0},
+      {Leftover::JobFile, "job-123-AbC123", 123},
+  };
+  for (const Case& c : cases) EXPECT_EQ(qv::spooler::LeftoverOwner(c.kind, c.name), c.owner) << c.name;
+  // What this process makes is known as its own.
+  for (const Leftover kind : {Leftover::PartialFile, Leftover::FilterFolder}) {
+    std::string name = qv::spooler::LeftoverPattern(kind, "job.bin");
+    name.replace(name.size() - 6, 6, "q1W2e3");
+    EXPECT_EQ(qv::spooler::LeftoverOwner(kind, name), ::getpid()) << name;
+  }
+  // An output file of the longest name a file may have still has a partial file beside it.
+  std::string longest = qv::spooler::LeftoverPattern(Leftover::PartialFile, std::string(255, 'n'));
+  EXPECT_LE(longest.size(), 255u);
+  longest.replace(longest.size() - 6, 6, "q1W2e3");
+  EXPECT_EQ(qv::spooler::LeftoverOwner(Leftover::PartialFile, longest), ::getpid());
+}
+
+// Only entries of the kind whose process is gone are removed: a folder of the filter's with all
+// in it (a link in it removed, never followed), a partial file; a user's own files that look
+// like job files stay in an output file's folder, and so does what a running process made.
+TEST(Leftovers, OnlyThoseOfProcessesThatAreGoneGo) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), live = "1";  // init runs as long as the machine
+  TempDir folder, elsewhere;
+  WriteFile(elsewhere.path() / "kept", "kept");
+  const fs::path& f = folder.path();
+  WriteFile(f / (".job.bin.qv620-" + dead + "-a1B2c3"), "partial");
+  WriteFile(f / (".job.bin.qv620-" + live + "-a1B2c3"), "a running job's");
+  WriteFile(f / ("job-" + dead + "-a1B2c3"), "the user's own");
+  fs::create_directories(f / ("qv620-filter-" + dead + "-d4E5f6") / "spool");
+  WriteFile(f / ("qv620-filter-" + dead + "-d4E5f6") / "spool" / "job-1-x", "job");
+  fs::create_symlink(elsewhere.path(), f / ("qv620-filter-" + dead + "-d4E5f6") / "runtime");
+  fs::create_directories(f / ("qv620-filter-" + live + "-g7H8i9"));
+  WriteFile(f / ("qv620-filter-" + dead + "-j1K2l3"), "a file, not the filter's folder");
+  fs::create_directories(f / (".folder.qv620-" + dead + "-m4N5o6"));
+
+  qv::spooler::RemoveLeftovers(f.string(), qv::spooler::Leftover::PartialFile);
+  qv::spooler::RemoveLeftovers(f.string(), qv::spooler::Leftover::FilterFolder);
+  std::vector<std::string> kept = {".folder.qv620-" + dead + "-m4N5o6", ".job.bin.qv620-" + live + "-a1B2c3",
+                                   "job-" + dead + "-a1B2c3", "qv620-filter-" + dead + "-j1K2l3",
+                                   "qv620-filter-" + live + "-g7H8i9"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(qv::testing::FolderEntries(f), kept);
+  EXPECT_EQ(qv::testing::FolderEntries(elsewhere.path()), std::vector<std::string>{"kept"});
 }
 
 }  // namespace

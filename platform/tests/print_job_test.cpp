@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/codepage/codepage.h"
-#include "platform/spooler/spool_job.h"
+#include "platform/testing/folder_entries.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/tests/spooler_fixture.h"
 
@@ -280,25 +280,26 @@ TEST_F(PrintJobTest, JobsOfOnePortArriveWholeOneAfterTheOther) {
   for (const auto& file : jobFiles) EXPECT_FALSE(std::filesystem::exists(file)) << file;
 }
 
-// While another process delivers to the port (holds its lock), a job waits; it fails with a
-// timeout when the port stays busy, and goes through once the lock is free.
+// While another process delivers a file (holds the lock of the file's folder), a job to a file
+// of that folder waits; it fails with a timeout when the lock stays taken, and goes through once
+// it is free. Nothing is made for the lock.
 TEST_F(PrintJobTest, ABusyPortMakesTheJobWaitThenTimeOut) {
   TempDir elsewhere;
   const std::string file = (elsewhere.path() / "job.prn").string();
   ScopedPrinter printer(Open(u"ZAM QV-620"));
   std::filesystem::create_directories(storePath() / "spool");
-  const std::string lockPath = qv::spooler::SpoolJob::LockPath(storePath().string(), file, true);
-  // Another name for the same file is the same port.
-  EXPECT_EQ(lockPath, qv::spooler::SpoolJob::LockPath(storePath().string(), "file:" + elsewhere.path().string() + "/./job.prn", false));
-  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+  const int lock = ::open(elsewhere.path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(::flock(lock, LOCK_EX), 0);
   {
     ScopedEnv wait("QV620_PORT_WAIT", "0");
-    ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file)), 0u);
-    EXPECT_TRUE(Write(printer, "payload"));
-    EXPECT_FALSE(EndDocPrinter(printer));
-    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    // Another name for the same file meets the same lock.
+    for (const std::u16string& target : {qv::Utf8ToWide(file), qv::Utf8ToWide(elsewhere.path().string() + "/./job.prn")}) {
+      ASSERT_NE(StartDoc(printer, target), 0u);
+      EXPECT_TRUE(Write(printer, "payload"));
+      EXPECT_FALSE(EndDocPrinter(printer));
+      EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+      EXPECT_FALSE(std::filesystem::exists(file));
+    }
   }
   ASSERT_NE(StartDoc(printer, qv::Utf8ToWide(file)), 0u);
   EXPECT_TRUE(Write(printer, "payload"));
@@ -309,6 +310,8 @@ TEST_F(PrintJobTest, ABusyPortMakesTheJobWaitThenTimeOut) {
   EXPECT_TRUE(EndDocPrinter(printer)) << GetLastError();
   release.join();
   EXPECT_EQ(ReadFile(file), "payload");
+  EXPECT_EQ(qv::testing::FolderEntries(elsewhere.path()), std::vector<std::string>{"job.prn"});
+  EXPECT_TRUE(qv::testing::FolderEntries(storePath() / "spool").empty());
 }
 
 TEST_F(PrintJobTest, DevicePortIsOpenedForWriting) {
