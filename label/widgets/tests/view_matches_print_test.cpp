@@ -89,6 +89,7 @@ TEST_F(ViewMatchesPrint, TextsShowWhereAndAsHeavyAsTheyPrint) {
     OpenWhile(3, "name_card.lim", size);
     ASSERT_EQ(tool_.currentPaper(), 0);  // 名刺４号, the label's paper
     const QImage view = host_->view()->grab().toImage();
+    testing::SavePicture(*host_->view(), size.width() == 400 ? "name_card_view" : "name_card_view_wide");
     const QImage paper = PrintedPaper();
     const PagePlacement& placement = host_->view()->viewState().placement;
     const float scale = placement.scale;
