@@ -148,7 +148,7 @@ void CQV620PAPView::paintEvent(QPaintEvent* event) {
 
   for (int i = 0; i < document_.count(); ++i) {
     if (i == state_.selection) continue;
-    state_.viewFromPosition(i);
+    state_.viewFromPosition(i);  // the repaint's area is tested against where it shows
     const Rect reach = document_.object(i).record.viewRect().normalized().grown(state_.halfPenWidth(i) + kObjectMargin);
     if (!ToQRect(reach).intersects(dirty)) continue;
     drawObjectOnScreen(painter, i);
