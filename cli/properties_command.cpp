@@ -11,6 +11,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/write_check.h"
+#include "platform/windows/graphical_display.h"
 
 namespace qv::cli {
 namespace {
@@ -51,6 +52,11 @@ int RunPropertiesCommand(CommandContext& context) {
   const std::string& printerName = parsed->words[0];
   ScopedPrinter printer = OpenPrinterByName(printerName, PRINTER_ALL_ACCESS, context.err);
   if (!printer) return kExitFailure;
+  // The sheets are windows: without a display Qt would end the command with an abort.
+  if (const std::optional<std::string> missing = qv::windows::MissingDisplay()) {
+    context.err << "qv620: properties needs a graphical display (" << *missing << ")\n";
+    return kExitFailure;
+  }
   // What the sheets store on the way (the paper-information dialog's papers) is read back too.
   qv::spooler::WriteCheck sheetsStored;
   if (parsed->has("--device")) {

@@ -5,6 +5,8 @@
 // shape without outline fills one pixel less to the right and below.
 #include "label/object_painter.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainterPath>
 #include <QString>
 
@@ -169,6 +171,20 @@ QString TextOf(const DrawingObject& object) {
 
 constexpr std::int32_t kDefaultTextPoints = 12;
 
+// Qt draws glyphs this many pixels high and more from their outlines, which it never emboldens:
+// a weight the face lacks is then not made up. Smaller glyphs come from the font engine, which
+// makes a missing bold up by emboldening them.
+constexpr std::int32_t kOutlineGlyphPixels = 64;
+
+// The font with the weight of the face it finds when that face is lighter than asked: a text as
+// the printer draws it from outlines, with no bold made up.
+QFont WithFoundFaceWeight(QFont font) {
+  const QFontInfo found(font);
+  const int faceWeight = QFontDatabase::weight(found.family(), found.styleName());
+  if (faceWeight > 0 && faceWeight < font.weight()) font.setWeight(static_cast<QFont::Weight>(faceWeight));
+  return font;
+}
+
 void DrawText(QPainter& painter, const DrawingObject& object, const Rect& r, const DrawTarget& target) {
   const QString text = TextOf(object);
   if (text.isEmpty()) return;
@@ -180,7 +196,10 @@ void DrawText(QPainter& painter, const DrawingObject& object, const Rect& r, con
   // A size of 0 is the default size, as the system's font mapping reads it, not a text too
   // small to see.
   const std::int32_t points = record.font().height != 0 ? record.font().height : kDefaultTextPoints;
-  painter.setFont(FontOf(record.font(), target.fontHeight(points)));
+  // Both devices take the weight the printer gives the text, whatever size the screen shows it.
+  QFont font = FontOf(record.font(), target.fontHeight(points));
+  if (PrinterFontHeight(points) >= kOutlineGlyphPixels) font = WithFoundFaceWeight(font);
+  painter.setFont(font);
   painter.setPen(graphics::QColorOfValue(record.textColour()));
   painter.setBackgroundMode(Qt::TransparentMode);
   // Left and top aligned, no word wrapping, '&' marking the next character as the text drawing

@@ -1,6 +1,7 @@
 // qv620 properties and print --dialog where no window can be shown: a clear error, nothing
 // stored and nothing printed.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,11 +45,19 @@ class PropertiesCommandTest : public ::testing::Test {
 TEST_F(PropertiesCommandTest, WithoutADisplayTheSheetsAreRefusedAndNothingChanges) {
   const std::string before = RunCli({"settings", "ZAM QV-620"}).out;
   NoDisplay noDisplay;
+  // One line that says what is missing, before Qt would abort for want of a display.
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"properties", "ZAM QV-620"}, {"properties", "ZAM QV-620", "--device"}}) {
     const auto result = RunCli(args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("cannot be shown"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err, "qv620: properties needs a graphical display (DISPLAY is not set)\n");
+  }
+  {
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const auto result = RunCli({"properties", "ZAM QV-620"});
+    ::unsetenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "qv620: properties needs a graphical display (DISPLAY is not set)\n");
   }
   // print --dialog prints nothing when its dialog cannot be shown.
   const std::filesystem::path job = store_.path() / "job.prn";
@@ -67,6 +76,20 @@ TEST_F(PropertiesCommandTest, WithoutADisplayTheSheetsAreRefusedAndNothingChange
   EXPECT_NE(print.err.find("cannot be shown"), std::string::npos) << print.err;
   EXPECT_FALSE(std::filesystem::exists(job));
   EXPECT_EQ(RunCli({"settings", "ZAM QV-620"}).out, before);
+}
+
+// The program itself, with no display in its environment at all.
+TEST_F(PropertiesCommandTest, TheProgramWithoutADisplayEndsWithOneLine) {
+  const std::filesystem::path err = store_.path() / "err.txt";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                              (qv::testing::BinDirectory() / "qv620").string() + "' --home '" +
+                              store_.path().string() + "' properties 'ZAM QV-620' 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream file(err);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()),
+            "qv620: properties needs a graphical display (DISPLAY is not set)\n");
 }
 
 TEST_F(PropertiesCommandTest, NamesTheProblemWithItsArguments) {

@@ -148,6 +148,7 @@ void CQV620PAPView::paintEvent(QPaintEvent* event) {
 
   for (int i = 0; i < document_.count(); ++i) {
     if (i == state_.selection) continue;
+    state_.viewFromPosition(i);  // the repaint's area is tested against where it shows
     const Rect reach = document_.object(i).record.viewRect().normalized().grown(state_.halfPenWidth(i) + kObjectMargin);
     if (!ToQRect(reach).intersects(dirty)) continue;
     drawObjectOnScreen(painter, i);
@@ -162,7 +163,10 @@ void CQV620PAPView::paintEvent(QPaintEvent* event) {
 }
 
 void CQV620PAPView::drawObjectOnScreen(QPainter& painter, int index) {
-  if (document_.object(index).kind() != ObjectKind::Text) state_.viewFromPosition(index);
+  // Every kind, texts too, is shown where its position puts it, as the printer prints it: a view
+  // rectangle kept from another page placement (a file's, or the paper's selected before an
+  // open) would show the object elsewhere.
+  state_.viewFromPosition(index);
   const DrawingObject& object = document_.object(index);
   painter.save();
   DrawObject(painter, object, object.record.viewRect(), DrawTarget::Screen(state_.screen));

@@ -66,6 +66,10 @@ std::vector<BYTE> LabelPrinting::jobSettings(const graphics::JobPrinter& printer
 
 bool LabelPrinting::runLabelJob(graphics::JobPrinter& printer, const graphics::PrintRunRequest& request,
                                 graphics::PrintRunHooks& hooks, std::string& error) {
+  // Every job of the tool, a preview's too, starts as the command line's one job does, with the
+  // 3000 zero bytes of a process's first document, whatever the tool printed or previewed before.
+  graphics::PrintRunRequest job = request;
+  job.engineAfresh = true;
   const CQV620PAPDoc& document = document_;
   const graphics::PageSupplier page = [&document](std::size_t, const graphics::PageGeometry&,
                                                   graphics::PageDrawer& drawer, std::string&) {
@@ -75,7 +79,7 @@ bool LabelPrinting::runLabelJob(graphics::JobPrinter& printer, const graphics::P
   hooks.failed = [&error](const graphics::RunFailure& failure) {
     error = failure.stage == graphics::RunStage::JobFile ? "no temporary file for the preview" : failure.error;
   };
-  return graphics::RunPrint(printer, request, page, hooks).outcome == graphics::RunOutcome::Printed;
+  return graphics::RunPrint(printer, job, page, hooks).outcome == graphics::RunOutcome::Printed;
 }
 
 bool LabelPrinting::printLabel(const std::string& outputFile, std::string& error) {

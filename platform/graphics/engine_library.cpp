@@ -14,6 +14,7 @@ namespace {
 
 struct LoadedEngine {
   void* library = nullptr;
+  PFN_DrvEnableDriver enable = nullptr;
   EngineHooks hooks;
 };
 
@@ -32,7 +33,7 @@ void Take(Fn& slot, PFN function) {
 
 }  // namespace
 
-const EngineHooks* LoadEngine(const std::string& path, std::string& error) {
+const EngineHooks* LoadEngine(const std::string& path, std::string& error, bool enableAgain) {
   const std::optional<std::string> installed = qv::spooler::InstalledLibraryPath(path);
   if (!installed) {
     error = qv::spooler::RefusedLibraryText(path);
@@ -41,7 +42,15 @@ const EngineHooks* LoadEngine(const std::string& path, std::string& error) {
   const std::string& resolved = *installed;
   std::lock_guard<std::mutex> lock(engineMutex);
   auto found = Engines().find(resolved);
-  if (found != Engines().end()) return &found->second->hooks;
+  if (found != Engines().end()) {
+    LoadedEngine& loaded = *found->second;
+    DRVENABLEDATA data{};
+    if (enableAgain && !loaded.enable(DDI_DRIVER_VERSION_NT5, sizeof data, &data)) {
+      error = "the rendering engine " + resolved + " refused to be enabled (DrvEnableDriver failed)";
+      return nullptr;
+    }
+    return &loaded.hooks;
+  }
 
   void* library = dlopen(resolved.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -72,6 +81,7 @@ const EngineHooks* LoadEngine(const std::string& path, std::string& error) {
 
   auto loaded = std::make_unique<LoadedEngine>();
   loaded->library = library;
+  loaded->enable = enable;
   EngineHooks& hooks = loaded->hooks;
   for (ULONG i = 0; i < data.c; ++i) {
     const DRVFN& entry = data.pdrvfn[i];

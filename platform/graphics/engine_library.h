@@ -26,7 +26,9 @@ struct EngineHooks {
 
 // Loads the library at path (a bare name is looked up in the driver library directory), checks
 // that it runs in user mode and enables it. The same path gives the same hooks for the rest of
-// the process, as the library stays enabled once loaded. Null with error set on failure.
-const EngineHooks* LoadEngine(const std::string& path, std::string& error);
+// the process, as the library stays enabled once loaded; enableAgain enables a loaded one once
+// more, so that its next document starts as the first one after loading does. Null with error
+// set on failure.
+const EngineHooks* LoadEngine(const std::string& path, std::string& error, bool enableAgain = false);
 
 }  // namespace qv::graphics

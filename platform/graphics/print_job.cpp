@@ -39,16 +39,16 @@ bool PrintJob::Open(const std::u16string& printerName, const DEVMODEW* settings)
   return Open(ownPrinter_, settings);
 }
 
-bool PrintJob::Open(const JobPrinter& printer, const DEVMODEW* settings) {
+bool PrintJob::Open(const JobPrinter& printer, const DEVMODEW* settings, bool engineAfresh) {
   if (&printer != &ownPrinter_) Close();
   error_.clear();
   printerName_ = printer.name();
   if (!printer) return Fail("unknown printer " + Utf8(printerName_));
   printer_ = printer.handle();
-  return OpenDevice(settings);
+  return OpenDevice(settings, engineAfresh);
 }
 
-bool PrintJob::OpenDevice(const DEVMODEW* settings) {
+bool PrintJob::OpenDevice(const DEVMODEW* settings, bool engineAfresh) {
   const std::u16string& printerName = printerName_;
   DWORD needed = 0;
   GetPrinterDriverW(printer_, nullptr, 2, nullptr, 0, &needed);
@@ -61,7 +61,7 @@ bool PrintJob::OpenDevice(const DEVMODEW* settings) {
     return Fail("printer " + Utf8(printerName) + " names no rendering engine");
   }
   std::string loadError;
-  hooks_ = LoadEngine(Utf8(driver->pDriverPath), loadError);
+  hooks_ = LoadEngine(Utf8(driver->pDriverPath), loadError, engineAfresh);
   if (hooks_ == nullptr) return Fail(loadError);
 
   // The engine may keep a reference to the settings only during the call; a private copy

@@ -51,7 +51,9 @@ class PrintJob {
   // sent to the printer yet. False with Error() set on failure.
   bool Open(const std::u16string& printerName, const DEVMODEW* settings);
   // The same on a printer already open (a print run's), which must stay open until Close.
-  bool Open(const JobPrinter& printer, const DEVMODEW* settings);
+  // engineAfresh enables the engine anew first: the document starts as the first one after
+  // loading does.
+  bool Open(const JobPrinter& printer, const DEVMODEW* settings, bool engineAfresh = false);
   const PageGeometry& Geometry() const { return geometry_; }
 
   // An escape to the engine (copy count 17, head colours 9300/9301/9310, query 8).
@@ -77,7 +79,7 @@ class PrintJob {
  private:
   bool Fail(std::string message);
 
-  bool OpenDevice(const DEVMODEW* settings);
+  bool OpenDevice(const DEVMODEW* settings, bool engineAfresh);
 
   const EngineHooks* hooks_ = nullptr;
   JobPrinter ownPrinter_;  // the printer Open by name opened

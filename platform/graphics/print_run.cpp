@@ -55,7 +55,7 @@ PrintRunResult Run::Print(const PageSupplier& pages) {
   // A job delivered before by this process no longer makes a signal a success.
   spooler::StartUndeliveredJob();
   PrintJob job;
-  if (!job.Open(printer_, request_.jobSettings)) return Fail(RunStage::Open, job.Error());
+  if (!job.Open(printer_, request_.jobSettings, request_.engineAfresh)) return Fail(RunStage::Open, job.Error());
   if (request_.copies > 1) job.SetCopyCount(request_.copies);
   for (const auto& [escape, colour] : request_.headColours) job.SetHeadColour(escape, colour);
 

@@ -35,6 +35,9 @@ struct PrintRunRequest {
   int copies = 1;  // more than one: the engine's copy-count escape
   std::vector<std::pair<ULONG, LONG>> headColours;  // head colour escapes, in order (escape, 0x00BBGGRR or −1)
   std::optional<std::size_t> pageCount;  // none: pages until the supplier has no more
+  // The engine is enabled anew for the job, which then starts as the first document of a process
+  // does, whatever jobs and previews the process made before.
+  bool engineAfresh = false;
 };
 
 // What the supplier made of page `index`.

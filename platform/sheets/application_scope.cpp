@@ -4,21 +4,15 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <cstdlib>
 
 #include "platform/graphics/font_substitution.h"
+#include "platform/windows/graphical_display.h"
 
 namespace qv::sheets {
 namespace {
 
 // Qt ends the process when it finds no platform to show windows on, so ask first.
-bool PlatformAvailable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
+bool PlatformAvailable() { return !qv::windows::MissingDisplay(); }
 
 int g_argc = 1;
 char g_programName[] = "qv620sheets";

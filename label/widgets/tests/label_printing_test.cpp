@@ -128,6 +128,40 @@ TEST_F(LabelPrint, PrintDialogChoosesPrinterAndCopiesForTheJob) {
   EXPECT_NE(bytes.find(std::string("\x1bXS;I,0003,", 10)), std::string::npos);  // issued three times
 }
 
+// The command line's job starts with 3000 zero bytes, then the job setup; so does every job
+// the tool prints, after previews and jobs before it in the same run.
+TEST_F(LabelPrint, EveryPrintedJobStartsAsTheCommandLinesJobDoes) {
+  ASSERT_TRUE(ready_);
+  if (!HaveEngine()) GTEST_SKIP() << "no rendering engine in this build";
+  AddBlackBox({100, 200, 300, 250});
+  LabelPrinting printing(*document_, box_);
+  const std::string job = (store_.path() / "job.bin").string();
+  const auto printJob = [&] {
+    std::string error;
+    EXPECT_TRUE(printing.printLabel(job, error)) << error;
+    std::ifstream file(job, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  };
+  const auto preview = [&] {
+    std::vector<PrintedLabel> pages;
+    std::string error;
+    EXPECT_TRUE(printing.renderPreview(pages, error)) << error;
+    EXPECT_EQ(pages.size(), 1u);
+  };
+  const auto startsAsTheCommandLinesJob = [](const std::string& bytes) {
+    return bytes.size() > 3000 && bytes.find_first_not_of('\0') == 3000 && bytes[3000] == '\x1b';
+  };
+  const std::string first = printJob();
+  EXPECT_TRUE(startsAsTheCommandLinesJob(first));
+  preview();
+  const std::string afterPreview = printJob();
+  EXPECT_TRUE(startsAsTheCommandLinesJob(afterPreview));
+  EXPECT_TRUE(afterPreview == first);
+  const std::string afterPrint = printJob();
+  EXPECT_TRUE(startsAsTheCommandLinesJob(afterPrint));
+  EXPECT_TRUE(afterPrint == first);
+}
+
 TEST_F(LabelPrint, PropertiesButtonOpensThePrintersDocumentProperties) {
   ASSERT_TRUE(ready_);
   LabelPrinting printing(*document_, box_);

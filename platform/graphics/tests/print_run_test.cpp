@@ -213,6 +213,23 @@ TEST_F(PrintRunTest, CopiesAndHeadColoursGoToTheEngineFirst) {
   }
 }
 
+// A job asked to start afresh has the engine enabled again before its device is; others use
+// the engine as it is.
+TEST_F(PrintRunTest, AJobStartedAfreshEnablesTheEngineAgainFirst) {
+  for (const bool afresh : {false, true, false}) {
+    SCOPED_TRACE(afresh);
+    JobPrinter printer(u"ZAM QV-620");
+    PrintRunRequest request = Request(Delivery::OutputFile);
+    ASSERT_EQ(RunPrint(printer, request, BlackPage, {}).outcome, RunOutcome::Printed);  // loaded by now
+    testing::FakeEngineCalls();
+    request.engineAfresh = afresh;
+    ASSERT_EQ(RunPrint(printer, request, BlackPage, {}).outcome, RunOutcome::Printed);
+    const std::string calls = testing::FakeEngineCalls();
+    EXPECT_EQ(calls.rfind(afresh ? "EnableDriver EnablePDEV" : "EnablePDEV", 0), 0u) << calls;
+    EXPECT_EQ(calls.find("EnableDriver", afresh ? 1 : 0), std::string::npos) << calls;
+  }
+}
+
 TEST_F(PrintRunTest, AFailedOpenIsToldOnceAndMakesNoJobFile) {
   JobPrinter printer(u"no such printer");
   std::vector<RunStage> stages;

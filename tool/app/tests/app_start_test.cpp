@@ -111,6 +111,22 @@ TEST_F(StartUp, ProgramStartedAgainHandsOverAndEnds) {
   EXPECT_TRUE(first.isVisible());
 }
 
+// Without a display the program says so in one line and ends with status 1, not with Qt's
+// abort.
+TEST_F(StartUp, ProgramWithoutADisplaySaysItNeedsOne) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.setProgram(QString::fromStdString((qv::testing::BinDirectory() / "qv620pap").string()));
+  program.start();
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_EQ(program.readAllStandardError(), "qv620pap: a graphical display is needed (DISPLAY is not set)\n");
+  EXPECT_EQ(program.readAllStandardOutput(), "");
+}
+
 TEST_F(StartUp, HandedOverLabelFileOpensInTheRealEditView) {
   ToolStart started = StartTool(tool, papers::ParseToolArguments(0, nullptr));
   ASSERT_TRUE(started.frame);
