@@ -5,6 +5,13 @@
 
 namespace qv::papers {
 
+namespace {
+// A held paper (cut, not yet pasted) is in no printer's table: true for Yes, let it go.
+bool AskDiscardHeldPaper(MessageBox& box) {
+  return AskYesNo(box, ToolString(kStrHeldPaperCaption), ToolString(kStrHeldPaperQuestion));
+}
+}  // namespace
+
 bool FrameSelections::confirmEmptying() {
   if (!image_.hasObjects()) return true;
   if (!AskYesNo(tool_.messages(), ToolString(kStrObjectCaption), ToolString(kStrObjectQuestion))) return false;

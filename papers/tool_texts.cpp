@@ -70,8 +70,4 @@ std::string FormatImportQuestion(int filePapers, int currentPapers) {
   return text;
 }
 
-bool AskDiscardHeldPaper(MessageBox& box) {
-  return AskYesNo(box, ToolString(kStrHeldPaperCaption), ToolString(kStrHeldPaperQuestion));
-}
-
 }  // namespace qv::papers

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "papers/message_box.h"
-
 namespace qv::papers {
 
 // String table entries by resource number; an unknown number gives an empty string.
@@ -69,8 +67,5 @@ std::string FormatRangeMessage(int low, int high);
 std::string FormatLengthMessage(int maxChars);
 // The import question with the number of papers the file holds and of those it replaces.
 std::string FormatImportQuestion(int filePapers, int currentPapers);
-
-// The question before a held (cut, not yet pasted) paper would go; true for Yes (discard it).
-bool AskDiscardHeldPaper(MessageBox& box);
 
 }  // namespace qv::papers
