@@ -1,5 +1,7 @@
 // qv620 properties: the printer's job settings as the driver's property sheet, stored as the
-// printer's defaults after OK; with --device the printer's own properties.
+// printer's defaults at Apply and after OK; with --device the printer's own properties.
+#include <dlfcn.h>
+
 #include <ostream>
 
 #include "cli/arguments.h"
@@ -12,6 +14,7 @@
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/write_check.h"
 #include "platform/windows/graphical_display.h"
+#include "ui/sheet_host.h"
 
 namespace qv::cli {
 namespace {
@@ -43,6 +46,47 @@ bool NotStored(const qv::spooler::WriteCheck& stored, const std::string& printer
   return true;
 }
 
+// While the preferences sheet is open, stores the settings it applied each time it applies
+// them, so another program sees them at once; a later Cancel leaves them stored.
+class StoreOnApply {
+ public:
+  StoreOnApply(HANDLE printer, const std::string& printerName, std::vector<BYTE>& settings, std::ostream& err)
+      : printer_(printer), printerName_(printerName), settings_(settings), err_(err) {
+    // The spooler loads the same host library for the sheet; this reference keeps it, and the
+    // listener set in it, until the sheet is over.
+    host_ = dlopen((qv::spooler::LibraryDirectory() + "/" + qv::ui::kSheetHostLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (host_) setListener_ = reinterpret_cast<SetSheetAppliedListenerFn>(dlsym(host_, kSetSheetAppliedListenerName));
+    if (setListener_) setListener_(&StoreOnApply::Applied, this);
+  }
+  ~StoreOnApply() {
+    if (setListener_) setListener_(nullptr, nullptr);
+    if (host_) dlclose(host_);
+  }
+  StoreOnApply(const StoreOnApply&) = delete;
+  StoreOnApply& operator=(const StoreOnApply&) = delete;
+
+  // The settings last stored at an Apply, empty before any.
+  const std::vector<BYTE>& stored() const { return stored_; }
+  bool failed() const { return failed_; }
+
+ private:
+  static void Applied(void* context) {
+    auto* self = static_cast<StoreOnApply*>(context);
+    std::vector<BYTE> applied = self->settings_;
+    if (StoreDefaults(self->printer_, self->printerName_, applied, self->err_)) self->stored_ = self->settings_;
+    else self->failed_ = true;
+  }
+
+  HANDLE printer_;
+  const std::string& printerName_;
+  std::vector<BYTE>& settings_;
+  std::ostream& err_;
+  void* host_ = nullptr;
+  SetSheetAppliedListenerFn setListener_ = nullptr;
+  std::vector<BYTE> stored_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 int RunPropertiesCommand(CommandContext& context) {
@@ -66,9 +110,13 @@ int RunPropertiesCommand(CommandContext& context) {
     return kExitFailure;
   }
   std::vector<BYTE> settings;
+  StoreOnApply storeOnApply(printer.get(), printerName, settings, context.err);
   switch (ShowJobSettingsSheet(printer.get(), printerName, nullptr, settings, context.err)) {
     case SheetOutcome::Ok:
-      if (!StoreDefaults(printer.get(), printerName, settings, context.err)) return kExitFailure;
+      // OK stores as Apply does; settings already stored at the last Apply are not stored again.
+      if (storeOnApply.failed()) return kExitFailure;
+      if (settings != storeOnApply.stored() && !StoreDefaults(printer.get(), printerName, settings, context.err))
+        return kExitFailure;
       return NotStored(sheetsStored, printerName, context.err) ? kExitFailure : kExitSuccess;
     case SheetOutcome::Cancel:
       return kExitFailure;

@@ -5,6 +5,13 @@
 
 namespace qv::papers {
 
+namespace {
+// A held paper (cut, not yet pasted) is in no printer's table: true for Yes, let it go.
+bool AskDiscardHeldPaper(MessageBox& box) {
+  return AskYesNo(box, ToolString(kStrHeldPaperCaption), ToolString(kStrHeldPaperQuestion));
+}
+}  // namespace
+
 bool FrameSelections::confirmEmptying() {
   if (!image_.hasObjects()) return true;
   if (!AskYesNo(tool_.messages(), ToolString(kStrObjectCaption), ToolString(kStrObjectQuestion))) return false;
@@ -16,12 +23,16 @@ Change FrameSelections::changePrinter(int index) {
   if (index == tool_.currentPrinter()) return Change::None;
   if (index < 0 || index >= static_cast<int>(tool_.printers().size())) return Change::Refused;
   if (!confirmEmptying()) return Change::Refused;
+  const bool discardHeld = tool_.heldPaper() && AskDiscardHeldPaper(tool_.messages());
   if (!tool_.selectPrinter(index)) {
     Warn(tool_.messages(), ToolString(kStrAppTitle), kStrPrinterUnreadable);
     return Change::Refused;
   }
+  if (discardHeld) tool_.setHeldPaper(std::nullopt);
   return Change::Done;
 }
+
+bool FrameSelections::mayEnd() { return !tool_.heldPaper() || AskDiscardHeldPaper(tool_.messages()); }
 
 Change FrameSelections::changePaper(int index) {
   if (index == tool_.currentPaper()) return Change::None;

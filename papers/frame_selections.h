@@ -1,6 +1,7 @@
 // The main window's rule that keeps the label image consistent with the selected paper: a
 // change of printer, paper or orientation asks the object question while the image holds
-// drawing objects and empties the image on Yes; and what a navigation-bar click means.
+// drawing objects and empties the image on Yes; a paper cut and not yet pasted is not let go
+// without a word; and what a navigation-bar click means.
 #pragma once
 
 #include "papers/message_box.h"
@@ -20,8 +21,12 @@ class FrameSelections {
   FrameSelections(PaperTool& tool, LabelImage& image) : tool_(tool), image_(image) {}
 
   // The printer's papers become the tool's, its default paper current. A printer whose papers
-  // cannot be read leaves the tool on the previous printer with a message.
+  // cannot be read leaves the tool on the previous printer with a message. A held paper is
+  // asked about: Yes lets it go with the change, No keeps it for pasting on the new printer.
   Change changePrinter(int index);
+  // Whether the tool may end: true without a held paper, else the answer to the question
+  // whether to discard it (No: the tool stays).
+  bool mayEnd();
   Change changePaper(int index);
   Change changeOrientation(int value);
   // After the new-paper wizard: a paper was added when the current paper moved from remembered.

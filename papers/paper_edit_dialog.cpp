@@ -116,7 +116,12 @@ PaperEditDialog::Leave PaperEditDialog::pendingChangeCheck() {
     Warn(tool_.messages(), refusal->caption, refusal->text);
     return Leave::Stay;
   }
-  if (!AskYesNo(tool_.messages(), text::kPendingCaption, text::kPendingQuestion)) return Leave::Stay;
+  // No means "do not register": the edits are dropped and the step goes on.
+  if (tool_.messages().show(text::kPendingCaption, text::kPendingQuestion, Buttons::YesNo, Icon::Question) !=
+      Answer::Yes) {
+    show(shown_);
+    return Leave::Continue;
+  }
   if (sizeDiffersFromStored() && shown_ == imagesPaper_ && host_.hasObjects()) {
     if (!askObjectQuestion()) return Leave::Stay;
     host_.empty();

@@ -56,6 +56,8 @@ class PaperEditDialog {
   // Reads every control into the working values; false after the framework's message.
   bool exchange();
   bool modified() const;
+  // Before the shown paper is left: unchanged, or registered on Yes (Continue), dropped on No
+  // (Continue, the stored values shown again); Stay when a check or the object question refused.
   Leave pendingChangeCheck();
 
   void firstPaper();

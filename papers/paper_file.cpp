@@ -117,10 +117,11 @@ ParsedPaperFile ParsePaperFile(const std::vector<BYTE>& bytes, PlatformFamily fa
   return parsed;
 }
 
-bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage* image) {
-  if (image && image->hasObjects()) {
+bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage* image, bool askFirst) {
+  const bool emptyImage = image && image->hasObjects();
+  if (emptyImage) {
     if (!AskYesNo(tool.messages(), ToolString(kStrObjectCaption), ToolString(kStrObjectQuestion))) return false;
-    image->empty();
+    if (!askFirst) image->empty();
   }
   const std::string caption = ToolString(kStrImportCaption);
   std::optional<std::vector<BYTE>> bytes = ReadWholeFile(path);
@@ -133,6 +134,11 @@ bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage
     Warn(tool.messages(), caption,
          ToolString(*parsed.error == PaperFileError::ReadFailed ? kStrReadFailed : kStrNotPaperFile));
     return false;
+  }
+  if (askFirst) {
+    const std::string question = FormatImportQuestion(static_cast<int>(parsed.table.size()), tool.paperCount());
+    if (!AskYesNo(tool.messages(), caption, question)) return false;
+    if (emptyImage) image->empty();
   }
   return tool.edit([&](PaperEdit& draft) {
     draft.papers.clear();

@@ -42,9 +42,10 @@ struct ParsedPaperFile {
 // more records than the bytes hold.
 ParsedPaperFile ParsePaperFile(const std::vector<BYTE>& bytes, PlatformFamily family);
 
-// Reads path and stores its papers as the tool's table. image may be null (no image). False
-// when the user declined, the file was refused (message shown, nothing changed) or the store
-// failed (the table stays in memory).
-bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage* image);
+// Reads path and stores its papers as the tool's table. image may be null (no image). With
+// askFirst the user is asked, once the file was read, whether its papers replace the current
+// ones (and the image is emptied only after Yes). False when the user declined, the file was
+// refused (message shown, nothing changed) or the store failed (the table stays in memory).
+bool ImportPapers(PaperTool& tool, const std::filesystem::path& path, LabelImage* image, bool askFirst = false);
 
 }  // namespace qv::papers

@@ -25,6 +25,9 @@ inline constexpr int kStrFileHeader9x = 602;
 inline constexpr int kStrFileHeaderNt = 603;
 inline constexpr int kStrWizardHelp1 = 1400;
 inline constexpr int kStrWizardHelp2 = 1401;
+inline constexpr int kStrHeldPaperCaption = 530;
+inline constexpr int kStrHeldPaperQuestion = 531;
+inline constexpr int kStrImportQuestion = 532;  // %d papers of the file, %d papers now
 
 namespace text {
 // Captions.
@@ -62,5 +65,7 @@ inline constexpr char kCopyPrefixAnsi[] = "\xBA\xCB\xDF-";
 // "%1"/"%2" replaced by the numbers, as the framework formats its messages.
 std::string FormatRangeMessage(int low, int high);
 std::string FormatLengthMessage(int maxChars);
+// The import question with the number of papers the file holds and of those it replaces.
+std::string FormatImportQuestion(int filePapers, int currentPapers);
 
 }  // namespace qv::papers

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,6 +135,46 @@ TEST_F(PropertiesSheet, PreferencesAppliedAndThenCancelledAreKept) {
   ASSERT_TRUE(seen.opened) << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Setting(RunCli({"settings", "ZAM QV-620"}).out, "dmCopies"), "6");
+}
+
+// What another program reads as the printer's defaults: qv620 settings in a process of its own.
+std::string SettingsSeenByAnotherProcess(const std::string& printer) {
+  const std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' settings '" + printer + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  ::pclose(pipe);
+  return out;
+}
+
+// Apply stores the preferences there and then: another program sees them while the sheet is
+// still open, and Cancel afterwards keeps them.
+TEST_F(PropertiesSheet, ApplyStoresTheDefaultsWhileTheSheetIsOpen) {
+  const std::string printer = "ZAM QV-620";
+  ASSERT_NE(Setting(SettingsSeenByAnotherProcess(printer), "dmCopies"), "");
+  ASSERT_NE(Setting(SettingsSeenByAnotherProcess(printer), "dmCopies"), "7");
+  SeenSheet seen;
+  std::string whileOpen, afterSecondApply;
+  WhenSheetOpens(seen, {"2"}, [&](QWidget* page) {
+    auto* copies = page->findChild<QLineEdit*>(QStringLiteral("4071"));
+    auto* apply = page->window()->findChild<QPushButton*>(QStringLiteral("12321"));
+    if (!copies || !apply) return;
+    copies->setText(QStringLiteral("7"));
+    apply->click();
+    whileOpen = SettingsSeenByAnotherProcess(printer);
+    copies->setText(QStringLiteral("3"));
+    apply->click();
+    afterSecondApply = SettingsSeenByAnotherProcess(printer);
+  });
+  const auto result = RunCli({"properties", printer});
+  ASSERT_TRUE(seen.opened) << result.err;
+  EXPECT_EQ(Setting(whileOpen, "dmCopies"), "7") << whileOpen;
+  EXPECT_EQ(Setting(afterSecondApply, "dmCopies"), "3") << afterSecondApply;
+  EXPECT_EQ(result.status, 0) << result.err;  // something was applied
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(Setting(SettingsSeenByAnotherProcess(printer), "dmCopies"), "3");
 }
 
 }  // namespace

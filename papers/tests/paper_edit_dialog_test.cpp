@@ -138,15 +138,25 @@ TEST_F(EditDialogTest, ValidationOrderWhenRegistering) {
 TEST_F(EditDialogTest, NavigationRulesOfBothForms) {
   // Two-head: first paper on the first paper still offers to register the edits.
   Open(HeadForm::TwoHead, {Paper("A", 50), Paper("B", 60), Paper("C", 70)});
+  const std::string storedDensity = controls->texts[1016];
   controls->texts[1016] = "5";
   box.answers = {Answer::No};
   dialog->firstPaper();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"変更内容が登録されていません。\r\n登録しますか？"}));
   EXPECT_EQ(box.shown[0].caption, "用紙変更内容の登録");
+  EXPECT_EQ(box.shown[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(box.shown[0].icon, Icon::Question);
+  EXPECT_EQ(controls->texts[1016], storedDensity);  // No: not registered, the stored value back
+  controls->texts[1016] = "5";
   box.answers = {Answer::No};
-  dialog->nextPaper();  // No again: stays, the edit still shown
-  EXPECT_EQ(dialog->shownIndex(), 0);
-  EXPECT_EQ(controls->texts[1016], "5");
+  dialog->nextPaper();  // No again: the edit is dropped and the dialog goes on
+  EXPECT_EQ(dialog->shownIndex(), 1);
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_TRUE(Stored().empty());
+  dialog->firstPaper();  // nothing pending: no question
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(controls->texts[1016], storedDensity);
+  controls->texts[1016] = "5";
   box.answers = {Answer::Yes};
   dialog->lastPaper();
   EXPECT_EQ(dialog->shownIndex(), 2);
@@ -272,15 +282,23 @@ TEST_F(EditDialogTest, CloseAndCancelSettleTheImage) {
   EXPECT_EQ(host.log, (std::vector<std::string>{"empty"}));  // without objects, emptied all the same
   EXPECT_TRUE(box.shown.empty());
 
-  // A pending edit that is declined keeps the dialog open.
+  // A pending edit not to be registered: the dialog ends without storing it.
   host.log.clear();
+  box.shown.clear();
   Open(HeadForm::TwoHead, {Paper("A", 50), Paper("B", 60)}, 0);
   controls->texts[kCtlName] = "Z";
   box.answers = {Answer::No};
+  EXPECT_TRUE(dialog->close());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"変更内容が登録されていません。\r\n登録しますか？"}));
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(tool.paper(0).name, "A");
+  EXPECT_TRUE(host.log.empty());
+  // A pending edit that fails its checks still keeps the dialog open.
+  controls->texts[kCtlName] = "Z ";
   EXPECT_FALSE(dialog->close());
+  EXPECT_EQ(box.lastText(), "用紙名が無効です。");
   dialog->cancel();  // no check, nothing stored
   EXPECT_TRUE(Stored().empty());
-  EXPECT_TRUE(host.log.empty());
 }
 
 TEST_F(EditDialogTest, AnEmptyTableShowsNothingAndAsksNothing) {

@@ -118,6 +118,33 @@ TEST_F(FileStoreTest, AnsweringNoToTheObjectQuestionReadsNothing) {
   EXPECT_FALSE(image.emptied);
 }
 
+// Asked first, the file's papers replace the current ones only after Yes to a question that
+// names both counts; after No the table, the store and the image's objects stay.
+TEST_F(FileStoreTest, AnImportAskedFirstNamesTheCountsAndNoKeepsEverything) {
+  UseTable({Paper("A", 55), Paper("B", 60), Paper("C", 65)});
+  ASSERT_TRUE(ExportPapers(tool, FilePath("three.ldt")));
+  UseTable({Paper("Keep", 55)});
+  ASSERT_TRUE(tool.storeTable(false, -1));
+  const std::vector<BYTE> stored = LabelData();
+  Image image;
+  box.answers = {Answer::Yes, Answer::No};  // objects: yes; replace: no
+  EXPECT_FALSE(ImportPapers(tool, FilePath("three.ldt"), &image, /*askFirst=*/true));
+  ASSERT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(box.shown[1].caption, "用紙のインポート");
+  EXPECT_EQ(box.shown[1].text, "ファイルの用紙 3 件で、現在の用紙 1 件を置き換えます。\r\nよろしいですか？");
+  EXPECT_EQ(box.shown[1].buttons, Buttons::YesNo);
+  EXPECT_EQ(box.shown[1].icon, Icon::Warning);
+  EXPECT_FALSE(image.emptied);
+  EXPECT_EQ(LabelData(), stored);
+  EXPECT_EQ(tool.paperCount(), 1);
+
+  box.answers = {Answer::Yes, Answer::Yes};
+  EXPECT_TRUE(ImportPapers(tool, FilePath("three.ldt"), &image, /*askFirst=*/true));
+  EXPECT_TRUE(image.emptied);
+  EXPECT_EQ(tool.paperCount(), 3);
+  EXPECT_EQ(LabelData().size(), 4u + 3 * 160u);
+}
+
 TEST_F(FileStoreTest, ExportToAnUnwritablePathShowsTheWriteMessage) {
   UseTable({Paper("Keep", 55)});
   EXPECT_FALSE(ExportPapers(tool, dir.path() / "no-such-dir" / "x.ldt"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/paper_table.h"
+#include "papers/frame_selections.h"
 #include "papers/paper_list.h"
 #include "papers/tests/fake_paper_host.h"
 #include "papers/tests/tool_store_fixture.h"
@@ -116,6 +117,45 @@ TEST_F(PaperListTest, HeldPaperCrossesToAnotherPrinter) {
   EXPECT_EQ(value[4 + 160 + 68], 0x80);  // D's width, 80000 µm = 0x13880
   EXPECT_EQ(value[4 + 160 + 69], 0x38);
   EXPECT_EQ(value[4 + 160 + 70], 0x01);
+}
+
+// A cut paper lives only in the tool until pasted: ending the tool or changing the printer
+// asks first whether to let it go.
+TEST_F(PaperListTest, AHeldPaperIsNotLetGoWithoutAQuestion) {
+  FrameSelections frame(tool, host);
+  EXPECT_TRUE(frame.mayEnd());  // nothing held: nothing asked
+  EXPECT_TRUE(box.shown.empty());
+  ASSERT_TRUE(list.run(kCmdCutPaper, 3));
+  EXPECT_EQ(StoredNames(), "ABC");  // the store no longer has it
+
+  box.answers = {Answer::No};
+  EXPECT_FALSE(frame.mayEnd());
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "カットした用紙の破棄");
+  EXPECT_EQ(box.shown[0].text, "カットした用紙がペーストされていません。\r\n破棄しますか？");
+  EXPECT_EQ(box.shown[0].buttons, Buttons::YesNo);
+  EXPECT_EQ(box.shown[0].icon, Icon::Warning);
+  EXPECT_TRUE(tool.heldPaper().has_value());
+  box.answers = {Answer::Yes};
+  EXPECT_TRUE(frame.mayEnd());
+
+  // Another printer: No keeps the paper for pasting there, Yes lets it go with the change.
+  ASSERT_TRUE(StoreValue("ZAM QV-610", "LabelData", REG_BINARY, PaperTable({Paper("X", 50)}).toLabelData()));
+  const int first = tool.currentPrinter();
+  const int other = 1 - first;
+  box.shown.clear();
+  box.answers = {Answer::No};
+  EXPECT_EQ(frame.changePrinter(other), Change::Done);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].text, "カットした用紙がペーストされていません。\r\n破棄しますか？");
+  EXPECT_TRUE(tool.heldPaper().has_value());
+  box.answers = {Answer::Yes};
+  EXPECT_EQ(frame.changePrinter(first), Change::Done);
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_FALSE(tool.heldPaper().has_value());
+  EXPECT_EQ(frame.changePrinter(other), Change::Done);  // nothing held: nothing asked
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_TRUE(frame.mayEnd());
 }
 
 TEST_F(PaperListTest, AStoreThatFailsSaysSoAndKeepsTheNewOrderInMemory) {

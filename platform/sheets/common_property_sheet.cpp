@@ -1,5 +1,5 @@
 // CommonPropertySheetUIW: runs the sheet a driver's entry point builds, modally, and reports
-// its result.
+// its result; and tells the program's listener of results applied while the sheet is open.
 #include <QApplication>
 #include <QString>
 
@@ -10,6 +10,11 @@
 
 namespace qv::sheets {
 namespace {
+
+// The program's listener for results applied while a sheet is open (one per process; the
+// sheets run on the program's one GUI thread).
+SheetAppliedListener g_appliedListener = nullptr;
+void* g_appliedContext = nullptr;
 
 // Appended to the title when the entry asks for a properties title.
 constexpr char16_t kPropertiesSuffix[] = u"のプロパティ";
@@ -37,7 +42,9 @@ LONG_PTR SheetCallback(HANDLE sheet, UINT function, LPARAM param1, LPARAM param2
       result.hSetResult = reinterpret_cast<HANDLE>(param1);
       result.Result = static_cast<LRESULT>(param2);
       run->info.Reason = PROPSHEETUI_REASON_SET_RESULT;
-      return run->entry(&run->info, reinterpret_cast<LPARAM>(&result));
+      const LONG status = run->entry(&run->info, reinterpret_cast<LPARAM>(&result));
+      if (status > 0 && result.Result == CPSUI_OK && g_appliedListener) g_appliedListener(g_appliedContext);
+      return status;
     }
     default:
       return 0;
@@ -93,6 +100,11 @@ LONG Run(PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {
 
 }  // namespace
 }  // namespace qv::sheets
+
+extern "C" void QvSetSheetAppliedListener(SheetAppliedListener listener, void* context) {
+  qv::sheets::g_appliedListener = listener;
+  qv::sheets::g_appliedContext = listener ? context : nullptr;
+}
 
 extern "C" LONG CommonPropertySheetUIW(
     HWND, PFNPROPSHEETUI entry, LPARAM param, DWORD* result) {

@@ -126,3 +126,12 @@ struct PROPSHEETPAGEW {
 using CommonPropertySheetUIWFn = LONG (*)(HWND owner, PFNPROPSHEETUI entry, LPARAM param,
                                           DWORD* result);
 inline constexpr char kCommonPropertySheetUIWName[] = "CommonPropertySheetUIW";
+
+// This host's own addition for the program that asked for a sheet: a listener told, while the
+// sheet is still open, each time its pages reported OK for the whole sheet (CPSFUNC_SET_RESULT
+// with CPSUI_OK, from Apply or OK) and the entry took that result. What the entry keeps of
+// the sheet (its output settings) is up to date by then. One listener per process; null
+// removes it.
+using SheetAppliedListener = void (*)(void* context);
+using SetSheetAppliedListenerFn = void (*)(SheetAppliedListener listener, void* context);
+inline constexpr char kSetSheetAppliedListenerName[] = "QvSetSheetAppliedListener";

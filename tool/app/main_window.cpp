@@ -700,7 +700,8 @@ void CMainFrame::restorePlacement(unsigned showCommand) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   savePlacement();
-  if (!image_->canClose()) {
+  // A cut paper not yet pasted is lost with the tool: only after Yes.
+  if (!selections_.mayEnd() || !image_->canClose()) {
     event->ignore();
     return;
   }

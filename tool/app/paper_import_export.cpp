@@ -53,7 +53,7 @@ bool ImportPapersWithDialog(PaperTool& tool, LabelImage* image, QWidget* parent)
   std::filesystem::path path = Chosen(*dialog);
   if (path.empty()) return false;
   std::vector<PaperRecord> before = tool.records();
-  bool stored = ImportPapers(tool, path, image);
+  bool stored = ImportPapers(tool, path, image, /*askFirst=*/true);
   std::vector<PaperRecord> after = tool.records();
   bool replaced = before.size() != after.size() ||
                   (!before.empty() && std::memcmp(before.data(), after.data(), before.size() * sizeof(PaperRecord)) != 0);

@@ -16,8 +16,9 @@ QFileDialog* MakeImportDialog(QWidget* parent);
 
 // Export: save dialog, then the tool's table written to the file chosen.
 void ExportPapersWithDialog(qv::papers::PaperTool& tool, QWidget* parent);
-// Import: open dialog, then the object question (image may be null), the file read and stored
-// as the printer's table. True when the tool's table was replaced.
+// Import: open dialog, then the object question (image may be null), the file read, the
+// question whether its papers replace the current ones, and the table stored as the printer's.
+// True when the tool's table was replaced.
 bool ImportPapersWithDialog(qv::papers::PaperTool& tool, qv::papers::LabelImage* image, QWidget* parent);
 
 }  // namespace qv::app

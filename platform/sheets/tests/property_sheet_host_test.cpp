@@ -223,6 +223,50 @@ TEST_F(PropertySheetHost, ApplyAppliesAndKeepsTheSheetOpen) {
   EXPECT_EQ(fixture_.log.back(), "HELP 10");
 }
 
+// The program's listener hears of every result applied while the sheet is open, after the
+// entry took it; Cancel tells it nothing more, and a removed listener hears nothing.
+TEST_F(PropertySheetHost, TheAppliedListenerHearsApplyAndOkWhileTheSheetIsOpen) {
+  auto setListener = reinterpret_cast<SetSheetAppliedListenerFn>(dlsym(library_, kSetSheetAppliedListenerName));
+  ASSERT_NE(setListener, nullptr);
+  struct Heard {
+    int count = 0;
+    std::vector<std::string> logWhenHeard;
+    std::vector<WORD> reasonsWhenHeard;
+  } heard;
+  setListener(
+      [](void* context) {
+        auto* h = static_cast<Heard*>(context);
+        ++h->count;
+        h->logWhenHeard = g_fixture->log;
+        h->reasonsWhenHeard = g_fixture->reasons;
+        EXPECT_NE(QApplication::activeModalWidget(), nullptr);  // the sheet is still up
+      },
+      &heard);
+  int afterApply = -1;
+  fixture_.script = [&](QDialog* sheet) {
+    qv::sheets::SendSheetMessage(g_fixture->pageWidgets[0], PSM_CHANGED, 0, 0);
+    QTest::mouseClick(Button(sheet, "12321"), Qt::LeftButton);
+    afterApply = heard.count;
+    QTest::mouseClick(Button(sheet, "2"), Qt::LeftButton);
+  };
+  DWORD result = 99;
+  EXPECT_EQ(Run(&result), CPSUI_CANCEL);
+  EXPECT_EQ(afterApply, 1);
+  EXPECT_EQ(heard.count, 1);  // Cancel adds nothing
+  EXPECT_EQ(heard.logWhenHeard.back(), "APPLY 10");
+  EXPECT_EQ(heard.reasonsWhenHeard.back(), PROPSHEETUI_REASON_SET_RESULT);
+
+  fixture_.script = [](QDialog* sheet) { QTest::mouseClick(Button(sheet, "1"), Qt::LeftButton); };
+  fixture_.pageWidgets.clear();
+  EXPECT_EQ(Run(&result), CPSUI_OK);
+  EXPECT_EQ(heard.count, 2);
+
+  setListener(nullptr, nullptr);
+  fixture_.pageWidgets.clear();
+  EXPECT_EQ(Run(&result), CPSUI_OK);
+  EXPECT_EQ(heard.count, 2);
+}
+
 TEST_F(PropertySheetHost, NoApplyButtonWhenAskedAndNoHelpButtonWithoutHelpPages) {
   fixture_.headerFlags = PSUIHDRF_PROPTITLE | PSUIHDRF_NOAPPLYNOW;
   fixture_.pages = {{320, u"用紙設定", 0}, {319, u"ﾊﾞｰｼﾞｮﾝ情報", 0}};

@@ -257,6 +257,33 @@ TEST_F(MainWindow, PrinterFolderOfTheNavigationBarChangesThePrinter) {
   EXPECT_TRUE(box.shown.empty());
 }
 
+// A cut paper not yet pasted: 終了 asks whether to discard it (No: the tool stays open), and so
+// does a printer change (No: the paper stays held for the other printer).
+TEST_F(MainWindow, AHeldPaperIsAskedAboutBeforeTheToolEndsOrThePrinterChanges) {
+  CMainFrame& frame = open("\"/PZAM QV-620\"");
+  ASSERT_GE(tool.paperCount(), 2);
+  tool.setHeldPaper(tool.paper(0).record);
+  box.answers = {Answer::No};
+  frame.runCommand(kExit);
+  ASSERT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(box.shown[0].caption, "カットした用紙の破棄");
+  EXPECT_EQ(box.shown[0].text, "カットした用紙がペーストされていません。\r\n破棄しますか？");
+  EXPECT_TRUE(frame.isVisible());
+  EXPECT_NE(FindWindowW(kMainWindowClass, kMainWindowTitle), nullptr);
+
+  box.answers = {Answer::No};
+  Choose(Control<QComboBox>(frame, 1000), 1);
+  EXPECT_EQ(box.shown.size(), 2u);
+  EXPECT_EQ(tool.printerName(), kOneHeadPrinter);
+  EXPECT_TRUE(tool.heldPaper().has_value());
+
+  box.answers = {Answer::Yes};
+  frame.close();
+  EXPECT_EQ(box.shown.size(), 3u);
+  EXPECT_FALSE(frame.isVisible());
+  EXPECT_EQ(FindWindowW(kMainWindowClass, kMainWindowTitle), nullptr);
+}
+
 TEST_F(MainWindow, PaperChangeAsksWhileTheImageHoldsObjects) {
   for (Answer answer : {Answer::Yes, Answer::No}) {
     frame.reset();

@@ -515,6 +515,21 @@ TEST_F(EditDialogWindowTest, ValidationOrderThroughTheControls) {
   dialog->reject();
 }
 
+// いいえ to the register question on 終了: the dialog ends and the edit is not stored.
+TEST_F(EditDialogWindowTest, CloseAnsweredNoEndsWithoutRegistering) {
+  tool.setCurrentPaper(0);
+  Open();
+  const std::string json = Json();
+  Type(1017, "4");
+  box.answers = {Answer::No};
+  Click("1");
+  EXPECT_EQ(box.lastText(), "変更内容が登録されていません。\r\n登録しますか？");
+  EXPECT_EQ(box.shown.back().icon, Icon::Question);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(Json(), json);
+}
+
 TEST_F(EditDialogWindowTest, NavigationCopyAndDeleteThroughTheButtons) {
   tool.setCurrentPaper(0);
   int count = tool.paperCount();
@@ -523,12 +538,17 @@ TEST_F(EditDialogWindowTest, NavigationCopyAndDeleteThroughTheButtons) {
   EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("2 / %1").arg(count));
   Click("1048");
   EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("%1 / %1").arg(count));
+  const QString storedDensity = Shown(1017);
   Type(1017, "3");
   box.answers = {Answer::No};
-  Click("1045");  // the pending change is offered; No stays
+  Click("1045");  // the pending change is offered; No drops it and goes to the first paper
   EXPECT_EQ(box.lastText(), "変更内容が登録されていません。\r\n登録しますか？");
-  EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("%1 / %1").arg(count));
-  EXPECT_EQ(Shown(1017), "3");
+  EXPECT_EQ(box.shown.back().icon, Icon::Question);
+  EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("1 / %1").arg(count));
+  EXPECT_EQ(JsonValues(Json(), "head2_density").at(count - 1), storedDensity.toStdString());
+  Click("1048");
+  EXPECT_EQ(Shown(1017), storedDensity);
+  Type(1017, "3");
   box.answers = {Answer::Yes};
   Click("1045");
   EXPECT_EQ(Shown(kCtlCounter), QStringLiteral("1 / %1").arg(count));
@@ -706,8 +726,40 @@ TEST_F(PaperWindowsTest, ExportThenImportThroughTheFileDialogs) {
     ChooseFile(dialog, QString::fromStdString(file));
   });
   EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
-  EXPECT_EQ(box.lastText(), "登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？");
+  ASSERT_GE(box.shown.size(), 2u);
+  EXPECT_EQ(box.shown[box.shown.size() - 2].text, "登録されたオブジェクトはすべて削除されます。\r\nよろしいですか？");
+  EXPECT_EQ(box.shown.back().caption, "用紙のインポート");
+  const int filePapers = static_cast<int>(JsonValues(json, "name").size());
+  EXPECT_EQ(box.lastText(), "ファイルの用紙 " + std::to_string(filePapers) + " 件で、現在の用紙 " +
+                                std::to_string(filePapers - 1) + " 件を置き換えます。\r\nよろしいですか？");
   EXPECT_EQ(host.log, (std::vector<std::string>{"empty"}));
+  EXPECT_EQ(Json(), json);
+
+  // No to the replace question: neither the table nor the image change.
+  ASSERT_TRUE(tool.edit([](PaperEdit& edit) {
+    edit.papers.pop_back();
+    return true;
+  }));
+  const std::string shorter = Json();
+  host.objects = true;
+  host.log.clear();
+  box.answers = {Answer::Yes, Answer::No};
+  WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file));
+  });
+  EXPECT_FALSE(ImportPapersWithDialog(tool, &host, nullptr));
+  EXPECT_EQ(box.shown.back().caption, "用紙のインポート");
+  EXPECT_EQ(box.shown.back().buttons, Buttons::YesNo);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_TRUE(host.objects);
+  EXPECT_EQ(Json(), shorter);
+  EXPECT_EQ(tool.paperCount(), filePapers - 1);
+  host.objects = false;
+  box.answers = {Answer::Yes};
+  WhenModal(QStringLiteral("ImportPapers"), [file](QWidget* modal) {
+    ChooseFile(static_cast<QFileDialog*>(modal), QString::fromStdString(file));
+  });
+  EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
   EXPECT_EQ(Json(), json);
 
   // A file that is no paper-information file changes nothing.
@@ -795,7 +847,10 @@ TEST_F(PaperWindowsTest, OneHeadPaperFromWizardToImport) {
   });
   EXPECT_TRUE(ImportPapersWithDialog(tool, &host, nullptr));
   EXPECT_EQ(Json(), json);
-  EXPECT_TRUE(box.shown.empty());
+  ASSERT_EQ(box.shown.size(), 1u);  // the replace question only
+  const std::size_t papers = JsonValues(json, "name").size();
+  EXPECT_EQ(box.shown[0].text, "ファイルの用紙 " + std::to_string(papers) + " 件で、現在の用紙 " +
+                                   std::to_string(papers - 1) + " 件を置き換えます。\r\nよろしいですか？");
 }
 
 }  // namespace
