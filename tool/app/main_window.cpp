@@ -20,6 +20,7 @@
 #include <QSocketNotifier>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -30,6 +31,7 @@
 #include "tool/app/about_dialog.h"
 #include "tool/app/banner_view.h"
 #include "tool/app/bar_pictures.h"
+#include "tool/app/lock_keys.h"
 #include "tool/app/locked_splitter.h"
 #include "tool/app/menu_resource.h"
 #include "tool/app/navigation_bar.h"
@@ -201,14 +203,25 @@ void CMainFrame::createBars() {
   status->setObjectName(QString::number(kToggleStatusBar));
   idleText_ = new QLabel(Ui(FrameString(kStrIdlePrompt)), status);
   status->addWidget(idleText_, 1);
-  for (int id : {kStrIndicatorKana, kStrIndicatorCaps, kStrIndicatorNum, kStrIndicatorScroll}) {
-    auto* indicator = new QLabel(status);
-    indicator->setObjectName(QString::number(id));
-    indicator->setAccessibleName(Ui(FrameString(id)));
-    indicator->setFrameShape(QFrame::Panel);
-    indicator->setFrameShadow(QFrame::Sunken);
-    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(Ui(FrameString(id))) + 8);
-    status->addPermanentWidget(indicator);  // blank while the key's lock is off
+  // The lock keys' boxes show the locks that are on; where the platform does not tell their
+  // states (no X server), there are none.
+  if (ReadLockStates()) {
+    for (std::size_t i = 0; i < kLockKeys.size(); ++i) {
+      const int id = kLockKeys[i].textId;
+      auto* indicator = new QLabel(status);
+      indicator->setObjectName(QString::number(id));
+      indicator->setAccessibleName(Ui(FrameString(id)));
+      indicator->setAlignment(Qt::AlignCenter);
+      indicator->setFrameShape(QFrame::Panel);
+      indicator->setFrameShadow(QFrame::Sunken);
+      indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(Ui(FrameString(id))) + 8);
+      status->addPermanentWidget(indicator);  // blank while the key's lock is off
+      lockBoxes_[i] = indicator;
+    }
+    auto* poll = new QTimer(this);  // a lock may change in another window too
+    connect(poll, &QTimer::timeout, this, &CMainFrame::showLockStates);
+    poll->start(kLockPollMilliseconds);
+    showLockStates();
   }
 
   addToolBarBreak();
@@ -243,6 +256,13 @@ void CMainFrame::createBars() {
   connect(paperBar_->papers(), &QComboBox::activated, this, [this](int index) { changePaper(index); });
   connect(paperBar_->portrait(), &QRadioButton::clicked, this, [this] { changeOrientation(1); });
   connect(paperBar_->landscape(), &QRadioButton::clicked, this, [this] { changeOrientation(2); });
+}
+
+void CMainFrame::showLockStates() {
+  const std::optional<LockStates> states = ReadLockStates();
+  if (!states) return;
+  for (std::size_t i = 0; i < kLockKeys.size(); ++i)
+    if (lockBoxes_[i]) lockBoxes_[i]->setText((*states)[i] ? Ui(FrameString(kLockKeys[i].textId)) : QString());
 }
 
 void CMainFrame::createPanes() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -108,6 +109,7 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
 
   void createActions();
   void createMenu();
+  void showLockStates();
   void createBars();
   void placePaperBar();
   void createPanes();
@@ -140,6 +142,8 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
   PaperBar* paperBar_ = nullptr;
   QToolBar* objectBar_ = nullptr;
   QLabel* idleText_ = nullptr;
+  std::array<QLabel*, 4> lockBoxes_{};  // the status bar's lock keys, none without an X server
+  static constexpr int kLockPollMilliseconds = 250;
   NavigationBar* navigation_ = nullptr;
   QTreeWidget* fontSource_ = nullptr;
   QSplitter* outer_ = nullptr;

@@ -26,6 +26,13 @@
 #include "tool/app/tests/app_fixture.h"
 #include "papers/tool_texts.h"
 
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
+
 namespace qv::app::testing {
 namespace {
 
@@ -207,9 +214,38 @@ TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
   ASSERT_NE(status, nullptr);
   frame.action(kExport)->showStatusText(&frame);
   EXPECT_EQ(status->currentMessage(), QStringLiteral("現在の用紙情報をファイルに出力します"));
-  QStringList indicators;
-  for (int id : {59142, 59137, 59138, 59139}) indicators << status->findChild<QLabel*>(QString::number(id))->accessibleName();
-  EXPECT_EQ(indicators, (QStringList{"ｶﾅ", "CAP", "NUM", "SCRL"}));
+}
+
+// The lock-key boxes show the locks the X server reports, and follow them; without an X server
+// (offscreen) no platform tells their states, and there are no boxes.
+TEST_F(MainWindow, LockKeyBoxesShowTheLocksTheXServerReports) {
+  CMainFrame& frame = open();
+  QStatusBar* status = frame.findChild<QStatusBar*>(QStringLiteral("59393"));
+  ASSERT_NE(status, nullptr);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->display()) {
+    for (int id : {59142, 59137, 59138, 59139}) EXPECT_EQ(status->findChild<QLabel*>(QString::number(id)), nullptr) << id;
+    return;
+  }
+  QStringList names;
+  for (int id : {59142, 59137, 59138, 59139}) {
+    auto* box = status->findChild<QLabel*>(QString::number(id));
+    ASSERT_NE(box, nullptr) << id;
+    names << box->accessibleName();
+  }
+  EXPECT_EQ(names, (QStringList{"ｶﾅ", "CAP", "NUM", "SCRL"}));
+  auto* caps = status->findChild<QLabel*>(QStringLiteral("59137"));
+  auto* num = status->findChild<QLabel*>(QStringLiteral("59138"));
+  const auto lock = [&](unsigned mask, bool on) {
+    XkbLockModifiers(x11->display(), XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(x11->display(), False);
+    QTest::qWait(400);  // the boxes look every quarter of a second
+  };
+  lock(LockMask, true);
+  EXPECT_EQ(caps->text(), "CAP");
+  lock(LockMask, false);
+  EXPECT_EQ(caps->text(), "");
+  EXPECT_EQ(num->text(), "");
 }
 
 TEST_F(MainWindow, PrinterChangeAsksWhileTheImageHoldsObjects) {
