@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "platform/codepage/codepage.h"
@@ -49,7 +48,6 @@ constexpr int kRecentFileCount = 4;
 constexpr char kRecentSection[] = "Recent File List";
 constexpr int kNavigationBarId = 59648;  // the outer splitter's first pane
 constexpr unsigned kNavigationOptions = 0x1FC;
-constexpr int kFontSourceId = 1010;
 constexpr QSize kObjectButtonMinimum{31, 30};
 
 QString Ui(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -248,6 +246,10 @@ void CMainFrame::createBars() {
   for (QToolButton* button : buttons) size = size.expandedTo(button->sizeHint());
   for (QToolButton* button : buttons) button->setFixedSize(size);
   objectBarShown_ = paperBarShown_ = standardBarShown_ = true;
+  // Each bar's button for what does not fit (a check box to screen readers) says what it is.
+  for (QToolBar* bar : {standardBar_, paperBarHolder_, objectBar_})
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+      more->setAccessibleName(bar->windowTitle() + QStringLiteral(" の続き"));
 
   fillPrinterCombo();
   refillPaperCombo();
@@ -288,11 +290,9 @@ void CMainFrame::createPanes() {
   }
   navigation_->setImageList(large, true);
   navigation_->setImageList(small, false);
-  // The banner takes its face from a tree control's default font.
-  fontSource_ = new QTreeWidget(navigation_);
-  fontSource_->setObjectName(QString::number(kFontSourceId));
-  fontSource_->hide();
-  banner_->setBannerFont(fontSource_->font());
+  // The banner takes its face from a tree control's default font (no hidden tree is made for it:
+  // a screen reader would find it).
+  banner_->setBannerFont(QApplication::font("QTreeView"));
 
   navigation_->setAnimationTimer(-1);
   navigation_->addFolder(QStringLiteral("プリンタ"), 0);

@@ -23,7 +23,6 @@ class QSettings;
 class QSocketNotifier;
 class QSplitter;
 class QToolBar;
-class QTreeWidget;
 class CBarView;
 class CRightPaneFrame;
 class LockedSplitter;
@@ -145,7 +144,6 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
   std::array<QLabel*, 4> lockBoxes_{};  // the status bar's lock keys, none without an X server
   static constexpr int kLockPollMilliseconds = 250;
   NavigationBar* navigation_ = nullptr;
-  QTreeWidget* fontSource_ = nullptr;
   QSplitter* outer_ = nullptr;
   LockedSplitter* inner_ = nullptr;
   CBarView* banner_ = nullptr;

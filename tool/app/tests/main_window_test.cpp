@@ -25,6 +25,7 @@
 #include "tool/app/right_pane_frame.h"
 #include "tool/app/tests/app_fixture.h"
 #include "papers/tool_texts.h"
+#include "ui/widgets/tests/accessible_names.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/XKBlib.h>
@@ -214,6 +215,18 @@ TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
   ASSERT_NE(status, nullptr);
   frame.action(kExport)->showStatusText(&frame);
   EXPECT_EQ(status->currentMessage(), QStringLiteral("現在の用紙情報をファイルに出力します"));
+}
+
+// A screen reader finds a name for every control of the window, in both views: the tool bars'
+// buttons for what does not fit among them; no hidden tree lingers in the navigation bar.
+TEST_F(MainWindow, EveryControlOfTheWindowHasAName) {
+  CMainFrame& frame = open();
+  frame.show();
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(&frame), QStringList()) << "paper list";
+  frame.showImageView();
+  QApplication::processEvents();
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(&frame), QStringList()) << "image view";
+  EXPECT_EQ(frame.findChild<QWidget*>(QStringLiteral("1010")), nullptr);
 }
 
 // The lock-key boxes show the locks the X server reports, and follow them; without an X server

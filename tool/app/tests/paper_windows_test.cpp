@@ -31,6 +31,7 @@
 #include "tool/app/form_list.h"
 #include "tool/app/paper_edit_dialog_window.h"
 #include "tool/app/paper_import_export.h"
+#include "ui/widgets/tests/accessible_names.h"
 #include "tool/app/spin_edit.h"
 #include "papers/paper_list_columns.h"
 #include "papers/tests/recording_message_box.h"
@@ -592,19 +593,23 @@ class WizardWindowTest : public PaperWindowsTest {
 TEST_F(EditDialogWindowTest, EveryControlOfBothFormsHasAName) {
   Open();
   EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "two-head form";
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(dialog.get()), QStringList()) << "two-head form";
   dialog->reject();
   UsePrinter("ZAM QV-610");
   Open();
   EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "one-head form";
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(dialog.get()), QStringList()) << "one-head form";
   dialog->reject();
 }
 
 TEST_F(WizardWindowTest, EveryControlOfBothPagesHasAName) {
   EXPECT_EQ(UnnamedControls(Page(103)), QStringList());
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(sheet.get()), QStringList());
   sheet->findChild<QLineEdit*>("1003")->setText(QStringLiteral("New paper"));
   Press(QWizard::NextButton);
   ASSERT_EQ(sheet->currentId(), 1);
   EXPECT_EQ(UnnamedControls(Page(104)), QStringList());
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(sheet.get()), QStringList());
 }
 
 TEST_F(WizardWindowTest, PagesHelpTextsAndTypeDefaults) {
