@@ -157,6 +157,27 @@ TEST(NavigationBarWidget, FoldersItemsAndNotifications) {
   EXPECT_EQ(bar.findChild<QToolButton*>(QStringLiteral("item0_1"))->iconSize(), QSize(16, 16));
 }
 
+// Enter activates an item as Space does.
+TEST(NavigationBarWidget, EnterAndSpaceActivateTheItemInFocus) {
+  NavigationBar bar(nullptr, 59648, 0x1FC);
+  bar.addFolder(QStringLiteral("プリンタ"), 0);
+  bar.insertItem(0, 0, QStringLiteral("A"), 0, 0);
+  bar.insertItem(0, 1, QStringLiteral("B"), 0, 0);
+  bar.openFolder(0);
+  bar.resize(120, 400);
+  bar.show();
+  bar.activateWindow();
+  QSignalSpy notices(&bar, &NavigationBar::notification);
+  auto* second = bar.findChild<QToolButton*>(QStringLiteral("item0_1"));
+  second->setFocus();
+  for (int i = 0; i < 100 && !second->hasFocus(); ++i) QTest::qWait(10);
+  QTest::keyClick(second, Qt::Key_Space);
+  QTest::keyClick(second, Qt::Key_Return);
+  QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(notices.size(), 3);
+  for (const QList<QVariant>& notice : notices) EXPECT_EQ(notice, (QList<QVariant>{qint64{1}, qint64{1}}));
+}
+
 TEST(NavigationBarWidget, ItemUnderTheMouseKeepsItsWhiteTextReadable) {
   NavigationBar bar(nullptr, 59648, 0x1FC);
   QPixmap picture(40, 40);

@@ -397,6 +397,16 @@ TEST_F(FormListTest, DoubleClickAsksForTheEditDialog) {
   EXPECT_EQ(edit.count(), 1);
 }
 
+TEST_F(FormListTest, EnterAsksForTheEditDialogAsADoubleClickDoes) {
+  QSignalSpy edit(list.get(), &CFormList::editPaperRequested);
+  list->activateWindow();
+  list->setFocus();
+  for (int i = 0; i < 100 && !list->hasFocus(); ++i) QTest::qWait(10);
+  QTest::keyClick(list.get(), Qt::Key_Return);
+  QTest::keyClick(list.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(edit.count(), 2);
+}
+
 TEST_F(FormListTest, RowsAreOwnerDrawnToTheRightEdge) {
   list->resize(2400, 200);  // wider than every column together
   list->selectRow(0);
@@ -513,6 +523,32 @@ TEST_F(EditDialogWindowTest, ValidationOrderThroughTheControls) {
   EXPECT_EQ(JsonValues(json, "width").at(0), "120000");
   EXPECT_EQ(JsonValues(json, "horizontal_adjustment").at(0), "-5");
   EXPECT_EQ(JsonValues(json, "left_margin").at(0), "8");
+  dialog->reject();
+}
+
+// The dialog opens on its first field (the paper name); Enter in a field neither registers nor
+// closes, while Enter on a button presses it.
+TEST_F(EditDialogWindowTest, OpensOnTheFirstFieldAndEnterInAFieldRegistersNothing) {
+  tool.setCurrentPaper(0);
+  Open();
+  dialog->activateWindow();
+  for (int i = 0; i < 100 && !dialog->isActiveWindow(); ++i) QTest::qWait(10);
+  EXPECT_TRUE(Focused(kCtlName));
+  const std::string density = JsonValues(Json(), "head2_density").at(0);
+  Type(1017, "3");
+  for (int field : {1017, 1004, kCtlName}) {
+    QWidget* widget = dialog->findChild<QWidget*>(QString::number(field));
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(box.shown.empty()) << box.lastText();
+  EXPECT_EQ(JsonValues(Json(), "head2_density").at(0), density);
+  auto* registration = dialog->findChild<QAbstractButton*>(QStringLiteral("1049"));
+  registration->setFocus();
+  QTest::keyClick(registration, Qt::Key_Space);
+  EXPECT_EQ(JsonValues(Json(), "head2_density").at(0), "3");
   dialog->reject();
 }
 
