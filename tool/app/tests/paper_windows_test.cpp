@@ -638,6 +638,21 @@ TEST_F(EditDialogWindowTest, EveryControlOfBothFormsHasAName) {
   dialog->reject();
 }
 
+// The diagram's margin labels sit inside the paper, clear of its outline and of the printable
+// area's, in the page's font.
+TEST(PaperIllustrationDiagram, MarginLabelsOverlapNoLine) {
+  const PaperIllustrationLayout at = IllustrationLayout();
+  const QFontMetrics metrics(IllustrationFont());
+  const QRect inside = at.paper.adjusted(1, 1, -1, -1);
+  const QRect printableLine = at.printable.adjusted(-1, -1, 1, 1);
+  const std::pair<QRect, const char*> labels[] = {{at.top, "上"}, {at.bottom, "下"}, {at.left, "左"}, {at.right, "右"}};
+  for (const auto& [band, text] : labels) {
+    const QRect ink = metrics.boundingRect(band, Qt::AlignCenter, QString::fromUtf8(text));
+    EXPECT_TRUE(inside.contains(ink)) << text;
+    EXPECT_FALSE(printableLine.intersects(ink)) << text;
+  }
+}
+
 TEST_F(WizardWindowTest, EveryControlOfBothPagesHasAName) {
   EXPECT_EQ(UnnamedControls(Page(103)), QStringList());
   EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(sheet.get()), QStringList());
