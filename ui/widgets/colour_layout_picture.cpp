@@ -16,16 +16,24 @@ const QColor kInk(40, 40, 48);
 const QColor kCard(252, 252, 246);
 const QColor kUnused(200, 200, 204);  // a head without ribbon
 
-// How a swatch of one head's part is filled: its colour, spread dots for greyscale, the bare
-// card when the head does not print.
-QBrush PartBrush(BoxFill fill, const QColor& colour) {
-  if (fill == BoxFill::None) return kCard;
-  if (fill == BoxFill::Grey) return QBrush(colour, Qt::Dense5Pattern);
+// How a swatch (box) of one head's part is filled: its colour, spread dots for greyscale, a band
+// of hues for every other colour, the bare card when the head does not print.
+QBrush PartBrush(HeadPrint print, const QColor& colour, const QRectF& box) {
+  switch (print) {
+    case HeadPrint::Nothing: return kCard;
+    case HeadPrint::Greyscale: return QBrush(colour, Qt::Dense5Pattern);
+    case HeadPrint::OtherColours: {
+      QLinearGradient hues(box.topLeft(), box.topRight());
+      for (int step = 0; step <= 6; ++step) hues.setColorAt(step / 6.0, QColor::fromHsv(step * 60 % 360, 200, 230));
+      return hues;
+    }
+    case HeadPrint::Colour: break;
+  }
   return colour;
 }
 
 // The ribbon a head carries: the head's colour, none (pale grey) when it does not print.
-QColor Ribbon(BoxFill fill, const QColor& colour) { return fill == BoxFill::None ? kUnused : colour; }
+QColor Ribbon(HeadPrint print, const QColor& colour) { return print == HeadPrint::Nothing ? kUnused : colour; }
 
 void Label(QPainter& p, const QRectF& box, const QString& text, int pixelSize = 11,
            Qt::Alignment alignment = Qt::AlignCenter) {
@@ -94,20 +102,21 @@ QPixmap TwoHeads(const ColourLayout& layout) {
   p.setPen(QPen(kInk, 1));
   p.setBrush(kCard);
   p.drawRoundedRect(card, 6, 6);
-  Swatch(p, QRectF(28, 114, 40, 16), PartBrush(layout.head1, layout.colour1), QString::fromUtf8("ﾍｯﾄﾞ1 の色"));
-  Swatch(p, QRectF(28, 138, 40, 16), PartBrush(layout.head2, layout.colour2), QString::fromUtf8("ﾍｯﾄﾞ2 の色"));
+  const QRectF swatch1(28, 114, 40, 16), swatch2(28, 138, 40, 16);
+  Swatch(p, swatch1, PartBrush(layout.head1, layout.colour1, swatch1), QString::fromUtf8("ﾍｯﾄﾞ1 の色"));
+  Swatch(p, swatch2, PartBrush(layout.head2, layout.colour2, swatch2), QString::fromUtf8("ﾍｯﾄﾞ2 の色"));
   // Where both print: their own Head 1+2 colour, else one over the other.
   QRectF both(28, 162, 40, 16);
   p.setBrush(kCard);
   p.drawRect(both);
-  if (layout.head1 != BoxFill::None && layout.head2 != BoxFill::None) {
+  if (layout.head1 != HeadPrint::Nothing && layout.head2 != HeadPrint::Nothing) {
     if (layout.head12) {
       p.setBrush(layout.colour12);
       p.drawRect(both);
     } else {
-      p.setBrush(PartBrush(layout.head1, layout.colour1));
+      p.setBrush(PartBrush(layout.head1, layout.colour1, both));
       p.drawRect(both);
-      p.setBrush(QBrush(layout.colour2, Qt::BDiagPattern));
+      p.setBrush(QBrush(layout.head2 == HeadPrint::OtherColours ? kInk : layout.colour2, Qt::BDiagPattern));
       p.drawRect(both);
     }
   }
@@ -115,8 +124,8 @@ QPixmap TwoHeads(const ColourLayout& layout) {
         Qt::AlignLeft | Qt::AlignVCenter);
   // A sample label: text in head 1's colour, a frame in head 2's (each head's part in the other's
   // colour when that head does not print).
-  const QColor text = layout.head1 != BoxFill::None ? ribbon1 : ribbon2;
-  const QColor frame = layout.head2 != BoxFill::None ? ribbon2 : ribbon1;
+  const QColor text = layout.head1 != HeadPrint::Nothing ? ribbon1 : ribbon2;
+  const QColor frame = layout.head2 != HeadPrint::Nothing ? ribbon2 : ribbon1;
   p.setPen(QPen(frame, 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(196, 116, 78, 60));
@@ -131,7 +140,7 @@ QPixmap TwoHeads(const ColourLayout& layout) {
 
 QPixmap OneHead(const ColourLayout& layout) {
   const QColor ribbon = layout.colour2;
-  const bool grey = layout.head2 == BoxFill::Grey;
+  const bool grey = layout.head2 == HeadPrint::Greyscale;
   QPixmap pixmap(300, 200);
   pixmap.fill(Qt::white);
   QPainter p(&pixmap);

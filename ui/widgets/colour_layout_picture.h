@@ -5,15 +5,16 @@
 #include <QColor>
 #include <QPixmap>
 
+#include "common/draw_type.h"
 #include "ui/colour_page.h"
 
 namespace qv::ui {
 
-// What the illustration shows: how each head prints (BoxFill::None: the head is not used) in
-// which colour, and whether both heads print one colour of their own (Head 1+2).
+// What the illustration shows: how each head prints in which colour, and whether both heads
+// print one colour of their own (Head 1+2).
 struct ColourLayout {
-  BoxFill head1 = BoxFill::Colour;
-  BoxFill head2 = BoxFill::Colour;
+  HeadPrint head1 = HeadPrint::Colour;
+  HeadPrint head2 = HeadPrint::Colour;
   QColor colour1, colour2, colour12;
   bool head12 = false;
 };

@@ -79,10 +79,10 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
     ++row;
   }
   // The one-head form names its only head's row, which the two-head labels do not.
-  oneHeadLabel_ = new QLabel(Text(kLabelOneHead), this);
-  layout->addWidget(oneHeadLabel_, 3, 0);
+  auto* oneHeadLabel = new QLabel(Text(kLabelOneHead), this);
+  layout->addWidget(oneHeadLabel, 3, 0);
   if (page_.twoHead()) {
-    oneHeadLabel_->hide();
+    oneHeadLabel->hide();
   } else {
     boxes_[kControlHead2Box]->setAccessibleName(Text(kLabelOneHeadColour));
     button(kControlHead2Colour)->setAccessibleName(boxes_[kControlHead2Box]->accessibleName() + " " +
@@ -165,11 +165,13 @@ void ColourPageWidget::refresh() {
   }
   const COLORREF face = graphics::ValueOfQColor(palette().color(QPalette::Button));
   for (auto& [id, box] : boxes_) box->setFillColour(graphics::QColorOfValue(page_.boxColour(id, face)));
-  // The illustration in the colours and draw type chosen.
-  const DrawTypeView& view = DrawTypeViewOf(page_.drawType());
+  // The illustration in the colours and draw type chosen (a damaged code is drawn as both heads'
+  // chosen colours, as the page takes it).
+  const DrawType* drawType = FindDrawType(page_.drawType());
+  const DrawType& heads = drawType ? *drawType : kDrawTypes[4];
   ColourLayout layout;
-  layout.head1 = view.head1Box;
-  layout.head2 = view.head2Box;
+  layout.head1 = heads.head1;
+  layout.head2 = heads.head2;
   layout.colour1 = graphics::QColorOfValue(page_.colour(Head::One));
   layout.colour2 = graphics::QColorOfValue(page_.colour(Head::Two));
   layout.colour12 = graphics::QColorOfValue(page_.colour(Head::Both));

@@ -35,7 +35,6 @@ class ColourPageWidget : public SheetPageWidget {
   ColourPage page_;
   QComboBox* drawType_;
   QLabel* illustration_;
-  QLabel* oneHeadLabel_;
   std::map<int, QWidget*> controls_;
   std::map<int, ColourBox*> boxes_;
   bool filling_ = false;

@@ -179,6 +179,11 @@ TEST_P(ColourPageWidgetTest, TheIllustrationShowsTheColoursAndDrawTypeChosen) {
   page = Open<ColourPageWidget>();
   EXPECT_EQ(swatch(page, 122), green);
   EXPECT_EQ(swatch(page, 146), card);
+  p.drawType = 8;  // head 2 prints every other colour: a band of hues, though its box stays empty
+  page = Open<ColourPageWidget>();
+  EXPECT_EQ(swatch(page, 122), green);
+  EXPECT_NE(swatch(page, 146), card);
+  EXPECT_NE(swatch(page, 146), olive);
   for (auto* label : page->findChildren<QLabel*>())
     EXPECT_FALSE(label->text() == QString::fromUtf8("ﾍｯﾄﾞ") && label->isVisibleTo(page)) << "for one head only";
 }
