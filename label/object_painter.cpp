@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kPrinterDpi = 600;
 constexpr int kScreenDashDpi = 96;
-constexpr std::uint32_t kYellow = 0x00ffff;
+constexpr std::uint32_t kEdgeMarkColour = 0x000000;  // black as the cross marks, seen on white paper
 
 // Dash patterns of the styled pens in pixels of a 96-dpi screen: dash, dot, dash-dot, dash-dot-dot.
 QList<qreal> DashPattern(std::uint32_t style, qreal unit) {
@@ -337,7 +337,7 @@ void DrawCornerMarks(QPainter& painter, const CornerMarks& marks, const Rect& r,
       DrawLinePixels(painter, at(x, r.bottom - vstart), at(x, r.bottom - vstart - vlength), vertical);
     }
   } else {
-    const Stroke pen{kPenSolid, widthOf(marks.horizontalWidth), graphics::QColorOfValue(kYellow)};
+    const Stroke pen{kPenSolid, widthOf(marks.horizontalWidth), graphics::QColorOfValue(kEdgeMarkColour)};
     const std::int32_t left = r.left + d(marks.horizontalDistance);
     const std::int32_t top = r.top + d(marks.verticalDistance);
     const std::int32_t right = r.right - d(marks.horizontalDistance);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes a PNG of every page and dialog of the driver's sheets, both models, and of the paper
-# settings tool's main window, offscreen, into build/screenshots/ (builds the debug preset first).
+# settings tool's main window, offscreen, into build/screenshots/ (builds the debug preset first),
+# and refreshes the pictures the README shows in docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null
@@ -34,3 +35,9 @@ cmake --build --preset debug -j4 --target test_imagewidgets >/dev/null
 QV620_SCREENSHOT_DIR=build/screenshots QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/tests/test_imagewidgets \
   --gtest_filter='ViewTest.PageSits*:ViewTest.EachTool*:ViewTest.Topmost*:ViewTest.CornerMarkSettings*:CornerMarkDialog.Method*:TextEditDialog.*:LabelPrint.Preview*:LabelPrint.PrintDialog*' \
   >/dev/null 2>&1
+
+# The README's pictures.
+for pair in main-window-qv620:main-window-qv620 main-window-qv610:main-window-qv610 \
+  main-window-image:main-window-image qv620-document-318:print-settings-qv620 qv620-document-11:colour-settings-qv620; do
+  cp "build/screenshots/${pair%%:*}.png" "docs/screenshots/${pair##*:}.png"
+done

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev libfontconfig-dev
+  qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   zlib1g-dev libpng-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n xvfb xauth openbox xdotool imagemagick poppler-utils

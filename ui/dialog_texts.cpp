@@ -104,6 +104,8 @@ constexpr Entry kTexts[] = {
     {kDialogColourSettings, 1002, u"ﾍｯﾄﾞ反転"},
     {kDialogColourSettings, -1, u"ﾍｯﾄﾞ1"},
     {kDialogColourSettings, -2, u"ﾍｯﾄﾞ2"},
+    {kDialogColourSettings, -3, u"ﾍｯﾄﾞ"},
+    {kDialogColourSettings, -4, u"ﾍｯﾄﾞの色"},
     {kDialogColourSettings, 1004, u"ﾍｯﾄﾞ1+ﾍｯﾄﾞ2"},
     {kDialogColourSettings, 1006, u"ﾍｯﾄﾞ1の色"},
     {kDialogColourSettings, 1007, u"ﾍｯﾄﾞ2の色"},

@@ -281,13 +281,14 @@ TEST(ObjectPainter, EdgeRectangleCornerMarks) {
   CornerMarks marks{true, kEdgeRectangle, 0.04f, 0.04f, 2, 2, 10, 10};
   DrawCornerMarks(painter, marks, {0, 0, 200, 100}, 1);
   painter.end();
-  constexpr QRgb kYellowPixel = 0xffffff00;
-  EXPECT_EQ(image.pixel(47, 47), kYellowPixel);   // top-left corner of the rectangle
-  EXPECT_EQ(image.pixel(152, 47), kYellowPixel);  // top edge up to the right
-  EXPECT_EQ(image.pixel(153, 50), kYellowPixel);  // right edge
-  EXPECT_EQ(image.pixel(100, 47), kYellowPixel);  // vertical centre line from the top edge
-  EXPECT_EQ(image.pixel(100, 52), kYellowPixel);
-  EXPECT_EQ(image.pixel(60, 50), kYellowPixel);  // horizontal centre line
+  // Drawn in black, as the cross marks are, to be seen on the white paper.
+  constexpr QRgb kMarkPixel = 0xff000000;
+  EXPECT_EQ(image.pixel(47, 47), kMarkPixel);   // top-left corner of the rectangle
+  EXPECT_EQ(image.pixel(152, 47), kMarkPixel);  // top edge up to the right
+  EXPECT_EQ(image.pixel(153, 50), kMarkPixel);  // right edge
+  EXPECT_EQ(image.pixel(100, 47), kMarkPixel);  // vertical centre line from the top edge
+  EXPECT_EQ(image.pixel(100, 52), kMarkPixel);
+  EXPECT_EQ(image.pixel(60, 50), kMarkPixel);  // horizontal centre line
   EXPECT_EQ(image.pixel(46, 47), kGrey);
   EXPECT_EQ(image.pixel(60, 49), kGrey);
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/graphics/colour_value.h"
 #include "label/object_painter.h"
@@ -41,12 +42,24 @@ QFont FontSample::sampleFont() const {
 }
 
 void FontSample::paintEvent(QPaintEvent*) {
+  constexpr qreal kMargin = 4;
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  p.setFont(sampleFont());
+  const QFont font = sampleFont();
+  const QString sample = QString::fromUtf8(text::kFontSample);
+  // A sample wider or taller than the box is drawn smaller, whole, rather than cut at its sides.
+  const QFontMetricsF metrics(font);
+  const QRectF ink = metrics.boundingRect(sample);
+  const qreal width = std::max(metrics.horizontalAdvance(sample), ink.width());
+  const qreal height = std::max(metrics.height(), ink.height());
+  const QRectF room = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+  const qreal scale = std::min({1.0, room.width() / width, room.height() / height});
+  p.translate(room.center());
+  p.scale(scale, scale);
+  p.setFont(font);
   p.setPen(graphics::QColorOfValue(colour_));
   p.setBackgroundMode(Qt::TransparentMode);
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(text::kFontSample));
+  p.drawText(QRectF(-width / 2, -height / 2, width, height), Qt::AlignCenter | Qt::TextSingleLine, sample);
 }
 
 CSetFont::CSetFont(PropertySheetContext& context, QWidget* parent)

@@ -1,12 +1,9 @@
 // qv620image-host: the image edit view in a window of its own on the first printer's papers,
 // for trying the editor before the tool's main window hosts it. Not installed.
 #include <QApplication>
-#include <QFont>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
-#include "platform/graphics/font_substitution.h"
+#include "platform/sheets/application_look.h"
 #include "label/image_document.h"
 #include "label/widgets/image_view_host.h"
 #include "papers/message_box.h"
@@ -31,11 +28,7 @@ class BoxMessages : public qv::papers::MessageBox {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Japanese), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    application.installTranslator(&qtTranslator);
-  qv::graphics::InstallFontSubstitutions();
-  QApplication::setFont(QFont("IPAPGothic", 9));
+  qv::sheets::ApplyApplicationLook(application);
 
   BoxMessages messages;
   qv::papers::PaperTool tool(messages);

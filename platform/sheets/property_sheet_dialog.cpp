@@ -16,8 +16,9 @@ namespace {
 void FocusFirstControl(QWidget* page) {
   if (!page) return;
   for (QWidget* control : page->findChildren<QWidget*>())
-    if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && !control->isHidden()) {
+    if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(page)) {
       control->setFocus(Qt::TabFocusReason);
+      control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
       return;
     }
 }
@@ -158,6 +159,20 @@ void PropertySheetDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool PropertySheetDialog::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // Activation gives the focus back without showing it; the sheet shows where it is at once, as
+  // after a Tab, though the window has not seen a key yet.
+  if (event->type() == QEvent::WindowActivate && !focusShown_) {
+    focusShown_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      setAttribute(Qt::WA_KeyboardFocusChange);
+      if (QWidget* focus = focusWidget()) focus->update();
+    }, Qt::QueuedConnection);
+  }
+  return handled;
 }
 
 qintptr PropertySheetDialog::sheetMessage(uint message, quintptr, qintptr) {

@@ -41,6 +41,7 @@ class PropertySheetDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   struct Page {
@@ -68,6 +69,7 @@ class PropertySheetDialog : public QDialog {
   std::vector<Page> pages_;
   int active_ = -1;
   bool acceptedWithOk_ = false;
+  bool focusShown_ = false;  // the first activation showed the focus
 };
 
 }  // namespace qv::sheets

@@ -3,11 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "platform/codepage/codepage.h"
-#include "platform/graphics/font_substitution.h"
+#include "platform/sheets/application_look.h"
 #include "tool/app/bar_pictures.h"
 #include "tool/app/form_list_pane.h"
 #include "tool/app/image_view_pane.h"
@@ -17,10 +15,7 @@
 using namespace qv::papers;
 
 void PrepareApplication(QApplication& application) {
-  qv::graphics::InstallFontSubstitutions();
-  auto* translator = new QTranslator(&application);
-  if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(translator);
+  qv::sheets::ApplyApplicationLook(application);
   QApplication::setOrganizationName(QString::fromUtf8(kSettingsCompany));
   QApplication::setApplicationName(QString::fromStdString(ToolString(kStrAppTitle)));
   QApplication::setDesktopFileName(QStringLiteral("qv620pap"));

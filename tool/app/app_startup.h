@@ -10,7 +10,8 @@
 #include "papers/paper_tool.h"
 #include "papers/tool_arguments.h"
 
-// Japanese standard buttons, the font substitutions, the application's names and icon.
+// The suite's look (interface font, Japanese standard buttons and file dialogs), the
+// application's names and icon.
 void PrepareApplication(QApplication& application);
 
 using ImagePaneMaker = std::function<std::unique_ptr<ImagePane>(qv::papers::PaperTool&)>;

@@ -2,6 +2,7 @@
 #include "tool/app/create_form_wizard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,22 +47,42 @@ constexpr const char* kPage2Caption = "用紙の作成　－ その２";
 
 }  // namespace
 
+QFont IllustrationFont() {
+  QFont small = QApplication::font();
+  small.setPixelSize(10);
+  return small;
+}
+
+PaperIllustrationLayout IllustrationLayout() {
+  PaperIllustrationLayout at;
+  at.paper = QRect(35, 25, 80, 150);
+  // Margins wide enough for a label each, with a pixel of room to either outline.
+  at.printable = at.paper.adjusted(15, 16, -15, -16);
+  const QRect& paper = at.paper;
+  const QRect& printable = at.printable;
+  const int middle = paper.center().y();
+  at.top = QRect(QPoint(paper.left() + 2, paper.top() + 2), QPoint(paper.right() - 2, printable.top() - 2));
+  at.bottom = QRect(QPoint(paper.left() + 2, printable.bottom() + 2), QPoint(paper.right() - 2, paper.bottom() - 2));
+  at.left = QRect(QPoint(paper.left() + 2, middle - 7), QPoint(printable.left() - 2, middle + 7));
+  at.right = QRect(QPoint(printable.right() + 2, middle - 7), QPoint(paper.right() - 2, middle + 7));
+  return at;
+}
+
 QPixmap PaperIllustration() {
   QPixmap picture(150, 210);
   picture.fill(Qt::white);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  QRect paper(35, 25, 80, 150);
+  const PaperIllustrationLayout at = IllustrationLayout();
+  const QRect& paper = at.paper;
+  const QRect& printable = at.printable;
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(QColor(250, 250, 240));
   p.drawRect(paper);
-  QRect printable = paper.adjusted(10, 14, -8, -12);
   p.setBrush(QColor(200, 225, 255));
   p.setPen(QPen(QColor(0, 64, 160), 1, Qt::DashLine));
   p.drawRect(printable);
-  QFont small = p.font();
-  small.setPixelSize(10);
-  p.setFont(small);
+  p.setFont(IllustrationFont());
   p.setPen(Qt::black);
   // Width above the paper, length beside it.
   p.drawLine(paper.left(), 15, paper.right(), 15);
@@ -69,10 +90,10 @@ QPixmap PaperIllustration() {
   p.drawLine(125, paper.top(), 125, paper.bottom());
   p.drawText(QRect(128, paper.center().y() - 20, 20, 40), Qt::AlignCenter, U("長\nさ"));
   // The four margins.
-  p.drawText(QRect(paper.left(), paper.top(), paper.width(), 14), Qt::AlignCenter, U("上"));
-  p.drawText(QRect(paper.left(), paper.bottom() - 12, paper.width(), 12), Qt::AlignCenter, U("下"));
-  p.drawText(QRect(paper.left(), paper.center().y() - 6, 10, 12), Qt::AlignCenter, U("左"));
-  p.drawText(QRect(paper.right() - 8, paper.center().y() - 6, 8, 12), Qt::AlignCenter, U("右"));
+  p.drawText(at.top, Qt::AlignCenter, U("上"));
+  p.drawText(at.bottom, Qt::AlignCenter, U("下"));
+  p.drawText(at.left, Qt::AlignCenter, U("左"));
+  p.drawText(at.right, Qt::AlignCenter, U("右"));
   p.drawText(printable, Qt::AlignCenter, U("印刷\n領域"));
   // Print direction: downwards.
   p.setPen(QPen(QColor(160, 0, 0), 2));

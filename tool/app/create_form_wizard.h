@@ -2,6 +2,8 @@
 // size and margins with the paper illustration), each with its help text.
 #pragma once
 
+#include <QFont>
+#include <QRect>
 #include <QWizard>
 #include <QWizardPage>
 #include <array>
@@ -58,5 +60,15 @@ bool RunNewPaperWizard(qv::papers::PaperTool& tool, QWidget* parent);
 
 // Bitmap 320: a paper with the print direction, its length, width, margins and printable area.
 QPixmap PaperIllustration();
+
+// Where the illustration puts the paper, its printable area and the four margins' labels (上,
+// 下, 左, 右), each label in the middle of its margin, clear of both outlines; and the font of
+// its labels.
+struct PaperIllustrationLayout {
+  QRect paper, printable;
+  QRect top, bottom, left, right;
+};
+PaperIllustrationLayout IllustrationLayout();
+QFont IllustrationFont();
 
 }  // namespace qv::app

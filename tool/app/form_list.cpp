@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 
 #include "papers/paper_list_columns.h"
 
@@ -77,6 +78,10 @@ CFormList::CFormList(PaperTool& tool, PaperListHost& host, QWidget* parent)
   header()->setSectionsMovable(false);
   header()->setStretchLastSection(false);
   rowIcon_ = PaperRowIcon();
+  // Enter on the list opens the paper as a double click does.
+  for (QKeySequence enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+    connect(new QShortcut(enter, this, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this,
+            [this] { emit editPaperRequested(); });
 
   menu_->setObjectName(QString::number(kMenuPaperList));
   for (const ListMenuItem& item : PaperListMenu()) {

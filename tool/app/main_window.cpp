@@ -20,9 +20,9 @@
 #include <QSocketNotifier>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "platform/codepage/codepage.h"
@@ -30,6 +30,7 @@
 #include "tool/app/about_dialog.h"
 #include "tool/app/banner_view.h"
 #include "tool/app/bar_pictures.h"
+#include "tool/app/lock_keys.h"
 #include "tool/app/locked_splitter.h"
 #include "tool/app/menu_resource.h"
 #include "tool/app/navigation_bar.h"
@@ -47,7 +48,6 @@ constexpr int kRecentFileCount = 4;
 constexpr char kRecentSection[] = "Recent File List";
 constexpr int kNavigationBarId = 59648;  // the outer splitter's first pane
 constexpr unsigned kNavigationOptions = 0x1FC;
-constexpr int kFontSourceId = 1010;
 constexpr QSize kObjectButtonMinimum{31, 30};
 
 QString Ui(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -201,14 +201,25 @@ void CMainFrame::createBars() {
   status->setObjectName(QString::number(kToggleStatusBar));
   idleText_ = new QLabel(Ui(FrameString(kStrIdlePrompt)), status);
   status->addWidget(idleText_, 1);
-  for (int id : {kStrIndicatorKana, kStrIndicatorCaps, kStrIndicatorNum, kStrIndicatorScroll}) {
-    auto* indicator = new QLabel(status);
-    indicator->setObjectName(QString::number(id));
-    indicator->setAccessibleName(Ui(FrameString(id)));
-    indicator->setFrameShape(QFrame::Panel);
-    indicator->setFrameShadow(QFrame::Sunken);
-    indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(Ui(FrameString(id))) + 8);
-    status->addPermanentWidget(indicator);  // blank while the key's lock is off
+  // The lock keys' boxes show the locks that are on; where the platform does not tell their
+  // states (no X server), there are none.
+  if (ReadLockStates()) {
+    for (std::size_t i = 0; i < kLockKeys.size(); ++i) {
+      const int id = kLockKeys[i].textId;
+      auto* indicator = new QLabel(status);
+      indicator->setObjectName(QString::number(id));
+      indicator->setAccessibleName(Ui(FrameString(id)));
+      indicator->setAlignment(Qt::AlignCenter);
+      indicator->setFrameShape(QFrame::Panel);
+      indicator->setFrameShadow(QFrame::Sunken);
+      indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(Ui(FrameString(id))) + 8);
+      status->addPermanentWidget(indicator);  // blank while the key's lock is off
+      lockBoxes_[i] = indicator;
+    }
+    auto* poll = new QTimer(this);  // a lock may change in another window too
+    connect(poll, &QTimer::timeout, this, &CMainFrame::showLockStates);
+    poll->start(kLockPollMilliseconds);
+    showLockStates();
   }
 
   addToolBarBreak();
@@ -235,6 +246,10 @@ void CMainFrame::createBars() {
   for (QToolButton* button : buttons) size = size.expandedTo(button->sizeHint());
   for (QToolButton* button : buttons) button->setFixedSize(size);
   objectBarShown_ = paperBarShown_ = standardBarShown_ = true;
+  // Each bar's button for what does not fit (a check box to screen readers) says what it is.
+  for (QToolBar* bar : {standardBar_, paperBarHolder_, objectBar_})
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+      more->setAccessibleName(bar->windowTitle() + QStringLiteral(" の続き"));
 
   fillPrinterCombo();
   refillPaperCombo();
@@ -243,6 +258,13 @@ void CMainFrame::createBars() {
   connect(paperBar_->papers(), &QComboBox::activated, this, [this](int index) { changePaper(index); });
   connect(paperBar_->portrait(), &QRadioButton::clicked, this, [this] { changeOrientation(1); });
   connect(paperBar_->landscape(), &QRadioButton::clicked, this, [this] { changeOrientation(2); });
+}
+
+void CMainFrame::showLockStates() {
+  const std::optional<LockStates> states = ReadLockStates();
+  if (!states) return;
+  for (std::size_t i = 0; i < kLockKeys.size(); ++i)
+    if (lockBoxes_[i]) lockBoxes_[i]->setText((*states)[i] ? Ui(FrameString(kLockKeys[i].textId)) : QString());
 }
 
 void CMainFrame::createPanes() {
@@ -268,11 +290,9 @@ void CMainFrame::createPanes() {
   }
   navigation_->setImageList(large, true);
   navigation_->setImageList(small, false);
-  // The banner takes its face from a tree control's default font.
-  fontSource_ = new QTreeWidget(navigation_);
-  fontSource_->setObjectName(QString::number(kFontSourceId));
-  fontSource_->hide();
-  banner_->setBannerFont(fontSource_->font());
+  // The banner takes its face from a tree control's default font (no hidden tree is made for it:
+  // a screen reader would find it).
+  banner_->setBannerFont(QApplication::font("QTreeView"));
 
   navigation_->setAnimationTimer(-1);
   navigation_->addFolder(QStringLiteral("プリンタ"), 0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -22,7 +23,6 @@ class QSettings;
 class QSocketNotifier;
 class QSplitter;
 class QToolBar;
-class QTreeWidget;
 class CBarView;
 class CRightPaneFrame;
 class LockedSplitter;
@@ -108,6 +108,7 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
 
   void createActions();
   void createMenu();
+  void showLockStates();
   void createBars();
   void placePaperBar();
   void createPanes();
@@ -140,8 +141,9 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
   PaperBar* paperBar_ = nullptr;
   QToolBar* objectBar_ = nullptr;
   QLabel* idleText_ = nullptr;
+  std::array<QLabel*, 4> lockBoxes_{};  // the status bar's lock keys, none without an X server
+  static constexpr int kLockPollMilliseconds = 250;
   NavigationBar* navigation_ = nullptr;
-  QTreeWidget* fontSource_ = nullptr;
   QSplitter* outer_ = nullptr;
   LockedSplitter* inner_ = nullptr;
   CBarView* banner_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -140,6 +141,10 @@ void NavigationBar::rebuild() {
       palette.setColor(QPalette::Button, kBackground.darker(125));
       button->setPalette(palette);
       connect(button, &QToolButton::clicked, this, [this, i] { emit notification(kItemClicked, i); });
+      // Enter activates the item, as Space does.
+      for (QKeySequence enter : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(enter, button, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, button,
+                &QToolButton::click);
       column->addWidget(button);
     }
     column->addStretch(1);

@@ -1,11 +1,13 @@
 // Layout and binding of the paper edit dialog's two forms.
 #include "tool/app/paper_edit_dialog_window.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,6 +208,18 @@ CEditFormDlg::CEditFormDlg(PaperTool& tool, PaperListHost& host, QWidget* parent
   setWindowTitle(U("用紙"));
   build();
   logic_.open();
+  name_->setFocus();  // the first field, not the first navigation button
+}
+
+void CEditFormDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter in a field only ends the typing: it closes nothing and registers nothing. On 終了 or
+  // ｷｬﾝｾﾙ it still presses that button.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !qobject_cast<QAbstractButton*>(focusWidget())) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 QWidget* CEditFormDlg::field(int control) {

@@ -32,6 +32,9 @@ class CEditFormDlg : public QDialog, public qv::papers::EditControls {
   void accept() override;  // "終了"
   void reject() override;  // "ｷｬﾝｾﾙ", Escape, the title bar's close
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void build();
   QWidget* field(int control);

@@ -3,7 +3,6 @@
 // names (QV620_HOME), like the tool.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,7 +34,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   PrepareApplication(application);
-  QApplication::setFont(QFont(QStringLiteral("IPAPGothic"), 9));
   QDir().mkpath(QString::fromLocal8Bit(argv[1]));
   QString directory = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QtMessageBox box;

@@ -13,9 +13,27 @@ namespace qv::ui {
 namespace {
 
 const QColor kInk(40, 40, 48);
-const QColor kHead1Ribbon(214, 48, 49);  // red ribbon
-const QColor kHead2Ribbon(36, 96, 200);  // blue ribbon
 const QColor kCard(252, 252, 246);
+const QColor kUnused(200, 200, 204);  // a head without ribbon
+
+// How a swatch (box) of one head's part is filled: its colour, spread dots for greyscale, a band
+// of hues for every other colour, the bare card when the head does not print.
+QBrush PartBrush(HeadPrint print, const QColor& colour, const QRectF& box) {
+  switch (print) {
+    case HeadPrint::Nothing: return kCard;
+    case HeadPrint::Greyscale: return QBrush(colour, Qt::Dense5Pattern);
+    case HeadPrint::OtherColours: {
+      QLinearGradient hues(box.topLeft(), box.topRight());
+      for (int step = 0; step <= 6; ++step) hues.setColorAt(step / 6.0, QColor::fromHsv(step * 60 % 360, 200, 230));
+      return hues;
+    }
+    case HeadPrint::Colour: break;
+  }
+  return colour;
+}
+
+// The ribbon a head carries: the head's colour, none (pale grey) when it does not print.
+QColor Ribbon(HeadPrint print, const QColor& colour) { return print == HeadPrint::Nothing ? kUnused : colour; }
 
 void Label(QPainter& p, const QRectF& box, const QString& text, int pixelSize = 11,
            Qt::Alignment alignment = Qt::AlignCenter) {
@@ -61,67 +79,84 @@ void FeedPath(QPainter& p, qreal y, qreal from, qreal to) {
   p.drawRect(QRectF(from + 4, y - 2, 36, 4));  // the card entering
 }
 
-void Swatch(QPainter& p, const QRectF& box, const QColor& colour, const QString& text) {
+void Swatch(QPainter& p, const QRectF& box, const QBrush& brush, const QString& text) {
   p.setPen(QPen(kInk, 1));
-  p.setBrush(colour);
+  p.setBrush(kCard);
+  p.drawRect(box);
+  p.setBrush(brush);
   p.drawRect(box);
   Label(p, QRectF(box.right() + 8, box.top() - 2, 120, box.height() + 4), text, 11, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-QPixmap TwoHeads() {
+QPixmap TwoHeads(const ColourLayout& layout) {
+  const QColor ribbon1 = Ribbon(layout.head1, layout.colour1), ribbon2 = Ribbon(layout.head2, layout.colour2);
   QPixmap pixmap(300, 195);
   pixmap.fill(Qt::white);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   FeedPath(p, 88, 8, 280);
-  Head(p, 110, 86, kHead1Ribbon, QString::fromUtf8("ﾍｯﾄﾞ1"));
-  Head(p, 205, 86, kHead2Ribbon, QString::fromUtf8("ﾍｯﾄﾞ2"));
+  Head(p, 110, 86, ribbon1, QString::fromUtf8("ﾍｯﾄﾞ1"));
+  Head(p, 205, 86, ribbon2, QString::fromUtf8("ﾍｯﾄﾞ2"));
   // The printed card: each head's colour and where both print over each other.
   const QRectF card(14, 104, 272, 84);
   p.setPen(QPen(kInk, 1));
   p.setBrush(kCard);
   p.drawRoundedRect(card, 6, 6);
-  Swatch(p, QRectF(28, 114, 40, 16), kHead1Ribbon, QString::fromUtf8("ﾍｯﾄﾞ1 の色"));
-  Swatch(p, QRectF(28, 138, 40, 16), kHead2Ribbon, QString::fromUtf8("ﾍｯﾄﾞ2 の色"));
+  const QRectF swatch1(28, 114, 40, 16), swatch2(28, 138, 40, 16);
+  Swatch(p, swatch1, PartBrush(layout.head1, layout.colour1, swatch1), QString::fromUtf8("ﾍｯﾄﾞ1 の色"));
+  Swatch(p, swatch2, PartBrush(layout.head2, layout.colour2, swatch2), QString::fromUtf8("ﾍｯﾄﾞ2 の色"));
+  // Where both print: their own Head 1+2 colour, else one over the other.
   QRectF both(28, 162, 40, 16);
-  p.setBrush(kHead1Ribbon);
+  p.setBrush(kCard);
   p.drawRect(both);
-  p.setBrush(QBrush(kHead2Ribbon, Qt::BDiagPattern));
-  p.drawRect(both);
+  if (layout.head1 != HeadPrint::Nothing && layout.head2 != HeadPrint::Nothing) {
+    if (layout.head12) {
+      p.setBrush(layout.colour12);
+      p.drawRect(both);
+    } else {
+      p.setBrush(PartBrush(layout.head1, layout.colour1, both));
+      p.drawRect(both);
+      p.setBrush(QBrush(layout.head2 == HeadPrint::OtherColours ? kInk : layout.colour2, Qt::BDiagPattern));
+      p.drawRect(both);
+    }
+  }
   Label(p, QRectF(both.right() + 8, both.top() - 2, 140, both.height() + 4), QString::fromUtf8("ﾍｯﾄﾞ1+ﾍｯﾄﾞ2 の色"), 11,
         Qt::AlignLeft | Qt::AlignVCenter);
-  // A sample label: text in head 1's colour, a frame in head 2's.
-  p.setPen(QPen(kHead2Ribbon, 2));
+  // A sample label: text in head 1's colour, a frame in head 2's (each head's part in the other's
+  // colour when that head does not print).
+  const QColor text = layout.head1 != HeadPrint::Nothing ? ribbon1 : ribbon2;
+  const QColor frame = layout.head2 != HeadPrint::Nothing ? ribbon2 : ribbon1;
+  p.setPen(QPen(frame, 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(196, 116, 78, 60));
   QFont font("IPAGothic");
   font.setPixelSize(18);
   font.setBold(true);
   p.setFont(font);
-  p.setPen(kHead1Ribbon);
+  p.setPen(text);
   p.drawText(QRectF(196, 116, 78, 60), Qt::AlignCenter, "ABC");
   return pixmap;
 }
 
-QPixmap OneHead() {
+QPixmap OneHead(const ColourLayout& layout) {
+  const QColor ribbon = layout.colour2;
+  const bool grey = layout.head2 == HeadPrint::Greyscale;
   QPixmap pixmap(300, 200);
   pixmap.fill(Qt::white);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   FeedPath(p, 90, 8, 280);
-  Head(p, 150, 88, kHead2Ribbon, QString::fromUtf8("ﾍｯﾄﾞ"));
+  Head(p, 150, 88, ribbon, QString::fromUtf8("ﾍｯﾄﾞ"));
   const QRectF card(14, 108, 272, 84);
   p.setPen(QPen(kInk, 1));
   p.setBrush(kCard);
   p.drawRoundedRect(card, 6, 6);
-  Swatch(p, QRectF(28, 124, 40, 16), kHead2Ribbon, QString::fromUtf8("指定色"));
+  // The draw type chosen is filled; the other one stays empty.
+  Swatch(p, QRectF(28, 124, 40, 16), grey ? QBrush(kCard) : QBrush(ribbon), QString::fromUtf8("指定色"));
   // Greyscale: the head's dots spread out.
-  QRectF grey(28, 156, 40, 16);
-  p.setBrush(QBrush(kHead2Ribbon, Qt::Dense5Pattern));
-  p.drawRect(grey);
-  Label(p, QRectF(grey.right() + 8, grey.top() - 2, 120, grey.height() + 4), QString::fromUtf8("ｸﾞﾚｰｽｹｰﾙ"), 11,
-        Qt::AlignLeft | Qt::AlignVCenter);
-  p.setPen(QPen(kHead2Ribbon, 2));
+  Swatch(p, QRectF(28, 156, 40, 16), grey ? QBrush(ribbon, Qt::Dense5Pattern) : QBrush(kCard),
+         QString::fromUtf8("ｸﾞﾚｰｽｹｰﾙ"));
+  p.setPen(QPen(ribbon, 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(196, 120, 78, 60));
   QFont font("IPAGothic");
@@ -134,9 +169,9 @@ QPixmap OneHead() {
 
 }  // namespace
 
-QPixmap ColourLayoutPicture(int id) {
-  if (id == kPictureTwoHeadLayout) return TwoHeads();
-  if (id == kPictureOneHeadLayout) return OneHead();
+QPixmap ColourLayoutPicture(int id, const ColourLayout& layout) {
+  if (id == kPictureTwoHeadLayout) return TwoHeads(layout);
+  if (id == kPictureOneHeadLayout) return OneHead(layout);
   return {};
 }
 

@@ -23,6 +23,10 @@ namespace {
 
 QString Text(int id) { return LabelText(DialogText(kDialogColourSettings, id)); }
 
+// The one-head form's label of its head row, and its colour box's name.
+constexpr int kLabelOneHead = -3;
+constexpr int kLabelOneHeadColour = -4;
+
 }  // namespace
 
 ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
@@ -47,10 +51,9 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
   illustration_ = new QLabel(this);
   illustration_->setObjectName(QString::number(kControlIllustration));
   illustration_->setAccessibleName(Text(kControlIllustration));
-  QPixmap picture = ColourLayoutPicture(page_.illustration());
+  QPixmap picture = ColourLayoutPicture(page_.illustration(), {});
   illustration_->setFrameStyle(QFrame::Box | QFrame::Plain);
   illustration_->setFixedSize(picture.width() + 2, picture.height() + 2);
-  illustration_->setPixmap(picture);
   layout->addWidget(illustration_, 1, 0, 1, 4, Qt::AlignHCenter);
 
   struct HeadRow {
@@ -75,6 +78,17 @@ ColourPageWidget::ColourPageWidget(SheetState& state, QWidget* parent)
     layout->addWidget(change, row, 2);
     ++row;
   }
+  // The one-head form names its only head's row, which the two-head labels do not.
+  auto* oneHeadLabel = new QLabel(Text(kLabelOneHead), this);
+  layout->addWidget(oneHeadLabel, 3, 0);
+  if (page_.twoHead()) {
+    oneHeadLabel->hide();
+  } else {
+    boxes_[kControlHead2Box]->setAccessibleName(Text(kLabelOneHeadColour));
+    button(kControlHead2Colour)->setAccessibleName(boxes_[kControlHead2Box]->accessibleName() + " " +
+                                                    button(kControlHead2Colour)->text());
+  }
+
   auto* swap = new QPushButton(Text(kControlSwap), this);
   controls_[kControlSwap] = swap;
   layout->addWidget(swap, 2, 3, 2, 1, Qt::AlignVCenter | Qt::AlignLeft);
@@ -151,6 +165,18 @@ void ColourPageWidget::refresh() {
   }
   const COLORREF face = graphics::ValueOfQColor(palette().color(QPalette::Button));
   for (auto& [id, box] : boxes_) box->setFillColour(graphics::QColorOfValue(page_.boxColour(id, face)));
+  // The illustration in the colours and draw type chosen (a damaged code is drawn as both heads'
+  // chosen colours, as the page takes it).
+  const DrawType* drawType = FindDrawType(page_.drawType());
+  const DrawType& heads = drawType ? *drawType : kDrawTypes[4];
+  ColourLayout layout;
+  layout.head1 = heads.head1;
+  layout.head2 = heads.head2;
+  layout.colour1 = graphics::QColorOfValue(page_.colour(Head::One));
+  layout.colour2 = graphics::QColorOfValue(page_.colour(Head::Two));
+  layout.colour12 = graphics::QColorOfValue(page_.colour(Head::Both));
+  layout.head12 = page_.control(kControlHead12).checked;
+  illustration_->setPixmap(ColourLayoutPicture(page_.illustration(), layout));
 }
 
 void ColourPageWidget::react(bool changedSetting) {

@@ -10,7 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -42,35 +42,72 @@ QLabel* BuddyLabel(int id, QWidget* control, QWidget* parent) {
   return label;
 }
 
-// A read-only text of the paper contents, on the page's own background.
-QPlainTextEdit* ContentsBox(int id, QWidget* parent) {
-  auto* box = Named(new QPlainTextEdit(parent), id);
+// A paper contents part: its lines in a grid of labels, so that the values line up in one column
+// in any font. It takes no focus, and no Tab stops in it.
+QWidget* ContentsBox(int id, QWidget* parent) {
+  auto* box = Named(new QWidget(parent), id);
   box->setAccessibleName(Text(id));
-  box->setReadOnly(true);
-  box->setFrameShape(QFrame::NoFrame);
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  box->viewport()->setAutoFillBackground(false);
-  box->setStyleSheet("QPlainTextEdit { background: transparent; }");
-  box->document()->setDocumentMargin(0);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(0);
   return box;
 }
 
-// Shows a contents text with tab stops just wider than its widest label (any piece before a
-// tab), so that every value after the labels starts at the same stop in the page's font, and
-// keeps the box tall enough for all its lines.
-void ShowContents(QPlainTextEdit* box, const QString& text) {
-  constexpr int kGap = 12;
-  const QFontMetrics metrics(box->font());
-  const QStringList lines = text.split('\n');
-  int widest = 0;
-  for (const QString& line : lines) {
-    const QStringList pieces = line.split('\t');
-    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(pieces[i]));
+// One line of a contents text: a label, indented by the spaces it starts with, and its value,
+// after a tab or a run of spaces. A heading has no value; an empty line has neither.
+struct ContentsLine {
+  QString label, value;
+  int indent = 0;  // in spaces
+};
+
+ContentsLine SplitContentsLine(const QString& line) {
+  QStringList pieces = line.split('\t');
+  while (!pieces.isEmpty() && pieces.front().isEmpty()) pieces.removeFirst();  // the part's indent
+  ContentsLine split;
+  if (pieces.isEmpty()) return split;
+  QString label = pieces.takeFirst();
+  QString value = pieces.join(' ').trimmed();
+  if (pieces.isEmpty()) {
+    static const QRegularExpression kGap(QStringLiteral("\\S( {2,})\\S"));
+    if (const QRegularExpressionMatch gap = kGap.match(label); gap.hasMatch()) {
+      value = label.mid(gap.capturedEnd(1)).trimmed();
+      label = label.left(gap.capturedStart(1));
+    }
   }
-  box->setTabStopDistance(widest + kGap);
-  box->setMinimumHeight(static_cast<int>(lines.size()) * metrics.lineSpacing() + metrics.descent());
-  box->setPlainText(text);
+  while (split.indent < label.size() && label[split.indent] == ' ') ++split.indent;
+  split.label = label.trimmed();
+  split.value = value;
+  return split;
+}
+
+// Shows a contents text, one grid row a line; an empty line keeps its row, so that the lines of
+// the two parts stay side by side.
+void ShowContents(QWidget* box, const QString& text) {
+  auto* grid = static_cast<QGridLayout*>(box->layout());
+  while (QLayoutItem* item = grid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const int space = box->fontMetrics().horizontalAdvance(QStringLiteral("あ")) / 2;
+  const QStringList lines = text.split('\n');
+  int row = 0;
+  for (const QString& line : lines) {
+    const ContentsLine split = SplitContentsLine(line);
+    auto* label = new QLabel(split.label.isEmpty() ? QStringLiteral(" ") : split.label, box);
+    label->setObjectName(QStringLiteral("label%1").arg(row));
+    label->setIndent(split.indent * space);
+    grid->addWidget(label, row, 0);
+    if (!split.value.isEmpty()) {
+      auto* value = new QLabel(split.value, box);
+      value->setObjectName(QStringLiteral("value%1").arg(row));
+      value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      grid->addWidget(value, row, 1);
+    }
+    ++row;
+  }
+  grid->setRowStretch(row, 1);
+  grid->setColumnStretch(2, 1);
 }
 
 }  // namespace
@@ -130,7 +167,6 @@ PrintSettingsPageWidget::PrintSettingsPageWidget(SheetState& state, QWidget* par
   auto* contentsLayout = new QVBoxLayout(contentsGroup);
   auto* contentsRow = new QHBoxLayout;
   contentsLeft_ = ContentsBox(kControlContentsLeft, contentsGroup);
-  contentsLeft_->setFocusPolicy(Qt::NoFocus);  // a static text: Tab passes it by
   contentsRight_ = ContentsBox(kControlContentsRight, contentsGroup);
   contentsRow->addWidget(contentsLeft_, 3);
   contentsRow->addWidget(contentsRight_, 2);

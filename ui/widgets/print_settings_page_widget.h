@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -40,8 +39,8 @@ class PrintSettingsPageWidget : public SheetPageWidget {
   QCheckBox* rotate_;
   QCheckBox* lock_;
   QLabel* picture_;
-  QPlainTextEdit* contentsLeft_;  // a read-only text box rather than a label, for its tab stops
-  QPlainTextEdit* contentsRight_;
+  QWidget* contentsLeft_;  // the paper contents, a grid of labels each
+  QWidget* contentsRight_;
   QPushButton* paperInfo_;
 };
 

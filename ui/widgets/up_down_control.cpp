@@ -23,6 +23,9 @@ UpDownControl::UpDownControl(int id, QLineEdit* buddy, int low, int high, QWidge
   down_->setObjectName("down");
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
+  // What a screen reader says of the arrows, which have no text.
+  up_->setAccessibleName(QString::fromUtf8("値を増やす"));
+  down_->setAccessibleName(QString::fromUtf8("値を減らす"));
   for (QToolButton* button : {up_, down_}) {
     button->setFixedSize(16, 11);
     button->setAutoRepeat(true);

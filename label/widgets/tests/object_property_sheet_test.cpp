@@ -562,6 +562,35 @@ TEST(ColourButton, PicturesWithTheColourFourPixelsInside) {
   for (const char* name : {"COLBTNU", "COLBTND", "COLBTNF", "COLBTNX"}) EXPECT_FALSE(ColourButtonPicture(name, {48, 24}).isNull()) << name;
 }
 
+// The font sample shows whole, some white left at each side, whatever the size and zoom.
+TEST(FontSampleBox, TheSampleIsNeverCutAtItsSides) {
+  for (const auto& [height, zoom] : {std::pair{9, 1.0f}, std::pair{18, 1.0f}, std::pair{72, 1.0f}, std::pair{36, 4.0f}}) {
+    ScreenMetrics screen;
+    screen.zoomX = screen.zoomY = zoom;
+    FontSample sample(screen);
+    sample.resize(260, 80);
+    Font font = DefaultFont();
+    font.height = height;
+    sample.display(font, 0x000000);
+    const QImage picture = sample.grab().toImage();
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (qGray(picture.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << height;
+    EXPECT_GE(left, 2) << height << " at " << zoom;
+    EXPECT_LE(right, picture.width() - 3) << height << " at " << zoom;
+    EXPECT_GE(top, 1) << height << " at " << zoom;
+    EXPECT_LE(bottom, picture.height() - 2) << height << " at " << zoom;
+    EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, 4) << "centred";
+  }
+}
+
 TEST(BrushPreview, TransparentShowsTheWordOnGrey) {
   BrushPreview preview;
   preview.display(true, 0x00ff00);

@@ -3,6 +3,11 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -40,6 +45,7 @@ struct Fixture {
   std::vector<QWidget*> pageWidgets;  // by dialog order
   PROPSHEETUI_INFO* info = nullptr;
   std::function<void(QDialog*)> script;  // runs once the sheet is up
+  bool withControls = false;             // each page gets a hidden field, then a check box
 };
 
 std::string Name(UINT code) {
@@ -57,6 +63,15 @@ INT_PTR RecordingPage(HWND window, UINT message, WPARAM, LPARAM lParam) {
     auto* added = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
     widget->setProperty("testId", added->dialogId);
     g_fixture->pageWidgets.push_back(widget);
+    if (g_fixture->withControls) {
+      auto* layout = new QVBoxLayout(widget);
+      auto* hidden = new QLineEdit(widget);
+      hidden->hide();
+      layout->addWidget(hidden);
+      auto* box = new QCheckBox(QStringLiteral("box"), widget);
+      box->setObjectName(QStringLiteral("first%1").arg(added->dialogId));
+      layout->addWidget(box);
+    }
     g_fixture->log.push_back("INIT " + std::to_string(added->dialogId));
     auto* page = reinterpret_cast<PROPSHEETPAGEW*>(lParam);
     EXPECT_EQ(page->lParam, 77);
@@ -185,6 +200,41 @@ TEST_F(PropertySheetHost, OkRunsTheProtocolInOrderAndReportsTheSheetsResult) {
   EXPECT_EQ(fixture_.reasons, reasons);
   // The caller is no Qt program: the application made for the sheet is gone again.
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+// The application made for the sheet looks like every program of the suite and carries the
+// program's name; the sheet opens with a visible focus on its first control.
+TEST_F(PropertySheetHost, OwnApplicationHasTheProgramsNameFontAndJapaneseTextsAndTheFocusShows) {
+  fixture_.withControls = true;
+  struct Seen {
+    QString name, family, exactFamily, folderText;
+    QString focus, focusAfterTurn;
+    bool focusShows = false;
+  } seen;
+  fixture_.script = [&](QDialog* sheet) {
+    ASSERT_NE(sheet, nullptr);
+    seen.name = QCoreApplication::applicationName();
+    seen.family = QApplication::font().family();
+    seen.exactFamily = QFontInfo(QApplication::font()).family();
+    seen.folderText = QCoreApplication::translate("QFileDialog", "Folder");
+    sheet->activateWindow();
+    for (int i = 0; i < 100 && !sheet->isActiveWindow(); ++i) QTest::qWait(10);
+    QTest::qWait(20);
+    if (QWidget* focus = QApplication::focusWidget()) seen.focus = focus->objectName();
+    seen.focusShows = sheet->testAttribute(Qt::WA_KeyboardFocusChange);
+    QTest::keyClick(sheet, Qt::Key_Tab, Qt::ControlModifier);
+    if (QWidget* focus = QApplication::focusWidget()) seen.focusAfterTurn = focus->objectName();
+    QTest::mouseClick(Button(sheet, "2"), Qt::LeftButton);
+  };
+  DWORD result = 99;
+  Run(&result);
+  EXPECT_EQ(seen.name, "test_sheets");
+  EXPECT_EQ(seen.family, "IPAPGothic");
+  EXPECT_EQ(seen.exactFamily, "IPAPGothic");  // installed: no fallback font
+  EXPECT_EQ(seen.folderText, QString::fromUtf8("フォルダ"));
+  EXPECT_EQ(seen.focus, "first10");
+  EXPECT_TRUE(seen.focusShows);
+  EXPECT_EQ(seen.focusAfterTurn, "first20");
 }
 
 TEST_F(PropertySheetHost, CancelAndClosingTheWindowReportCancelWithoutApplying) {

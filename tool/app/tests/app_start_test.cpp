@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,6 +21,19 @@ namespace qv::app::testing {
 namespace {
 
 using StartUp = AppTest;
+
+// The program's look (made by the test environment as by main()): one Japanese font for all its
+// text, Latin letters included, and Qt's own dialogs in Japanese whatever the locale.
+TEST_F(StartUp, TheApplicationHasTheInterfaceFontAndJapaneseQtTexts) {
+  EXPECT_EQ(QApplication::font().family(), "IPAPGothic");
+  EXPECT_EQ(QApplication::font().pointSize(), 9);
+  for (const char* text : {"ZAM QV-620", "はがき(100 x 148)"}) {
+    QLabel label(QString::fromUtf8(text));
+    EXPECT_EQ(QFontInfo(label.font()).family(), "IPAPGothic") << text;
+  }
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), QString::fromUtf8("フォルダ"));
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
 
 TEST_F(StartUp, SelectsThePrinterOfTheCommandLine) {
   struct Case {

@@ -25,6 +25,14 @@
 #include "tool/app/right_pane_frame.h"
 #include "tool/app/tests/app_fixture.h"
 #include "papers/tool_texts.h"
+#include "ui/widgets/tests/accessible_names.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace qv::app::testing {
 namespace {
@@ -149,6 +157,27 @@ TEST(NavigationBarWidget, FoldersItemsAndNotifications) {
   EXPECT_EQ(bar.findChild<QToolButton*>(QStringLiteral("item0_1"))->iconSize(), QSize(16, 16));
 }
 
+// Enter activates an item as Space does.
+TEST(NavigationBarWidget, EnterAndSpaceActivateTheItemInFocus) {
+  NavigationBar bar(nullptr, 59648, 0x1FC);
+  bar.addFolder(QStringLiteral("プリンタ"), 0);
+  bar.insertItem(0, 0, QStringLiteral("A"), 0, 0);
+  bar.insertItem(0, 1, QStringLiteral("B"), 0, 0);
+  bar.openFolder(0);
+  bar.resize(120, 400);
+  bar.show();
+  bar.activateWindow();
+  QSignalSpy notices(&bar, &NavigationBar::notification);
+  auto* second = bar.findChild<QToolButton*>(QStringLiteral("item0_1"));
+  second->setFocus();
+  for (int i = 0; i < 100 && !second->hasFocus(); ++i) QTest::qWait(10);
+  QTest::keyClick(second, Qt::Key_Space);
+  QTest::keyClick(second, Qt::Key_Return);
+  QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(notices.size(), 3);
+  for (const QList<QVariant>& notice : notices) EXPECT_EQ(notice, (QList<QVariant>{qint64{1}, qint64{1}}));
+}
+
 TEST(NavigationBarWidget, ItemUnderTheMouseKeepsItsWhiteTextReadable) {
   NavigationBar bar(nullptr, 59648, 0x1FC);
   QPixmap picture(40, 40);
@@ -207,9 +236,50 @@ TEST_F(MainWindow, MenuHoldsEveryCommandWithKeysAndPrompts) {
   ASSERT_NE(status, nullptr);
   frame.action(kExport)->showStatusText(&frame);
   EXPECT_EQ(status->currentMessage(), QStringLiteral("現在の用紙情報をファイルに出力します"));
-  QStringList indicators;
-  for (int id : {59142, 59137, 59138, 59139}) indicators << status->findChild<QLabel*>(QString::number(id))->accessibleName();
-  EXPECT_EQ(indicators, (QStringList{"ｶﾅ", "CAP", "NUM", "SCRL"}));
+}
+
+// A screen reader finds a name for every control of the window, in both views: the tool bars'
+// buttons for what does not fit among them; no hidden tree lingers in the navigation bar.
+TEST_F(MainWindow, EveryControlOfTheWindowHasAName) {
+  CMainFrame& frame = open();
+  frame.show();
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(&frame), QStringList()) << "paper list";
+  frame.showImageView();
+  QApplication::processEvents();
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(&frame), QStringList()) << "image view";
+  EXPECT_EQ(frame.findChild<QWidget*>(QStringLiteral("1010")), nullptr);
+}
+
+// The lock-key boxes show the locks the X server reports, and follow them; without an X server
+// (offscreen) no platform tells their states, and there are no boxes.
+TEST_F(MainWindow, LockKeyBoxesShowTheLocksTheXServerReports) {
+  CMainFrame& frame = open();
+  QStatusBar* status = frame.findChild<QStatusBar*>(QStringLiteral("59393"));
+  ASSERT_NE(status, nullptr);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->display()) {
+    for (int id : {59142, 59137, 59138, 59139}) EXPECT_EQ(status->findChild<QLabel*>(QString::number(id)), nullptr) << id;
+    return;
+  }
+  QStringList names;
+  for (int id : {59142, 59137, 59138, 59139}) {
+    auto* box = status->findChild<QLabel*>(QString::number(id));
+    ASSERT_NE(box, nullptr) << id;
+    names << box->accessibleName();
+  }
+  EXPECT_EQ(names, (QStringList{"ｶﾅ", "CAP", "NUM", "SCRL"}));
+  auto* caps = status->findChild<QLabel*>(QStringLiteral("59137"));
+  auto* num = status->findChild<QLabel*>(QStringLiteral("59138"));
+  const auto lock = [&](unsigned mask, bool on) {
+    XkbLockModifiers(x11->display(), XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(x11->display(), False);
+    QTest::qWait(400);  // the boxes look every quarter of a second
+  };
+  lock(LockMask, true);
+  EXPECT_EQ(caps->text(), "CAP");
+  lock(LockMask, false);
+  EXPECT_EQ(caps->text(), "");
+  EXPECT_EQ(num->text(), "");
 }
 
 TEST_F(MainWindow, PrinterChangeAsksWhileTheImageHoldsObjects) {

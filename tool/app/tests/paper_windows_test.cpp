@@ -31,6 +31,7 @@
 #include "tool/app/form_list.h"
 #include "tool/app/paper_edit_dialog_window.h"
 #include "tool/app/paper_import_export.h"
+#include "ui/widgets/tests/accessible_names.h"
 #include "tool/app/spin_edit.h"
 #include "papers/paper_list_columns.h"
 #include "papers/tests/recording_message_box.h"
@@ -396,6 +397,16 @@ TEST_F(FormListTest, DoubleClickAsksForTheEditDialog) {
   EXPECT_EQ(edit.count(), 1);
 }
 
+TEST_F(FormListTest, EnterAsksForTheEditDialogAsADoubleClickDoes) {
+  QSignalSpy edit(list.get(), &CFormList::editPaperRequested);
+  list->activateWindow();
+  list->setFocus();
+  for (int i = 0; i < 100 && !list->hasFocus(); ++i) QTest::qWait(10);
+  QTest::keyClick(list.get(), Qt::Key_Return);
+  QTest::keyClick(list.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(edit.count(), 2);
+}
+
 TEST_F(FormListTest, RowsAreOwnerDrawnToTheRightEdge) {
   list->resize(2400, 200);  // wider than every column together
   list->selectRow(0);
@@ -530,6 +541,32 @@ TEST_F(EditDialogWindowTest, CloseAnsweredNoEndsWithoutRegistering) {
   EXPECT_EQ(Json(), json);
 }
 
+// The dialog opens on its first field (the paper name); Enter in a field neither registers nor
+// closes, while Enter on a button presses it.
+TEST_F(EditDialogWindowTest, OpensOnTheFirstFieldAndEnterInAFieldRegistersNothing) {
+  tool.setCurrentPaper(0);
+  Open();
+  dialog->activateWindow();
+  for (int i = 0; i < 100 && !dialog->isActiveWindow(); ++i) QTest::qWait(10);
+  EXPECT_TRUE(Focused(kCtlName));
+  const std::string density = JsonValues(Json(), "head2_density").at(0);
+  Type(1017, "3");
+  for (int field : {1017, 1004, kCtlName}) {
+    QWidget* widget = dialog->findChild<QWidget*>(QString::number(field));
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+  }
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(box.shown.empty()) << box.lastText();
+  EXPECT_EQ(JsonValues(Json(), "head2_density").at(0), density);
+  auto* registration = dialog->findChild<QAbstractButton*>(QStringLiteral("1049"));
+  registration->setFocus();
+  QTest::keyClick(registration, Qt::Key_Space);
+  EXPECT_EQ(JsonValues(Json(), "head2_density").at(0), "3");
+  dialog->reject();
+}
+
 TEST_F(EditDialogWindowTest, NavigationCopyAndDeleteThroughTheButtons) {
   tool.setCurrentPaper(0);
   int count = tool.paperCount();
@@ -612,19 +649,38 @@ class WizardWindowTest : public PaperWindowsTest {
 TEST_F(EditDialogWindowTest, EveryControlOfBothFormsHasAName) {
   Open();
   EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "two-head form";
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(dialog.get()), QStringList()) << "two-head form";
   dialog->reject();
   UsePrinter("ZAM QV-610");
   Open();
   EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << "one-head form";
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(dialog.get()), QStringList()) << "one-head form";
   dialog->reject();
+}
+
+// The diagram's margin labels sit inside the paper, clear of its outline and of the printable
+// area's, in the page's font.
+TEST(PaperIllustrationDiagram, MarginLabelsOverlapNoLine) {
+  const PaperIllustrationLayout at = IllustrationLayout();
+  const QFontMetrics metrics(IllustrationFont());
+  const QRect inside = at.paper.adjusted(1, 1, -1, -1);
+  const QRect printableLine = at.printable.adjusted(-1, -1, 1, 1);
+  const std::pair<QRect, const char*> labels[] = {{at.top, "上"}, {at.bottom, "下"}, {at.left, "左"}, {at.right, "右"}};
+  for (const auto& [band, text] : labels) {
+    const QRect ink = metrics.boundingRect(band, Qt::AlignCenter, QString::fromUtf8(text));
+    EXPECT_TRUE(inside.contains(ink)) << text;
+    EXPECT_FALSE(printableLine.intersects(ink)) << text;
+  }
 }
 
 TEST_F(WizardWindowTest, EveryControlOfBothPagesHasAName) {
   EXPECT_EQ(UnnamedControls(Page(103)), QStringList());
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(sheet.get()), QStringList());
   sheet->findChild<QLineEdit*>("1003")->setText(QStringLiteral("New paper"));
   Press(QWizard::NextButton);
   ASSERT_EQ(sheet->currentId(), 1);
   EXPECT_EQ(UnnamedControls(Page(104)), QStringList());
+  EXPECT_EQ(qv::ui::testing::UnnamedAccessibles(sheet.get()), QStringList());
 }
 
 TEST_F(WizardWindowTest, PagesHelpTextsAndTypeDefaults) {

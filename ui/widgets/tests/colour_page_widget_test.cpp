@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -140,6 +141,51 @@ TEST_P(ColourPageWidgetTest, TheOneHeadFormHidesEverythingOfTwoHeads) {
   EXPECT_FALSE(Control(page, 4065)->isEnabled());
   page->store();
   EXPECT_EQ(state().jobSettings.priv.drawType, 3);
+}
+
+// The illustration shows the heads' own colours and how the draw type prints them; the
+// one-head form names its head's row.
+TEST_P(ColourPageWidgetTest, TheIllustrationShowsTheColoursAndDrawTypeChosen) {
+  const QColor green(0, 0xC0, 0), olive(0x80, 0x80, 0), card(252, 252, 246);
+  auto& p = state().jobSettings.priv;
+  p.head1Colour = 0x0000C000;
+  p.head2Colour = 0x00008080;
+  const auto swatch = [](QWidget* page, int y) {
+    // Swatches sit 28…68 across; the label's frame adds one pixel.
+    return Control<QLabel>(page, 1014)->pixmap().toImage().pixelColor(1 + 48, 1 + y);
+  };
+  if (oneHead()) {
+    p.drawType = 1;
+    ColourPageWidget* page = Open<ColourPageWidget>();
+    EXPECT_EQ(swatch(page, 132), olive);  // 指定色
+    EXPECT_EQ(swatch(page, 164), card);   // not greyscale
+    QTest::keyClick(Control<QComboBox>(page, 4055), Qt::Key_Down);  // ｸﾞﾚｰｽｹｰﾙ
+    EXPECT_EQ(swatch(page, 132), card);
+    // The head's row is labelled, and its box and button are named for it.
+    QLabel* rowLabel = nullptr;
+    for (auto* label : page->findChildren<QLabel*>())
+      if (label->text() == QString::fromUtf8("ﾍｯﾄﾞ")) rowLabel = label;
+    ASSERT_NE(rowLabel, nullptr);
+    EXPECT_TRUE(rowLabel->isVisibleTo(page));
+    EXPECT_EQ(Control(page, 1007)->accessibleName(), QString::fromUtf8("ﾍｯﾄﾞの色"));
+    EXPECT_EQ(Control(page, 4065)->accessibleName(), QString::fromUtf8("ﾍｯﾄﾞの色 色変更..."));
+    return;
+  }
+  p.drawType = 4;  // both heads in their chosen colours
+  ColourPageWidget* page = Open<ColourPageWidget>();
+  EXPECT_EQ(swatch(page, 122), green);
+  EXPECT_EQ(swatch(page, 146), olive);
+  p.drawType = 0;  // head 1 only: head 2's part stays bare
+  page = Open<ColourPageWidget>();
+  EXPECT_EQ(swatch(page, 122), green);
+  EXPECT_EQ(swatch(page, 146), card);
+  p.drawType = 8;  // head 2 prints every other colour: a band of hues, though its box stays empty
+  page = Open<ColourPageWidget>();
+  EXPECT_EQ(swatch(page, 122), green);
+  EXPECT_NE(swatch(page, 146), card);
+  EXPECT_NE(swatch(page, 146), olive);
+  for (auto* label : page->findChildren<QLabel*>())
+    EXPECT_FALSE(label->text() == QString::fromUtf8("ﾍｯﾄﾞ") && label->isVisibleTo(page)) << "for one head only";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ColourPageWidgetTest, ::testing::Values(kTwoHeadPrinter, kOneHeadPrinter),

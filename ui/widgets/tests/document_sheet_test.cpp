@@ -1,11 +1,14 @@
 // The document property sheet through the real host: its pages in order, the version page,
 // and what OK and Cancel leave in the caller's output buffer.
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QTabWidget>
 #include <vector>
 
 #include "common/job_settings.h"
 #include "platform/base/lasterror.h"
+#include "ui/widgets/tests/accessible_names.h"
 #include "ui/widgets/tests/sheet_test_support.h"
 
 namespace qv::ui::testing {
@@ -39,6 +42,35 @@ TEST_F(DocumentSheet, ShowsTheFourPagesAndTheVersionTexts) {
   EXPECT_EQ(tabs, (QStringList{"印刷設定", "印刷品質", "カラー設定", "ﾊﾞｰｼﾞｮﾝ情報"}));
   EXPECT_EQ(versionTexts, (QStringList{"ZAM QV-610/QV-620 Printer Driver", "Version 2.00",
                                        QString::fromUtf8("\n\n\t解像度\t\t\t600 dpi\n\n\t")}));
+}
+
+// Both models' sheets open with the focus shown on the first page's first control, and a screen
+// reader finds a name for every control of every page (the up-down arrows too).
+TEST_F(DocumentSheet, OpensWithTheFocusOnTheFirstControlAndEveryControlNamed) {
+  for (const char16_t* model : {kTwoHeadPrinter, kOneHeadPrinter}) {
+    PrinterHandle printer(model);
+    QString focus;
+    bool focusShows = false;
+    QStringList unnamed;
+    WhenSheetOpens([&](QDialog* sheet) {
+      sheet->activateWindow();
+      for (int i = 0; i < 100 && !sheet->isActiveWindow(); ++i) QTest::qWait(10);
+      QTest::qWait(20);
+      if (QWidget* focused = QApplication::focusWidget()) focus = focused->objectName();
+      focusShows = sheet->testAttribute(Qt::WA_KeyboardFocusChange);
+      for (int page : {318, 315, 11, 319}) {
+        ShowPage(sheet, page);
+        unnamed << UnnamedAccessibles(sheet);
+      }
+      ClickSheetButton(sheet, kCancel);
+    });
+    std::vector<BYTE> output(kJobSettingsSize);
+    DocumentProperties(printer.get(), model, reinterpret_cast<DEVMODEW*>(output.data()), nullptr, DM_PROMPT | DM_COPY);
+    EXPECT_EQ(focus, "4055") << "the paper list";
+    EXPECT_TRUE(focusShows);
+    unnamed.removeDuplicates();
+    EXPECT_EQ(unnamed, QStringList());
+  }
 }
 
 TEST_F(DocumentSheet, CancelLeavesTheOutputBufferUntouched) {

@@ -11,10 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
+#include <QApplication>
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QToolButton>
 #include <memory>
 #include <set>
@@ -31,6 +30,20 @@
 
 namespace qv::ui::testing {
 namespace {
+
+// A contents part's grid as text: a line a row, its label and value with a tab between.
+QString ContentsText(QWidget* page, int id) {
+  auto* grid = qobject_cast<QGridLayout*>(Control<QWidget>(page, id)->layout());
+  QStringList lines;
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    QLayoutItem* label = grid->itemAtPosition(row, 0);
+    if (!label) continue;
+    QString line = static_cast<QLabel*>(label->widget())->text().trimmed();
+    if (QLayoutItem* value = grid->itemAtPosition(row, 1)) line += '\t' + static_cast<QLabel*>(value->widget())->text();
+    lines << line;
+  }
+  return lines.join('\n');
+}
 
 // Saves what a window shows when QV620_SCREENSHOT_DIR names a directory.
 void Screenshot(QWidget* widget, const QString& name) {
@@ -165,7 +178,7 @@ TEST_P(PrintSettingsWidgets, ThePageStoresWhatTheUserChose) {
         ClickMark(Control<QCheckBox>(page, 1002));
         ClickMark(Control<QCheckBox>(page, 1003));
         picture = Control<QLabel>(page, 4059)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        contents = Control<QPlainTextEdit>(page, 4060)->toPlainText();
+        contents = ContentsText(page, 4060);
         EXPECT_TRUE(Control<QWidget>(page, 4064)->isVisible());
         Screenshot(sheet, oneHead() ? "318-one-head" : "318-two-head");
         ClickSheetButton(sheet, kOk);
@@ -173,7 +186,7 @@ TEST_P(PrintSettingsWidgets, ThePageStoresWhatTheUserChose) {
       1);
   EXPECT_EQ(turnedPicture, Picture(327));
   EXPECT_EQ(picture, Picture(326));
-  EXPECT_TRUE(contents.startsWith(QString::fromUtf8("\n\t［用紙種類］\tカード\n\t  用紙幅\t103 mm\n"))) << contents.toStdString();
+  EXPECT_TRUE(contents.startsWith(QString::fromUtf8("\n［用紙種類］\tカード\n用紙幅\t103 mm\n"))) << contents.toStdString();
 
   EXPECT_EQ(Slice(out, kOrientation, 2), Bytes({0x02, 0x00}));
   EXPECT_EQ(Slice(out, kPaperSize, 2), Bytes({0x05, 0x01}));  // 261
@@ -189,47 +202,46 @@ TEST_P(PrintSettingsWidgets, ThePageStoresWhatTheUserChose) {
   EXPECT_EQ(Slice(out, kPaperCopy + 4, 6), Bytes({0xAB, 0x30, 0xFC, 0x30, 0xC9, 0x30}));
 }
 
-// Where the value after the last tab of each labelled line starts, per contents box: one
-// column, whatever the labels' widths in the page's font.
-std::set<int> ValueColumns(QPlainTextEdit* box) {
-  std::set<int> columns;
-  for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next()) {
-    const QStringList pieces = line.text().split('\t');
-    // A value follows a label: a heading after the indent alone is none.
-    if (pieces.size() < 2 || pieces.last().isEmpty() || pieces[pieces.size() - 2].trimmed().isEmpty()) continue;
-    const qsizetype tab = line.text().lastIndexOf('\t');
-    QTextCursor at(line);
-    at.setPosition(line.position() + static_cast<int>(tab) + 1);
-    columns.insert(box->cursorRect(at).left());
-  }
-  return columns;
-}
-
-TEST_P(PrintSettingsWidgets, PaperContentsValuesStartInOneColumnAndEveryLineShows) {
-  std::set<int> left, right;
-  bool fits = false;
+// The paper contents are a grid: per part, the values sit in one column, whatever the labels'
+// widths in the page's font, every label and value shows whole, the lines of both parts stay side
+// by side, and the contents take no Tab stop (the button below them is the group's only one).
+TEST_P(PrintSettingsWidgets, PaperContentsValuesStandInOneColumnAndEveryLineShows) {
+  std::set<int> leftEdges, rightEdges;
+  bool fits = true, sideBySide = true, spaces = false;
+  QStringList tabStops;
   RunSheet(
       [&](QDialog* sheet, QWidget* page) {
         // A paper with negative adjustments, whose texts are the widest.
         auto* papers = Control<QComboBox>(page, 4055);
         papers->setCurrentIndex(papers->count() - 1);
-        auto* leftBox = Control<QPlainTextEdit>(page, 4060);
-        auto* rightBox = Control<QPlainTextEdit>(page, 4065);
-        // The left part is a static text: Tab passes it by, as it passed the label it was.
-        EXPECT_FALSE(leftBox->focusPolicy() & Qt::TabFocus);
-        left = ValueColumns(leftBox);
-        right = ValueColumns(rightBox);
-        fits = true;
-        for (QPlainTextEdit* box : {leftBox, rightBox}) {
-          const QRect last = box->cursorRect(QTextCursor(box->document()->lastBlock()));
-          fits &= last.bottom() <= box->viewport()->height();
+        QApplication::processEvents();
+        for (int id : {4060, 4065}) {
+          auto* box = Control<QWidget>(page, id);
+          std::set<int> valueRight;
+          for (auto* cell : box->findChildren<QLabel*>()) {
+            const QRect inBox(cell->mapTo(box, QPoint(0, 0)), cell->size());
+            fits &= cell->width() >= cell->sizeHint().width() && box->rect().contains(inBox);
+            spaces |= cell->text() != cell->text().trimmed() && !cell->text().trimmed().isEmpty();
+            if (cell->objectName().startsWith("value")) valueRight.insert(inBox.right());
+          }
+          (id == 4060 ? leftEdges : rightEdges) = valueRight;
         }
+        for (int row = 0; row < 10; ++row) {
+          auto* left = Control<QWidget>(page, 4060)->findChild<QLabel*>(QStringLiteral("label%1").arg(row));
+          auto* right = Control<QWidget>(page, 4065)->findChild<QLabel*>(QStringLiteral("label%1").arg(row));
+          if (left && right) sideBySide &= left->mapTo(page, QPoint()).y() == right->mapTo(page, QPoint()).y();
+        }
+        for (auto* control : Control<QWidget>(page, 4060)->parentWidget()->findChildren<QWidget*>())
+          if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(page)) tabStops << control->objectName();
         ClickSheetButton(sheet, kCancel);
       },
       2);
-  EXPECT_EQ(left.size(), 1u) << "the left part's values start at " << left.size() << " places";
-  EXPECT_EQ(right.size(), 1u) << "the right part's values start at " << right.size() << " places";
+  EXPECT_EQ(leftEdges.size(), 1u) << "the left part's values end at " << leftEdges.size() << " places";
+  EXPECT_EQ(rightEdges.size(), 1u) << "the right part's values end at " << rightEdges.size() << " places";
   EXPECT_TRUE(fits) << "a contents line is cut off";
+  EXPECT_FALSE(spaces) << "a label or value is padded with spaces";
+  EXPECT_TRUE(sideBySide);
+  EXPECT_EQ(tabStops, QStringList{"4064"});
 }
 
 TEST_P(PrintSettingsWidgets, PaperInformationRefusesAnOutOfRangeValueAndTakesAValidOne) {
@@ -253,7 +265,7 @@ TEST_P(PrintSettingsWidgets, PaperInformationRefusesAnOutOfRangeValueAndTakesAVa
                        });
         QTest::mouseClick(Control<QWidget>(page, 4064), Qt::LeftButton);
         listedAfterwards = FindWindowW(nullptr, u"用紙情報変更") != nullptr;
-        right = Control<QPlainTextEdit>(page, 4065)->toPlainText();
+        right = ContentsText(page, 4065);
         ClickSheetButton(sheet, kOk);
       },
       1);
@@ -284,7 +296,7 @@ TEST_P(PrintSettingsWidgets, RegisterStoresTheTableAndCancelKeepsTheRegisteredVa
                          QTest::mouseClick(Control<QWidget>(dialog, 2), Qt::LeftButton);
                        });
         QTest::mouseClick(Control<QWidget>(page, 4064), Qt::LeftButton);
-        left = Control<QPlainTextEdit>(page, 4060)->toPlainText();
+        left = ContentsText(page, 4060);
         ClickSheetButton(sheet, kCancel);
       },
       2);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/sheets/application_look.h"
 #include "ui/entry_points.h"
 
 namespace qv::ui::testing {
@@ -20,7 +21,7 @@ class ApplicationEnvironment : public ::testing::Environment {
     static char name[] = "test_uiwidgets";
     static char* argv[] = {name, nullptr};
     application_ = new QApplication(argc, argv);
-    QApplication::setFont(QFont("IPAPGothic", 9));
+    qv::sheets::ApplyApplicationLook(*application_);
   }
   void TearDown() override {
     delete application_;

@@ -19,6 +19,7 @@
 
 #include "common/job_settings.h"
 #include "platform/codepage/codepage.h"
+#include "platform/sheets/application_look.h"
 #include "platform/spooler/spooler.h"
 #include "ui/entry_points.h"
 #include "ui/sheet_host.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   QTemporaryDir store;
   qv::spooler::SetStoreDirectory(store.path().toStdString());
   QApplication application(argc, argv);
-  QApplication::setFont(QFont("IPAPGothic", 9));
+  qv::sheets::ApplyApplicationLook(application);
   g_output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QDir().mkpath(g_output);
   Sheet(u"ZAM QV-620", false, "qv620-document");
