@@ -7,6 +7,7 @@
 
 #include "platform/spooler/spooler.h"
 #include "papers/spooler_buffer.h"
+#include "papers/tool_texts.h"
 
 namespace qv::papers {
 
@@ -110,6 +111,12 @@ void PaperTool::replacePapers(std::vector<Paper> papers, int currentPaper) {
   papers_ = std::move(papers);
   currentPaper_ = currentPaper;
   papersReplaced_ = true;
+  stamp_.reset();
+}
+
+void PaperTool::takeLoaded(LoadedPapers loaded) {
+  replacePapers(std::move(loaded.papers), loaded.currentPaper);
+  stamp_ = std::move(loaded.stamp);
 }
 
 void PaperTool::replacePrinters(std::vector<Printer> printers, int currentPrinter) {
@@ -193,8 +200,15 @@ PaperTableStore PaperTool::tableStore() const {
 bool PaperTool::loadPapers(bool takeDefaultPaper) {
   std::optional<LoadedPapers> loaded = tableStore().load(takeDefaultPaper, currentPaper_);
   if (!loaded) return false;
-  replacePapers(std::move(loaded->papers), loaded->currentPaper);
+  takeLoaded(std::move(*loaded));
   return true;
+}
+
+bool PaperTool::followStore(bool editPending) {
+  if (!stamp_ || editPending) return false;
+  std::optional<TableStamp> now = tableStore().stamp();
+  if (!now || *now == *stamp_) return false;
+  return loadPapers(false);
 }
 
 bool PaperTool::selectPrinter(int index) {
@@ -212,9 +226,16 @@ bool PaperTool::selectPrinter(int index) {
 
 bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
   Notifier notifier(*this);
-  std::optional<LoadedPapers> stored = tableStore().store({papers_, currentPaper_}, sizeChanged, paperIndex);
+  bool stale = false;
+  std::optional<LoadedPapers> stored =
+      tableStore().store({papers_, currentPaper_, stamp_}, sizeChanged, paperIndex, &stale);
+  if (stale) {
+    Warn(messages_, ToolString(kStrAppTitle), text::kStoredTableChanged);
+    loadPapers(false);
+    return false;
+  }
   if (!stored) return false;
-  replacePapers(std::move(stored->papers), stored->currentPaper);
+  takeLoaded(std::move(*stored));
   return true;
 }
 
