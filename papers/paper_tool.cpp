@@ -229,6 +229,7 @@ bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
   bool stale = false;
   std::optional<LoadedPapers> stored =
       tableStore().store({papers_, currentPaper_, stamp_}, sizeChanged, paperIndex, &stale);
+  refusedAsStale_ = stale;
   if (stale) {
     Warn(messages_, ToolString(kStrAppTitle), text::kStoredTableChanged);
     loadPapers(false);

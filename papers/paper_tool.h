@@ -68,6 +68,8 @@ class PaperTool {
   // When another program has stored the printer's papers since they were loaded or stored here,
   // nothing is stored over them: the tool says so and reloads them, and the result is false.
   bool storeTable(bool sizeChanged, int paperIndex);
+  // Whether the last storeTable was refused for another program's newer table (and said so).
+  bool storeRefusedAsStale() const { return refusedAsStale_; }
   // Follows changes other programs make to the current printer's papers: when its stored table
   // is no longer the one loaded or stored here and no edit is pending, the papers are reloaded
   // (the current paper kept where it still is one). True when they were reloaded. With an edit
@@ -135,6 +137,7 @@ class PaperTool {
   int orientation_ = 1;
   std::optional<PaperRecord> heldPaper_;
   std::optional<TableStamp> stamp_;  // of the stored table the papers came from, when known
+  bool refusedAsStale_ = false;
   std::vector<PaperToolObserver*> observers_;
   // Changes since the outermost operation began, told when it ends.
   int depth_ = 0;

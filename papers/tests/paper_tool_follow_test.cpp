@@ -8,6 +8,7 @@
 
 #include "common/paper_table.h"
 #include "papers/paper_table_edits.h"
+#include "papers/store_failure.h"
 #include "papers/tests/tool_store_fixture.h"
 #include "papers/tool_texts.h"
 
@@ -111,6 +112,7 @@ TEST_F(FollowTest, ARegistrationOverAnotherProgramsTableIsRefusedAndTheToolReloa
   tool.subscribe(heard);
   AppendElsewhere("Outside");
   EXPECT_FALSE(AppendPaper(tool, Paper("Mine", 90), "Mine"));
+  WarnStoreFailed(tool);  // as the windows do after a refused store: said already
   tool.unsubscribe(heard);
   ASSERT_EQ(box.shown.size(), 1u);
   EXPECT_EQ(box.shown[0].caption, "用紙設定ツール");
@@ -122,6 +124,7 @@ TEST_F(FollowTest, ARegistrationOverAnotherProgramsTableIsRefusedAndTheToolReloa
   EXPECT_GE(heard.papers, 1);
   // The reloaded table is the tool's now: the next registration stores.
   ASSERT_TRUE(AppendPaper(tool, Paper("Mine", 90), "Mine"));
+  EXPECT_FALSE(tool.storeRefusedAsStale());
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"A", "B", "C", "D", "Outside", "Mine"}));
   EXPECT_EQ(box.shown.size(), 1u);
 }

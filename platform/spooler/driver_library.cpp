@@ -83,12 +83,14 @@ void StoreDefaultDevMode(void* library, const std::string& storeDirectory,
   const std::size_t total = DevModeWTotal(buffer.data(), buffer.size());
   if (total == 0) return;
   buffer.resize(total);
+  // Looked at and stored in one transaction: settings another process stored meanwhile stay.
+  StoreTransaction transaction(StoreTransaction::Kind::Write, storeDirectory);
   auto store = Store::Open(storeDirectory);
   if (!store) return;
   auto printer = store->FindPrinter(printerName);
   if (!printer || printer->devMode) return;
   printer->devMode = std::move(buffer);
-  store->UpdatePrinter(*printer);
+  if (store->UpdatePrinter(*printer) == ERROR_SUCCESS) transaction.Commit();
 }
 
 // Opens a printer by its wide name for a call that names the device instead of a handle.
