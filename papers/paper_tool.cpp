@@ -124,6 +124,7 @@ void PaperTool::replacePrinters(std::vector<Printer> printers, int currentPrinte
   printers_ = std::move(printers);
   currentPrinter_ = currentPrinter;
   printersReplaced_ = true;
+  stamp_.reset();  // the papers' table may be another printer's now
 }
 
 void PaperTool::setCurrentPaper(int index) {

@@ -36,7 +36,7 @@ void EndOutermost(bool committed) {
 
 StoreTransaction::StoreTransaction(Kind kind) : StoreTransaction(kind, StoreDirectory()) {}
 
-StoreTransaction::StoreTransaction(Kind kind, const std::string& storeDirectory) {
+StoreTransaction::StoreTransaction(Kind kind, const std::string& storeDirectory) : kind_(kind) {
   const DWORD savedError = GetLastError();
   store_ = Store::Open(storeDirectory);
   SetLastError(savedError);
@@ -58,6 +58,11 @@ StoreTransaction::StoreTransaction(Kind kind, const std::string& storeDirectory)
 
 StoreTransaction::~StoreTransaction() {
   if (!begun_ || done_) return;
+  // A snapshot only ends: a write some call made inside it stands, as it would have alone.
+  if (kind_ == Kind::Snapshot && Execute(store_->db(), "COMMIT")) {
+    EndOutermost(true);
+    return;
+  }
   Execute(store_->db(), "ROLLBACK");
   EndOutermost(false);
 }

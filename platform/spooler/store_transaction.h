@@ -23,7 +23,7 @@ class StoreTransaction {
   enum class Kind { Write, Snapshot };
   explicit StoreTransaction(Kind kind = Kind::Write);
   StoreTransaction(Kind kind, const std::string& storeDirectory);
-  ~StoreTransaction();  // rolls back what was not committed
+  ~StoreTransaction();  // rolls back what a write transaction did not commit; a snapshot just ends
   StoreTransaction(const StoreTransaction&) = delete;
   StoreTransaction& operator=(const StoreTransaction&) = delete;
 
@@ -34,6 +34,7 @@ class StoreTransaction {
   DWORD Commit();
 
  private:
+  Kind kind_;
   std::unique_ptr<Store> store_;
   bool begun_ = false;
   bool joined_ = false;
