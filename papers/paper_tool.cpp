@@ -143,11 +143,15 @@ bool PaperTool::edit(const std::function<bool(PaperEdit&)>& change) {
   try {
     PaperEdit draft{papers_, currentPaper_, heldPaper_};
     if (!change(draft)) return false;
+    std::optional<PaperRecord> held = heldPaper_;
     papers_ = std::move(draft.papers);
     currentPaper_ = draft.currentPaper;
     heldPaper_ = std::move(draft.heldPaper);
     papersReplaced_ = true;
-    return storeTable(draft.sizeChanged, draft.storedPaper);
+    if (storeTable(draft.sizeChanged, draft.storedPaper)) return true;
+    // Refused over another program's table: the edit is undone whole, the cut paper too.
+    if (refusedAsStale_) heldPaper_ = std::move(held);
+    return false;
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -127,6 +127,14 @@ TEST_F(FollowTest, ARegistrationOverAnotherProgramsTableIsRefusedAndTheToolReloa
   EXPECT_FALSE(tool.storeRefusedAsStale());
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"A", "B", "C", "D", "Outside", "Mine"}));
   EXPECT_EQ(box.shown.size(), 1u);
+
+  // A cut refused the same way holds no paper: the paper stays stored.
+  AppendElsewhere("Later");
+  EXPECT_FALSE(CutPaper(tool, 0));
+  EXPECT_FALSE(tool.heldPaper());
+  EXPECT_EQ(tool.paperNames().front(), "A");
+  EXPECT_EQ(tool.paperCount(), 7);
+  EXPECT_EQ(box.shown.size(), 2u);
 }
 
 }  // namespace
