@@ -9,22 +9,25 @@
 #include "cli/number_argument.h"
 #include "cli/printer_access.h"
 #include "cli/usage.h"
+#include "platform/spooler/store_transaction.h"
 
 namespace qv::cli {
 
 namespace {
+using qv::spooler::StoreTransaction;
 struct SubCommand {
   const char* word;
   int (*run)(PapersEditContext&);
+  StoreTransaction::Kind access;  // what the sub-command does with the loaded table
 };
 constexpr SubCommand kSubCommands[] = {
-    {"add", RunPapersAdd},
-    {"set", RunPapersSet},
-    {"copy", RunPapersCopy},
-    {"remove", RunPapersRemove},
-    {"move", RunPapersMove},
-    {"export", RunPapersExport},
-    {"import", RunPapersImport},
+    {"add", RunPapersAdd, StoreTransaction::Kind::Write},
+    {"set", RunPapersSet, StoreTransaction::Kind::Write},
+    {"copy", RunPapersCopy, StoreTransaction::Kind::Write},
+    {"remove", RunPapersRemove, StoreTransaction::Kind::Write},
+    {"move", RunPapersMove, StoreTransaction::Kind::Write},
+    {"export", RunPapersExport, StoreTransaction::Kind::Snapshot},
+    {"import", RunPapersImport, StoreTransaction::Kind::Write},
 };
 
 const SubCommand* FindSubCommand(const std::vector<std::string>& args) {
@@ -95,15 +98,22 @@ int RunPapersEditCommand(CommandContext& context) {
       context.err << "qv620: printer \"" << printerName << "\" not found\n";
     return kExitFailure;
   }
-  if (!tool.loadPapers(true)) {
-    if (!ReportStoreFailure(stored.Verify(), context.err))
-      context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
-    return kExitFailure;
-  }
   std::ostringstream out;
   PapersEditContext edit{tool, box, std::vector<std::string>(context.args.begin() + 2, context.args.end()),
                          out, context.err, stored};
-  int status = sub->run(edit);
+  int status = kExitSuccess;
+  {
+    // From loading the papers to storing them one transaction: edits of other processes wait
+    // and none is stored over. A sub-command that fails leaves the table as it was.
+    StoreTransaction transaction(sub->access);
+    if (!tool.loadPapers(true)) {
+      if (!ReportStoreFailure(stored.Verify(), context.err))
+        context.err << "qv620: the papers of printer \"" << printerName << "\" cannot be read\n";
+      return kExitFailure;
+    }
+    status = sub->run(edit);
+    if (status == kExitSuccess) transaction.Commit();
+  }
   if (status == kExitSuccess && stored.Verify() != ERROR_SUCCESS) status = PapersNotStored(edit);
   if (status == kExitSuccess) context.out << out.str();
   return status;

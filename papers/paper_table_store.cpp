@@ -10,6 +10,7 @@
 #include "platform/base/little_endian.h"
 #include "platform/spooler/scoped_printer.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_transaction.h"
 #include "platform/windows/windows.h"
 #include "papers/legacy_paper_record.h"
 #include "papers/spooler_buffer.h"
@@ -143,15 +144,46 @@ std::optional<LoadedPapers> PaperTableStore::load(bool takeDefaultPaper, int cur
   return read(takeDefaultPaper, currentPaper, 0);
 }
 
+std::optional<TableStamp> PaperTableStore::stamp() const {
+  if (printerName_.empty()) return std::nullopt;
+  try {
+    ScopedPrinter printer = OpenByName(printerName_, false);
+    if (!printer.get()) return std::nullopt;
+    qv::spooler::StoreTransaction snapshot(qv::spooler::StoreTransaction::Kind::Snapshot);
+    return stampOf(printer.get(), std::size_t{0});
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+TableStamp PaperTableStore::stampOf(void* printer, const std::optional<std::vector<BYTE>>& labelData) const {
+  // Each value as a presence byte, then its bytes: a missing value differs from an empty one.
+  TableStamp stamp;
+  auto add = [&](const std::optional<std::vector<BYTE>>& value) {
+    stamp.push_back(value ? 1 : 0);
+    if (value) stamp.insert(stamp.end(), value->begin(), value->end());
+  };
+  add(labelData);
+  if (family_ == PlatformFamily::Win9x) add(ReadValue(printer, kEntryLabelCountValue, 4));
+  return stamp;
+}
+
+TableStamp PaperTableStore::stampOf(void* printer, std::size_t expectedSize) const {
+  return stampOf(printer, ReadValue(printer, kLabelDataNameA.data(), expectedSize));
+}
+
 std::optional<LoadedPapers> PaperTableStore::read(bool takeDefaultPaper, int currentPaper,
                                                   std::size_t expectedSize) const {
   const std::string& name = printerName_;
   if (name.empty()) return std::nullopt;
   int paper = currentPaper;
   try {
-    // One handle for the printer's details and its table; the names come from the driver.
+    // One handle for the printer's details and its table; the names come from the driver. One
+    // snapshot for all of them: another program's change between the count and the names
+    // would make them disagree (and outgrow the names' buffer).
     ScopedPrinter printer = OpenByName(name, false);
     if (!printer.get()) return std::nullopt;
+    qv::spooler::StoreTransaction snapshot(qv::spooler::StoreTransaction::Kind::Snapshot);
     {
       std::optional<SpoolerBuffer> info = ReadPrinterInfo(printer.get());
       if (!info) return std::nullopt;
@@ -173,6 +205,7 @@ std::optional<LoadedPapers> PaperTableStore::read(bool takeDefaultPaper, int cur
     if (!records && builtInWhenUnstored_ && count == kBuiltInPaperCount) records = BuiltInTable(family_);
     if (!records) return std::nullopt;
     LoadedPapers loaded;
+    loaded.stamp = stampOf(printer.get(), value);
     loaded.papers.reserve(records->size());
     for (int i = 0; i < count; ++i) {
       const char* slot = slots.data() + kPaperNameSlot * i;
@@ -199,37 +232,53 @@ void PaperTableStore::write(void* printer, const std::vector<Paper>& papers) con
   }
 }
 
-std::optional<LoadedPapers> PaperTableStore::store(LoadedPapers edit, bool sizeChanged, int paperIndex) const {
+std::optional<LoadedPapers> PaperTableStore::store(LoadedPapers edit, bool sizeChanged, int paperIndex,
+                                                   bool* stale) const {
   const std::string& name = printerName_;
+  if (stale) *stale = false;
   if (name.empty()) return std::nullopt;
   {
     ScopedPrinter printer = OpenByName(name, true);
     if (!printer.get()) return std::nullopt;
+    qv::spooler::StoreTransaction transaction;
+    // Offered room for the stamp's table: an unchanged one is read in one call.
+    if (edit.stamp && stampOf(printer.get(), edit.stamp->size()) != *edit.stamp) {
+      if (stale) *stale = true;
+      return std::nullopt;
+    }
     write(printer.get(), edit.papers);
-    checkCapacity(printer.get(), edit);
+    const bool warned = checkCapacity(printer.get(), edit);
     if (updateDefaultSettings(printer.get(), edit.papers, paperIndex)) sizeChanged = true;
+    // A large table that the store did not keep is told of, as the capacity check tells it.
+    if (transaction.Commit() != ERROR_SUCCESS && !warned &&
+        edit.papers.size() > static_cast<std::size_t>(kPapersBeforeCapacityCheck))
+      Warn(messages_, ToolString(kStrAppTitle), text::kStoreFailed);
   }
+  // Told once other programs can read the change (after the command line's own transaction).
   if (sizeChanged)
-    SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL,
-                        1000, nullptr);
+    qv::spooler::AfterCommit([name] {
+      SendMessageTimeoutA(HWND_BROADCAST, WM_DEVMODECHANGE, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_NORMAL,
+                          1000, nullptr);
+    });
   // The papers as the driver now reports them, from one read of what was just stored.
   if (std::optional<LoadedPapers> stored = read(false, edit.currentPaper, labelDataSize(edit.papers.size())))
     return stored;
   // The driver could not be asked: keep the table as written, with its own names.
   for (Paper& paper : edit.papers) paper.name = NameOfRecord(paper.record, family_);
+  edit.stamp = stamp();
   const int count = static_cast<int>(edit.papers.size());
   if (edit.currentPaper >= count) edit.currentPaper = count - 1;
   if (edit.currentPaper < 0) edit.currentPaper = 0;
   return edit;
 }
 
-void PaperTableStore::checkCapacity(void* printer, LoadedPapers& edit) const {
+bool PaperTableStore::checkCapacity(void* printer, LoadedPapers& edit) const {
   const std::size_t papers = edit.papers.size();
-  if (papers <= static_cast<std::size_t>(kPapersBeforeCapacityCheck)) return;
+  if (papers <= static_cast<std::size_t>(kPapersBeforeCapacityCheck)) return false;
   bool nt = family_ == PlatformFamily::Nt;
   std::size_t written = labelDataSize(papers);
   std::optional<DWORD> stored = StoredSize(printer, kLabelDataNameA.data());
-  if (stored && *stored == written) return;
+  if (stored && *stored == written) return false;
   std::size_t size = stored.value_or(0);
   std::size_t kept = nt ? (size < 4 ? 0 : (size - 4) / kPaperRecordSize) : size / kLegacyRecordSize;
   kept = std::min(kept, papers);
@@ -241,6 +290,7 @@ void PaperTableStore::checkCapacity(void* printer, LoadedPapers& edit) const {
   if (edit.currentPaper > static_cast<int>(kept) - 1) edit.currentPaper = static_cast<int>(kept) - 1;
   if (edit.currentPaper < 0) edit.currentPaper = 0;
   Warn(messages_, ToolString(kStrAppTitle), text::kStoreFailed);
+  return true;
 }
 
 bool PaperTableStore::updateDefaultSettings(void* printer, const std::vector<Paper>& papers, int paperIndex) const {

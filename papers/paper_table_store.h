@@ -18,10 +18,15 @@ namespace qv::papers {
 // Above this many papers a store checks that the printer kept the whole table.
 inline constexpr int kPapersBeforeCapacityCheck = 99;
 
+// The stored bytes a table was read from (its value and, on 98/Me, its count): when they are
+// the same, no other program has changed the printer's papers since.
+using TableStamp = std::vector<unsigned char>;
+
 // The papers of a printer and the one the tool works on.
 struct LoadedPapers {
   std::vector<Paper> papers;
   int currentPaper = 0;
+  std::optional<TableStamp> stamp;  // of the table they were read from; none for papers from elsewhere
 };
 
 class PaperTableStore {
@@ -36,21 +41,27 @@ class PaperTableStore {
   // The printer's papers: their names as its driver reports them, their records as stored. The
   // current paper is the one its default job settings select (takeDefaultPaper) or
   // currentPaper, and 0 when that is no paper. nullopt when the printer, the names or the table
-  // cannot be read.
+  // cannot be read. Names and table are read from one snapshot of the store.
   std::optional<LoadedPapers> load(bool takeDefaultPaper, int currentPaper) const;
+  // The stamp of the table stored now; nullopt when the printer cannot be read.
+  std::optional<TableStamp> stamp() const;
 
   // Stores the papers as the printer's table; when the default job settings select paper
   // paperIndex its copy there is brought up to date (a size change then), and a size change is
   // told to all windows. The result is the papers as the printer now holds them, read back once;
   // when the driver cannot be asked, the papers as written with the names of their records.
-  // nullopt, and nothing stored, when the printer cannot be opened for writing.
-  std::optional<LoadedPapers> store(LoadedPapers edit, bool sizeChanged, int paperIndex) const;
+  // nullopt, and nothing stored, when the printer cannot be opened for writing, and when the
+  // edit has a stamp and another program has stored another table since (*stale is set then).
+  // Check and store are one store transaction: no other program's change is written over.
+  std::optional<LoadedPapers> store(LoadedPapers edit, bool sizeChanged, int paperIndex, bool* stale = nullptr) const;
 
  private:
   std::optional<LoadedPapers> read(bool takeDefaultPaper, int currentPaper, std::size_t expectedSize) const;
   std::size_t labelDataSize(std::size_t papers) const;
   void write(void* printer, const std::vector<Paper>& papers) const;
-  void checkCapacity(void* printer, LoadedPapers& edit) const;
+  TableStamp stampOf(void* printer, const std::optional<std::vector<unsigned char>>& labelData) const;
+  TableStamp stampOf(void* printer, std::size_t expectedSize) const;
+  bool checkCapacity(void* printer, LoadedPapers& edit) const;
   bool updateDefaultSettings(void* printer, const std::vector<Paper>& papers, int paperIndex) const;
 
   MessageBox& messages_;

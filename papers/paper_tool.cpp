@@ -7,6 +7,7 @@
 
 #include "platform/spooler/spooler.h"
 #include "papers/spooler_buffer.h"
+#include "papers/tool_texts.h"
 
 namespace qv::papers {
 
@@ -110,6 +111,12 @@ void PaperTool::replacePapers(std::vector<Paper> papers, int currentPaper) {
   papers_ = std::move(papers);
   currentPaper_ = currentPaper;
   papersReplaced_ = true;
+  stamp_.reset();
+}
+
+void PaperTool::takeLoaded(LoadedPapers loaded) {
+  replacePapers(std::move(loaded.papers), loaded.currentPaper);
+  stamp_ = std::move(loaded.stamp);
 }
 
 void PaperTool::replacePrinters(std::vector<Printer> printers, int currentPrinter) {
@@ -117,6 +124,7 @@ void PaperTool::replacePrinters(std::vector<Printer> printers, int currentPrinte
   printers_ = std::move(printers);
   currentPrinter_ = currentPrinter;
   printersReplaced_ = true;
+  stamp_.reset();  // the papers' table may be another printer's now
 }
 
 void PaperTool::setCurrentPaper(int index) {
@@ -135,11 +143,15 @@ bool PaperTool::edit(const std::function<bool(PaperEdit&)>& change) {
   try {
     PaperEdit draft{papers_, currentPaper_, heldPaper_};
     if (!change(draft)) return false;
+    std::optional<PaperRecord> held = heldPaper_;
     papers_ = std::move(draft.papers);
     currentPaper_ = draft.currentPaper;
     heldPaper_ = std::move(draft.heldPaper);
     papersReplaced_ = true;
-    return storeTable(draft.sizeChanged, draft.storedPaper);
+    if (storeTable(draft.sizeChanged, draft.storedPaper)) return true;
+    // Refused over another program's table: the edit is undone whole, the cut paper too.
+    if (refusedAsStale_) heldPaper_ = std::move(held);
+    return false;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -193,8 +205,15 @@ PaperTableStore PaperTool::tableStore() const {
 bool PaperTool::loadPapers(bool takeDefaultPaper) {
   std::optional<LoadedPapers> loaded = tableStore().load(takeDefaultPaper, currentPaper_);
   if (!loaded) return false;
-  replacePapers(std::move(loaded->papers), loaded->currentPaper);
+  takeLoaded(std::move(*loaded));
   return true;
+}
+
+bool PaperTool::followStore(bool editPending) {
+  if (!stamp_ || editPending) return false;
+  std::optional<TableStamp> now = tableStore().stamp();
+  if (!now || *now == *stamp_) return false;
+  return loadPapers(false);
 }
 
 bool PaperTool::selectPrinter(int index) {
@@ -212,9 +231,17 @@ bool PaperTool::selectPrinter(int index) {
 
 bool PaperTool::storeTable(bool sizeChanged, int paperIndex) {
   Notifier notifier(*this);
-  std::optional<LoadedPapers> stored = tableStore().store({papers_, currentPaper_}, sizeChanged, paperIndex);
+  bool stale = false;
+  std::optional<LoadedPapers> stored =
+      tableStore().store({papers_, currentPaper_, stamp_}, sizeChanged, paperIndex, &stale);
+  refusedAsStale_ = stale;
+  if (stale) {
+    Warn(messages_, ToolString(kStrAppTitle), text::kStoredTableChanged);
+    loadPapers(false);
+    return false;
+  }
   if (!stored) return false;
-  replacePapers(std::move(stored->papers), stored->currentPaper);
+  takeLoaded(std::move(*stored));
   return true;
 }
 

@@ -65,7 +65,16 @@ class PaperTool {
   bool loadPapers(bool takeDefaultPaper);
   // Stores the papers as they are to the current printer and takes them back as it now holds
   // them (PaperTableStore::store). False, and nothing changed, when the printer cannot be opened.
+  // When another program has stored the printer's papers since they were loaded or stored here,
+  // nothing is stored over them: the tool says so and reloads them, and the result is false.
   bool storeTable(bool sizeChanged, int paperIndex);
+  // Whether the last storeTable was refused for another program's newer table (and said so).
+  bool storeRefusedAsStale() const { return refusedAsStale_; }
+  // Follows changes other programs make to the current printer's papers: when its stored table
+  // is no longer the one loaded or stored here and no edit is pending, the papers are reloaded
+  // (the current paper kept where it still is one). True when they were reloaded. With an edit
+  // pending they stay: its registration refuses, and reloads (storeTable).
+  bool followStore(bool editPending);
   // A printer change: current printer := index, current paper := 0, papers loaded with the
   // printer's default paper. False (and nothing changed) when the index or loading fails.
   bool selectPrinter(int index);
@@ -76,7 +85,8 @@ class PaperTool {
   // memory then).
   bool edit(const std::function<bool(PaperEdit&)>& change);
 
-  // Replaces the papers in memory without storing them (papers as loaded elsewhere).
+  // Replaces the papers in memory without storing them (papers as loaded elsewhere: whatever is
+  // stored then is taken as their table).
   void replacePapers(std::vector<Paper> papers, int currentPaper = 0);
   // Replaces the printer list without asking the system (a caller that knows its printers).
   void replacePrinters(std::vector<Printer> printers, int currentPrinter = 0);
@@ -117,6 +127,7 @@ class PaperTool {
  private:
   class Notifier;
   PaperTableStore tableStore() const;
+  void takeLoaded(LoadedPapers loaded);
 
   MessageBox& messages_;
   std::vector<Printer> printers_;
@@ -125,6 +136,8 @@ class PaperTool {
   int currentPaper_ = 0;
   int orientation_ = 1;
   std::optional<PaperRecord> heldPaper_;
+  std::optional<TableStamp> stamp_;  // of the stored table the papers came from, when known
+  bool refusedAsStale_ = false;
   std::vector<PaperToolObserver*> observers_;
   // Changes since the outermost operation began, told when it ends.
   int depth_ = 0;

@@ -9,6 +9,8 @@
 namespace qv::papers {
 
 inline void WarnStoreFailed(PaperTool& tool) {
+  // A store refused over another program's newer table has told why already.
+  if (tool.storeRefusedAsStale()) return;
   Warn(tool.messages(), ToolString(kStrAppTitle), text::kStoreFailed);
 }
 

@@ -53,6 +53,8 @@ inline constexpr char kDeleteQuestionTail[] = "　を削除します。\r\nよ�
 inline constexpr char kPendingQuestion[] = "変更内容が登録されていません。\r\n登録しますか？";
 // Table store.
 inline constexpr char kStoreFailed[] = "用紙の登録に失敗しました。";
+// A registration refused: another program stored the printer's papers since they were read.
+inline constexpr char kStoredTableChanged[] = "他のプログラムが用紙を変更しました。\r\n最新の用紙を読み込みます。";
 // The framework's data-exchange messages (%1, %2 replaced).
 inline constexpr char kEnterInteger[] = "整数を入力してください。";
 inline constexpr char kEnterPositiveInteger[] = "正の整数を入力してください。";

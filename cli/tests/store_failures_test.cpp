@@ -12,6 +12,8 @@
 
 #include "cli/tests/cli_runner.h"
 #include "cli/tests/read_only_store.h"
+#include "papers/paper_file.h"
+#include "papers/paper_rules.h"
 #include "platform/spooler/spooler.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
@@ -75,6 +77,44 @@ TEST(StoreFailuresTest, OnAFullDiskEveryChangeFailsWithTheReasonAndReadingGoesOn
   EXPECT_EQ(RunCli({"printer", "list"}).status, 0);
   EXPECT_EQ(RunCli({"papers", kTwoHead}).status, 0);
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST(StoreFailuresTest, AnImportOnAFullDiskLeavesThePapersAsTheyWereAndSaysTheDiskIsFull) {
+  qv::testing::TempStore store;
+  ASSERT_EQ(RunCli({"papers", kTwoHead, "add", "--name", "Mine", "--type", "0"}).status, 0);
+  const std::string labelData = RunCli({"data", "get", kTwoHead, "LabelData"}).out;
+  const std::string listed = RunCli({"papers", kTwoHead}).out;
+  ASSERT_NE(listed.find("Mine"), std::string::npos);
+  const std::string message = "qv620: no space left on the device holding the printer store: " + store.path().string() + "\n";
+  const std::filesystem::path file = store.path() / "import.ldt";
+  auto writeFile = [&](int papers) {
+    std::vector<PaperRecord> table;
+    for (int i = 0; i < papers; ++i)
+      table.push_back(*papers::NewPaperRecord("F" + std::to_string(i), 0, papers::SizeDefaultsForType(0),
+                                              papers::PlatformFamily::Nt));
+    const std::vector<BYTE> bytes = papers::PaperFileBytes(table, papers::PlatformFamily::Nt);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  };
+  // A small file, and one above the size whose store is checked for what the printer kept.
+  for (const int papers : {3, 120}) {
+    SCOPED_TRACE(papers);
+    writeFile(papers);
+    qv::testing::ScopedEnv full("QV620_TEST_STORE_FULL", "1");
+    const CliResult imported = RunCli({"papers", kTwoHead, "import", file.string()});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(imported.err, message);
+    EXPECT_EQ(RunCli({"data", "get", kTwoHead, "LabelData"}).out, labelData);
+    EXPECT_EQ(RunCli({"papers", kTwoHead}).out, listed);
+  }
+  // A store that keeps only the first five records of the file: none of them replaces the papers.
+  qv::testing::ScopedEnv truncate("QV620_TEST_TRUNCATE_VALUES", std::to_string(4 + 160 * 5));
+  const CliResult imported = RunCli({"papers", kTwoHead, "import", file.string()});
+  EXPECT_EQ(imported.status, 1);
+  EXPECT_EQ(imported.err, "qv620: " + file.string() + ": 用紙の登録に失敗しました。\n");
+  EXPECT_EQ(RunCli({"data", "get", kTwoHead, "LabelData"}).out, labelData);
+  EXPECT_EQ(RunCli({"papers", kTwoHead}).out, listed);
 }
 
 TEST(StoreFailuresTest, ADamagedStoreIsNamedByEveryCommandAndLeftAsItIs) {

@@ -1,4 +1,5 @@
-// The tool's table store: every change stores the table once and reads it back once, a store
+// The tool's table store: every change compares the stored table with the one it began from,
+// stores the table once and reads it back once, a store
 // the printer refuses leaves the papers in memory, and the store's own result is what the
 // printer now holds.
 #include "papers/paper_table_store.h"
@@ -28,6 +29,9 @@ class TableStoreTest : public ToolStoreTest {
  protected:
   void SetUp() override { UseTable({Paper("A", 50), Paper("B", 60), Paper("C", 70), Paper("D", 80)}); }
 
+  // The same table stored, as the tool holds it after loading: its edits check the store first.
+  void StoreStartingTable() { ASSERT_TRUE(tool.storeTable(false, -1)); }
+
   // The table as the tool holds it, in the bytes it stores.
   std::vector<BYTE> ToolTable() { return PaperTable(tool.records()).toLabelData(); }
 
@@ -47,7 +51,8 @@ class TableStoreTest : public ToolStoreTest {
   qv::testing::TempDir files;
 };
 
-TEST_F(TableStoreTest, EveryEditStoresOnceAndReadsTheTableBackOnce) {
+TEST_F(TableStoreTest, EveryEditChecksTheStoreStoresOnceAndReadsTheTableBackOnce) {
+  StoreStartingTable();
   const struct {
     const char* what;
     std::function<bool(PaperTool&)> edit;
@@ -76,7 +81,7 @@ TEST_F(TableStoreTest, EveryEditStoresOnceAndReadsTheTableBackOnce) {
     ASSERT_TRUE(c.edit(tool));
     const LabelDataCalls calls = CountedLabelDataCalls();
     EXPECT_EQ(calls.stores, 1);
-    EXPECT_EQ(calls.reads, 1);
+    EXPECT_EQ(calls.reads, 2);  // the table unchanged by others since, then the table read back
     EXPECT_EQ(tool.paperCount(), c.papers);
     EXPECT_EQ(LabelData(), ToolTable());
     // The names are the driver's again, from the stored records.

@@ -13,6 +13,7 @@
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/spooler.h"
 #include "platform/spooler/spooler_text.h"
+#include "platform/spooler/store_transaction.h"
 
 namespace qv::spooler {
 namespace {
@@ -82,12 +83,14 @@ void StoreDefaultDevMode(void* library, const std::string& storeDirectory,
   const std::size_t total = DevModeWTotal(buffer.data(), buffer.size());
   if (total == 0) return;
   buffer.resize(total);
+  // Looked at and stored in one transaction: settings another process stored meanwhile stay.
+  StoreTransaction transaction(StoreTransaction::Kind::Write, storeDirectory);
   auto store = Store::Open(storeDirectory);
   if (!store) return;
   auto printer = store->FindPrinter(printerName);
   if (!printer || printer->devMode) return;
   printer->devMode = std::move(buffer);
-  store->UpdatePrinter(*printer);
+  if (store->UpdatePrinter(*printer) == ERROR_SUCCESS) transaction.Commit();
 }
 
 // Opens a printer by its wide name for a call that names the device instead of a handle.
@@ -111,8 +114,11 @@ std::size_t NameCellOf(WORD capability) {
 }
 
 std::atomic<bool> g_eventsEnabled{true};
+std::atomic<void (*)()> g_capabilityAnswered{nullptr};
 
 }  // namespace
+
+void SetCapabilityAnsweredHookForTest(void (*hook)()) { g_capabilityAnswered = hook; }
 
 void SetPrinterEventsEnabled(bool enabled) { g_eventsEnabled = enabled; }
 bool PrinterEventsEnabled() { return g_eventsEnabled; }
@@ -216,12 +222,15 @@ extern "C" int DeviceCapabilitiesW(LPCWSTR device, LPCWSTR /*port*/, WORD capabi
         SetLastError(ERROR_INVALID_PARAMETER);
       } else {
         auto* settingsW = settings ? reinterpret_cast<DEVMODEW*>(settings->data()) : nullptr;
+        // The driver may read the store more than once for one answer (a count, then names).
+        StoreTransaction snapshot(StoreTransaction::Kind::Snapshot, handle->storeDirectory);
         result = static_cast<int>(fn(printer, name.data(), capability, output, settingsW));
       }
     }
   }
   const DWORD error = GetLastError();
   ClosePrinter(printer);
+  if (void (*hook)() = g_capabilityAnswered.load()) hook();
   SetLastError(error);
   return result;
 }
@@ -252,6 +261,9 @@ extern "C" int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, 
       return result - static_cast<int>(kDevModeNameGrowth);
     return result;
   }
+  // Count and names from one snapshot: names written for a table grown in between would
+  // overrun the buffer made for the count.
+  StoreTransaction snapshot(StoreTransaction::Kind::Snapshot);
   const int count = DeviceCapabilitiesW(name.c_str(), portArg, capability, nullptr, settingsW);
   if (count <= 0) return count;
   std::vector<WCHAR> names(static_cast<std::size_t>(count) * cell, 0);

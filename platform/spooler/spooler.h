@@ -267,6 +267,9 @@ std::string DatabasePath();
 // only the first N bytes of each value it stores (a store short of room), so that callers' checks
 // of what was actually kept can be exercised. QV620_TEST_STORE_FULL=1 makes every write to the
 // store fail as on a full disk (full_disk_vfs.h).
+// Test-only: hook is called after each DeviceCapabilitiesW answer, where another program may
+// change the store before the caller's next call; null removes it.
+void SetCapabilityAnsweredHookForTest(void (*hook)());
 
 // Creates the store of StoreDirectory() now, if it does not exist yet; false when it cannot be
 // opened. Every spooler call does the same on first use.

@@ -148,16 +148,26 @@ std::vector<unsigned char> Statement::Blob(int column) const {
   return data ? std::vector<unsigned char>(data, data + size) : std::vector<unsigned char>();
 }
 
-Transaction::Transaction(sqlite3* db) : db_(db) { begun_ = Execute(db_, "BEGIN IMMEDIATE"); }
+// Inside a transaction already open on the connection (a StoreTransaction's) a savepoint: the
+// change joins that transaction and stands or goes with it.
+Transaction::Transaction(sqlite3* db) : db_(db), joined_(sqlite3_get_autocommit(db) == 0) {
+  begun_ = Execute(db_, joined_ ? "SAVEPOINT joined" : "BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
-  if (begun_ && !done_) Execute(db_, "ROLLBACK");
+  if (!begun_ || done_) return;
+  if (!joined_) {
+    Execute(db_, "ROLLBACK");
+  } else if (sqlite3_get_autocommit(db_) == 0) {  // a failed write may have ended the outer one
+    Execute(db_, "ROLLBACK TO joined");
+    Execute(db_, "RELEASE joined");
+  }
 }
 
 bool Transaction::Commit() {
   if (!begun_ || done_) return false;
   // A failed commit is rolled back by the destructor, after the caller has read why it failed.
-  done_ = Execute(db_, "COMMIT");
+  done_ = Execute(db_, joined_ ? "RELEASE joined" : "COMMIT");
   return done_;
 }
 

@@ -47,7 +47,8 @@ void CloseConnection(sqlite3* db);
 void AbandonConnection(sqlite3* db);
 
 // One immediate transaction: committed by Commit(), rolled back otherwise (when it goes, so
-// that the connection still tells why a commit failed until then).
+// that the connection still tells why a commit failed until then). Begun inside a transaction
+// already open on the connection, it joins that one (as a savepoint).
 class Transaction {
  public:
   explicit Transaction(sqlite3* db);
@@ -59,6 +60,7 @@ class Transaction {
 
  private:
   sqlite3* db_;
+  bool joined_;
   bool begun_ = false;
   bool done_ = false;
 };

@@ -660,6 +660,13 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
   rememberNormalGeometry();
 }
 
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A dialog open over the window holds an edit: its registration refuses and reloads instead.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    tool_.followStore(QApplication::activeModalWidget() != nullptr);
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   rememberNormalGeometry();

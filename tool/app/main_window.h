@@ -95,6 +95,8 @@ class CMainFrame : public QMainWindow, private qv::papers::LabelImage, private q
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Coming to the front, the tool takes the papers other programs stored meanwhile.
+  void changeEvent(QEvent* event) override;
   QMenu* createPopupMenu() override { return nullptr; }
 
  private:

@@ -132,6 +132,21 @@ TEST_P(RegisterPaperTest, AFailingStoreLeavesTheStoredTableAndKeepsTheJobsValues
   EXPECT_FALSE(listener_->take(100));
 }
 
+TEST_P(RegisterPaperTest, PapersAnotherProgramStoredSinceTheSheetOpenedStay) {
+  // Another program adds a paper after the sheet read its table.
+  PrinterHandle admin(GetParam());
+  PaperTable grown = PaperTable::BuiltIn();
+  PaperRecord added = grown.records()[0];
+  std::memcpy(added.name, u"Added", sizeof(u"Added"));
+  grown.records().push_back(added);
+  testing::StoreBinary(admin.get(), kLabelDataValue, grown.toLabelData());
+  Register(2);
+  std::vector<BYTE> expected = grown.toLabelData();
+  const BYTE adjusted[4] = {0x9C, 0xFF, 0xFF, 0xFF};
+  std::memcpy(expected.data() + 4 + 160 * 2 + kVerticalOffset, adjusted, 4);
+  EXPECT_EQ(StoredValue(admin.get(), kLabelDataValue), expected);
+}
+
 TEST_P(RegisterPaperTest, APrinterThatCannotBeOpenedEndsSilently) {
   {
     PrinterHandle admin(GetParam());
