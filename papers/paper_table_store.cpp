@@ -160,6 +160,8 @@ TableStamp PaperTableStore::stampOf(void* printer, const std::optional<std::vect
   // Each value as a presence byte, then its bytes: a missing value differs from an empty one.
   TableStamp stamp;
   auto add = [&](const std::optional<std::vector<BYTE>>& value) {
+    // Room first: GCC 12 at -O3 misreads the bound of an insert into a one-byte vector.
+    stamp.reserve(stamp.size() + 1 + (value ? value->size() : 0));
     stamp.push_back(value ? 1 : 0);
     if (value) stamp.insert(stamp.end(), value->begin(), value->end());
   };

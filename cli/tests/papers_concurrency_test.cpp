@@ -19,6 +19,14 @@ extern char** environ;
 namespace qv::cli {
 namespace {
 
+// Paper i of writer w. Appended piece by piece: GCC 12 at -O3 warns falsely on a literal
+// added to a temporary string.
+std::string PaperName(int w, int i) {
+  std::string name = "W";
+  name.append(std::to_string(w)).append("-").append(std::to_string(i));
+  return name;
+}
+
 using testing::RunCli;
 
 constexpr char kTwoHead[] = "ZAM QV-620";
@@ -73,7 +81,7 @@ TEST(PapersConcurrencyTest, EveryAddThatSucceededIsStored) {
       ::close(pipe[0]);
       for (int i = 0; i < kAdds; ++i) {
         const char succeeded = RunProgram({"papers", kTwoHead, "add", "--name",
-                                           "W" + std::to_string(w) + "-" + std::to_string(i), "--type", "0"}) == 0;
+                                           PaperName(w, i), "--type", "0"}) == 0;
         if (::write(pipe[1], &succeeded, 1) != 1) ::_exit(2);
       }
       ::_exit(0);
@@ -87,7 +95,7 @@ TEST(PapersConcurrencyTest, EveryAddThatSucceededIsStored) {
     for (int i = 0; i < kAdds; ++i) {
       char succeeded = 0;
       ASSERT_EQ(::read(reports[w], &succeeded, 1), 1);
-      if (succeeded) expected.insert("W" + std::to_string(w) + "-" + std::to_string(i));
+      if (succeeded) expected.insert(PaperName(w, i));
     }
     ::close(reports[w]);
     int status = 0;

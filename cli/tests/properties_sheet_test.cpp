@@ -139,7 +139,8 @@ TEST_F(PropertiesSheet, PreferencesAppliedAndThenCancelledAreKept) {
 
 // What another program reads as the printer's defaults: qv620 settings in a process of its own.
 std::string SettingsSeenByAnotherProcess(const std::string& printer) {
-  const std::string command = "'" + (qv::testing::BinDirectory() / "qv620").string() + "' settings '" + printer + "' 2>&1";
+  std::string command = "'";
+  command.append((qv::testing::BinDirectory() / "qv620").string()).append("' settings '").append(printer).append("' 2>&1");
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return {};
   std::string out;

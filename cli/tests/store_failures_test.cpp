@@ -90,7 +90,7 @@ TEST(StoreFailuresTest, AnImportOnAFullDiskLeavesThePapersAsTheyWereAndSaysTheDi
   auto writeFile = [&](int papers) {
     std::vector<PaperRecord> table;
     for (int i = 0; i < papers; ++i)
-      table.push_back(*papers::NewPaperRecord("F" + std::to_string(i), 0, papers::SizeDefaultsForType(0),
+      table.push_back(*papers::NewPaperRecord(std::string("F").append(std::to_string(i)), 0, papers::SizeDefaultsForType(0),
                                               papers::PlatformFamily::Nt));
     const std::vector<BYTE> bytes = papers::PaperFileBytes(table, papers::PlatformFamily::Nt);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

@@ -113,7 +113,9 @@ std::string LeftoverPattern(Leftover kind, std::string_view name) {
     case Leftover::PartialFile: {
       // The output file's own name is cut where the whole would be longer than a name may be.
       const std::size_t room = NAME_MAX - 1 - kPartialMark.size() - tail.size();
-      return "." + std::string(name.substr(0, room)) + std::string(kPartialMark) + tail;
+      std::string pattern = ".";
+      pattern.append(name.substr(0, room)).append(kPartialMark).append(tail);
+      return pattern;
     }
     case Leftover::FilterFolder: return std::string(kFilterFolderPrefix) + tail;
   }
