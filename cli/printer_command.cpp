@@ -18,6 +18,7 @@
 #include "platform/base/lasterror.h"
 #include "platform/codepage/codepage.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_transaction.h"
 #include "platform/spooler/write_check.h"
 
 namespace qv::cli {
@@ -290,6 +291,9 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
   ScopedPrinter handle = OpenPrinterByName(name, PRINTER_ALL_ACCESS, context.err);
   if (!handle) return kExitFailure;
   if (givenPort) {
+    // The details are read and stored back as one edit: another program's change in between is
+    // neither lost nor stored over.
+    qv::spooler::StoreTransaction edit;
     auto buffer = GetPrinterInfo2(handle.get());
     if (!buffer) {
       context.err << "qv620: printer \"" << name << "\" cannot be read" << LastErrorSuffix() << "\n";
@@ -299,7 +303,8 @@ int Set(const ParsedArguments& parsed, CommandContext& context) {
     auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer->data());
     info->pPortName = widePort.data();
     qv::spooler::WriteCheck stored;
-    const DWORD error = SetPrinterW(handle.get(), 2, buffer->data(), 0) ? stored.Verify() : GetLastError();
+    DWORD error = SetPrinterW(handle.get(), 2, buffer->data(), 0) ? edit.Commit() : GetLastError();
+    if (error == ERROR_SUCCESS) error = stored.Verify();
     if (error != ERROR_SUCCESS) {
       if (ReportStoreFailure(error, context.err)) return kExitFailure;
       if (error == ERROR_UNKNOWN_PORT) return UnknownPort(port, context.err);

@@ -9,6 +9,7 @@
 #include "common/description.h"
 #include "platform/base/little_endian.h"
 #include "platform/spooler/spooler.h"
+#include "platform/spooler/store_transaction.h"
 
 namespace qv::ui {
 namespace {
@@ -58,6 +59,8 @@ std::optional<PrinterSettings> RebuildOlderPrinterSettings(std::span<const BYTE>
 }
 
 bool UpdatePrinterSettings(HANDLE printer, const Description& description) {
+  // Read and stored back as one edit, so that another program's store in between is not lost.
+  spooler::StoreTransaction edit;
   // An older record may be shorter than the current one, which the common reader would
   // replace by the defaults; it is read raw here so that its own bytes are kept.
   std::optional<PrinterSettings> record =
@@ -65,7 +68,7 @@ bool UpdatePrinterSettings(HANDLE printer, const Description& description) {
   if (!record) record = ReadPrinterSettings(printer, description);
   if (!record) return false;
   WritePrinterSettings(printer, *record, kPrinterSettingsSize);
-  return true;
+  return edit.Commit() == ERROR_SUCCESS;
 }
 
 }  // namespace qv::ui
