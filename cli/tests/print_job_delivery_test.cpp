@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 
+#include "cli/tests/spawned_command.h"
 #include "platform/testing/folder_entries.h"
 #include "platform/testing/pdf_file.h"
 #include "platform/testing/scoped_env.h"
@@ -48,25 +49,9 @@ class PrintDelivery : public ::testing::Test {
   static bool HaveEngine() { return fs::exists(qv::testing::BinDirectory() / ".." / "lib" / "libqv620eng.so"); }
   // Starts qv620 with the arguments on the test's store; its stderr goes to stderr.txt.
   pid_t Start(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {(qv::testing::BinDirectory() / "qv620").string(), "--home", store_.path().string()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string errPath = (store_.path() / "stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return qv::cli::testing::StartCommand(store_.path(), args, store_.path() / "stderr.txt");
   }
-  static int Wait(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    return status;
-  }
+  static int Wait(pid_t pid) { return qv::cli::testing::WaitForCommand(pid); }
   int Run(const std::vector<std::string>& args) {
     const int status = Wait(Start(args));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/tests/spawned_command.h"
 #include "platform/testing/folder_entries.h"
 #include "platform/testing/scoped_env.h"
 #include "platform/testing/temp_store.h"
@@ -59,25 +60,10 @@ class PrintLeftovers : public ::testing::Test {
   }
   // Starts qv620 print of the page to the output file; its stderr goes to stderr.txt.
   pid_t StartPrint(const fs::path& output) {
-    std::vector<std::string> all = {(qv::testing::BinDirectory() / "qv620").string(), "--home", store_.path().string(),
-                                    "print", "ZAM QV-620", page_.string(), "--output", output.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string errPath = (store_.path() / "stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return qv::cli::testing::StartCommand(store_.path(), {"print", "ZAM QV-620", page_.string(), "--output", output.string()},
+                                 store_.path() / "stderr.txt");
   }
-  static int Wait(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    return status;
-  }
+  static int Wait(pid_t pid) { return qv::cli::testing::WaitForCommand(pid); }
   // The hidden file the job is written into beside the output file, once there.
   bool PartialFileIsThere() const {
     for (const std::string& name : FolderEntries(out_))
