@@ -120,19 +120,6 @@ void StoreTimeout(HANDLE printer, DWORD seconds) {
             ERROR_SUCCESS);
 }
 
-// Spools bytes to the printer's port and delivers them; the last error tells why not.
-bool PrintBytes(HANDLE printer, const std::string& bytes, const std::u16string& outputFile = {}) {
-  std::u16string name = u"ラベル";
-  std::u16string file = outputFile;
-  DOC_INFO_1W info{name.data(), file.empty() ? nullptr : file.data(), nullptr};
-  if (StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info)) == 0) return false;
-  DWORD written = 0;
-  if (!WritePrinter(printer, bytes.data(), static_cast<DWORD>(bytes.size()), &written)) {
-    AbortPrinter(printer);
-    return false;
-  }
-  return EndDocPrinter(printer) != 0;
-}
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');

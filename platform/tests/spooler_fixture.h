@@ -78,4 +78,18 @@ inline std::vector<BYTE> Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+// Spools bytes to the printer's port and delivers them; the last error tells why not.
+inline bool PrintBytes(HANDLE printer, const std::string& bytes, const std::u16string& outputFile = {}) {
+  std::u16string name = u"ラベル";
+  std::u16string file = outputFile;
+  DOC_INFO_1W info{name.data(), file.empty() ? nullptr : file.data(), nullptr};
+  if (StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&info)) == 0) return false;
+  DWORD written = 0;
+  if (!WritePrinter(printer, bytes.data(), static_cast<DWORD>(bytes.size()), &written)) {
+    AbortPrinter(printer);
+    return false;
+  }
+  return EndDocPrinter(printer) != 0;
+}
+
 }  // namespace qv::testing
