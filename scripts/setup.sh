@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the programs and the tests need; skips what is present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   qt6-base-dev libgl-dev libsqlite3-dev libpoppler-qt6-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   zlib1g-dev libpng-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
